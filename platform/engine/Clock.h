@@ -4,7 +4,7 @@ namespace ludo {
 
 // The source of real time for the frame loop, in seconds from an arbitrary start.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;
 };

@@ -8,7 +8,7 @@ namespace ludo {
 // the view tree; a handle never keeps one alive. Get() returns null once the target has been destroyed.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     explicit Handle(std::weak_ptr<T> target) : target_(std::move(target)) {}
@@ -34,7 +34,7 @@ public:
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
 
-private:
+  private:
     std::weak_ptr<T> target_;
 };
 

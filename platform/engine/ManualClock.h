@@ -6,11 +6,11 @@ namespace ludo {
 
 // A clock that moves only when told to, so that tests can step frames with exact times.
 class ManualClock : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0;
 };
 

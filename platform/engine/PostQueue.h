@@ -12,7 +12,7 @@ namespace ludo {
 // post; only the main loop drains. A job posted with a receiver runs only if the receiver still exists
 // when the loop gets to it.
 class PostQueue {
-public:
+  public:
     using Job = std::function<void()>;
 
     void Post(Job job);
@@ -24,7 +24,7 @@ public:
 
     std::size_t Pending() const;
 
-private:
+  private:
     struct Entry {
         bool hasReceiver = false;
         std::weak_ptr<const void> receiver;

@@ -8,12 +8,12 @@ namespace ludo {
 
 // The monotonic clock of the machine, for the running application.
 class SteadyClock : public Clock {
-public:
+  public:
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

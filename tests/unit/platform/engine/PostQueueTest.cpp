@@ -16,7 +16,10 @@ TEST(PostQueue, RunsJobsInOrderAndSkipsGoneReceivers) {
     queue.Post([&] { ran.push_back(1); });
     queue.Post(alive, [&] { ran.push_back(2); });
     queue.Post(gone, [&] { ran.push_back(3); });
-    queue.Post([&] { queue.Post([&] { ran.push_back(5); }); ran.push_back(4); });
+    queue.Post([&] {
+        queue.Post([&] { ran.push_back(5); });
+        ran.push_back(4);
+    });
     gone.reset();
 
     EXPECT_EQ(queue.Drain(), 3u);

@@ -1,0 +1,203 @@
+#include "platform/engine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/engine/Behaviour.h"
+
+namespace ludo {
+
+namespace {
+// Frame times are sums of float steps; a deadline that lands on a frame boundary must count as reached.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& task : tasks_) {
+        if (!task->dead && task->root) {
+            task->dead = true;
+            task->root.destroy();
+        }
+    }
+}
+
+std::uint64_t RoutineScheduler::Start(const Behaviour& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) {
+        return 0;
+    }
+    auto task = std::make_unique<RoutineTask>();
+    task->id = nextId_++;
+    task->scheduler = this;
+    task->root = handle;
+    task->current = handle;
+    task->owner = &owner;
+    task->ownerAlive = owner.weak_from_this();
+    handle.promise().task = task.get();
+    RoutineTask& started = *task;
+    tasks_.push_back(std::move(task));
+    ++walking_;
+    Resume(started);
+    --walking_;
+    std::uint64_t id = started.dead ? 0 : started.id;
+    Compact();
+    return id;
+}
+
+void RoutineScheduler::Stop(std::uint64_t id) {
+    for (auto& task : tasks_) {
+        if (task->id == id && !task->dead) {
+            Kill(*task);
+        }
+    }
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+    ++walking_;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (task.owner == &owner && !task.dead) {
+            Kill(task);
+        }
+    }
+    --walking_;
+    Compact();
+}
+
+bool RoutineScheduler::IsRunning(std::uint64_t id) const {
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [id](const auto& task) { return task->id == id && !task->dead && !task->stopped; });
+}
+
+std::size_t RoutineScheduler::Count() const {
+    return std::count_if(tasks_.begin(), tasks_.end(),
+                         [](const auto& task) { return !task->dead && !task->stopped; });
+}
+
+std::size_t RoutineScheduler::CountOf(const Behaviour& owner) const {
+    return std::count_if(tasks_.begin(), tasks_.end(), [&owner](const auto& task) {
+        return task->owner == &owner && !task->dead && !task->stopped;
+    });
+}
+
+void RoutineScheduler::Arm(RoutineTask& task, RoutineWait wait) {
+    task.armedFrame = times_.frame;
+    switch (wait.kind) {
+        case RoutineWait::Kind::GameTime:
+            wait.deadline += times_.gameTime;
+            break;
+        case RoutineWait::Kind::RealTime:
+            wait.deadline += times_.realTime;
+            break;
+        case RoutineWait::Kind::EndOfFrame:
+            wait.frame = inEndOfFrame_ ? times_.frame + 1 : times_.frame;
+            break;
+        default:
+            break;
+    }
+    task.wait = std::move(wait);
+}
+
+bool RoutineScheduler::IsDue(const RoutineTask& task, bool endOfFrame) const {
+    const RoutineWait& wait = task.wait;
+    if (endOfFrame) {
+        return wait.kind == RoutineWait::Kind::EndOfFrame && times_.frame >= wait.frame;
+    }
+    if (times_.frame <= task.armedFrame) {
+        return false;
+    }
+    switch (wait.kind) {
+        case RoutineWait::Kind::GameTime:
+            return times_.gameTime + kTimeTolerance >= wait.deadline;
+        case RoutineWait::Kind::RealTime:
+            return times_.realTime + kTimeTolerance >= wait.deadline;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Until:
+            return !wait.until || wait.until();
+        case RoutineWait::Kind::EndOfFrame:
+        case RoutineWait::Kind::None:
+            return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::RunDue() {
+    ++walking_;
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (!task.dead && !task.running && IsDue(task, false)) {
+            Resume(task);
+        }
+    }
+    --walking_;
+    Compact();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    inEndOfFrame_ = true;
+    ++walking_;
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (!task.dead && !task.running && IsDue(task, true)) {
+            Resume(task);
+        }
+    }
+    --walking_;
+    inEndOfFrame_ = false;
+    Compact();
+}
+
+bool RoutineScheduler::ChainTouchesGoneOwner(const RoutineTask& task) {
+    auto owner = task.ownerAlive.lock();
+    if (!owner || task.owner->IsDestroyed()) {
+        return true;
+    }
+    for (Routine::Handle h = task.current; h; h = h.promise().parent) {
+        if (h.promise().BoundOwnerGone()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+    if (ChainTouchesGoneOwner(task)) {
+        Kill(task);
+        return;
+    }
+    task.wait = {};
+    task.running = true;
+    task.current.resume();
+    task.running = false;
+    if (task.stopped || task.root.done()) {
+        Kill(task);
+    }
+}
+
+void RoutineScheduler::Kill(RoutineTask& task) {
+    if (task.running) {
+        task.stopped = true;
+        return;
+    }
+    if (task.dead) {
+        return;
+    }
+    task.dead = true;
+    Routine::Handle root = std::exchange(task.root, {});
+    task.current = {};
+    // Destroying the outermost frame destroys the routines it awaits, from the outside in.
+    ++walking_;
+    root.destroy();
+    --walking_;
+}
+
+void RoutineScheduler::Compact() {
+    if (walking_ > 0) {
+        return;
+    }
+    std::erase_if(tasks_, [](const auto& task) { return task->dead; });
+}
+
+}  // namespace ludo

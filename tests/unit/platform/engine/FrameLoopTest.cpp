@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Tweens.h"
+#include "tests/support/EngineTest.h"
+
+namespace ludo {
+namespace {
+
+using testing::EngineTest;
+
+// Writes every hook it gets into a shared journal.
+class Recorder : public Behaviour {
+  public:
+    explicit Recorder(std::vector<std::string>& journal, std::string tag = "")
+        : journal_(journal), tag_(tag) {}
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override {
+        if (logUpdates) {
+            Note("update");
+        }
+    }
+    void LateUpdate() override {
+        if (logUpdates) {
+            Note("late");
+        }
+    }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { Note("quit"); }
+
+    bool logUpdates = false;
+
+  private:
+    void Note(const std::string& what) { journal_.push_back(tag_.empty() ? what : tag_ + ":" + what); }
+    std::vector<std::string>& journal_;
+    std::string tag_;
+};
+
+class FrameLoopTest : public EngineTest {
+  protected:
+    std::vector<std::string> journal;
+};
+
+Routine RoutineStep(std::vector<std::string>& journal) {
+    co_await NextFrame();
+    journal.push_back("routine");
+    co_await EndOfFrame();
+    journal.push_back("end-of-frame");
+}
+
+TEST_F(FrameLoopTest, OneFrameRunsItsStepsInTheFixedOrder) {
+    auto& object = Root();
+    auto& recorder = object.AddComponent<Recorder>(journal);
+    Step();  // Start runs here.
+    journal.clear();
+
+    recorder.logUpdates = true;
+    recorder.StartRoutine(RoutineStep(journal));
+    recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
+    Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+    auto receiver = std::make_shared<int>(0);
+    loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
+    object.Destroy();
+    // The destroy asked for before the frame happens at the end of the next one, after everything else.
+    Step();
+
+    const std::vector<std::string> expected{"post", "update",       "routine", "invoke", "tween",
+                                            "late", "end-of-frame", "disable", "destroy"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(FrameLoopTest, HooksFollowTheLifeOfAnObject) {
+    auto& parent = Root();
+    auto& child = parent.CreateChild("Child");
+    child.SetActive(false);
+    child.AddComponent<Recorder>(journal);
+    EXPECT_TRUE(journal.empty()) << "nothing wakes on an inactive object";
+
+    child.SetActive(true);
+    Step();
+    Step();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    loop.SetPaused(true);
+    loop.SetPaused(false);
+    loop.Quit();
+    child.Destroy();
+    EXPECT_EQ(journal.back(), "quit") << "destroy waits for the end of the frame";
+    Step();
+
+    const std::vector<std::string> expected{"awake", "enable", "start", "disable", "enable",
+                                            "pause", "resume", "quit",  "disable", "destroy"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(FrameLoopTest, DisablingABehaviourCallsItsHooksButKeepsItsStart) {
+    auto& recorder = Root().AddComponent<Recorder>(journal);
+    recorder.SetEnabled(false);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake", "enable", "disable"})) << "no start while disabled";
+    recorder.SetEnabled(true);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake", "enable", "disable", "enable", "start"}));
+}
+
+Routine WaitGame(bool& done) {
+    co_await Wait(1.0);
+    done = true;
+}
+
+Routine WaitReal(bool& done) {
+    co_await WaitRealtime(1.0);
+    done = true;
+}
+
+TEST_F(FrameLoopTest, TimeScaleZeroStopsGameTimeButNotRealTime) {
+    auto& recorder = Root().AddComponent<Recorder>(journal);
+    bool gameDone = false;
+    bool realDone = false;
+    bool invoked = false;
+    recorder.StartRoutine(WaitGame(gameDone));
+    recorder.StartRoutine(WaitReal(realDone));
+    recorder.Invoke("Later", 0.5, [&] { invoked = true; });
+
+    loop.SetTimeScale(0);
+    StepFor(2.0);
+    EXPECT_DOUBLE_EQ(loop.Times().gameTime, 0.0);
+    EXPECT_NEAR(loop.Times().realTime, 2.0, 1e-9);
+    EXPECT_TRUE(realDone);
+    EXPECT_FALSE(gameDone);
+    EXPECT_FALSE(invoked);
+
+    loop.SetTimeScale(1);
+    StepFor(0.5);
+    EXPECT_TRUE(invoked);
+    EXPECT_FALSE(gameDone);
+    StepFor(0.5);
+    EXPECT_TRUE(gameDone);
+}
+
+TEST_F(FrameLoopTest, AStallAddsAtMostTheMaximumStepOfGameTime) {
+    Step(5.0);
+    EXPECT_NEAR(loop.Times().gameTime, 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(loop.Times().realTime, 5.0, 1e-12);
+    loop.SetMaximumDeltaTime(10);
+    Step(5.0);
+    EXPECT_NEAR(loop.Times().gameTime, 5.0 + 1.0 / 3.0, 1e-12);
+}
+
+TEST_F(FrameLoopTest, PostsForAGoneReceiverAreDropped) {
+    int ran = 0;
+    auto alive = std::make_shared<int>(0);
+    auto gone = std::make_shared<int>(0);
+    loop.Posts().Post(alive, [&] { ++ran; });
+    loop.Posts().Post(gone, [&] { ran += 100; });
+    gone.reset();
+    Step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(FrameLoopTest, FindObjectOfTypeSeesOnlyActiveObjects) {
+    auto& hidden = Root("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>(journal, "hidden");
+    EXPECT_EQ(loop.FindObjectOfType<Recorder>(), nullptr);
+    auto& shown = Root("Shown").AddComponent<Recorder>(journal, "shown");
+    EXPECT_EQ(loop.FindObjectOfType<Recorder>(), &shown);
+}
+
+}  // namespace
+}  // namespace ludo

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/AnimationController.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/HorizontalLayout.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/ViewTemplate.h"
+#include "tests/support/EngineTest.h"
+
+namespace ludo {
+namespace {
+
+using testing::EngineTest;
+
+TEST_F(EngineTest, AButtonTakesTapsOnlyWhenInteractableAndShown) {
+    auto& object = Root("OK_Btn");
+    auto& button = object.AddComponent<Button>();
+    int taps = 0;
+    button.AddListener([&] { ++taps; });
+    EXPECT_TRUE(button.Click());
+    button.interactable = false;
+    EXPECT_FALSE(button.Click());
+    button.interactable = true;
+    object.SetActive(false);
+    EXPECT_FALSE(button.Click());
+    object.SetActive(true);
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Click());
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(EngineTest, TogglesAndSlidersTellTheirListenersOfChanges) {
+    auto& toggle = Root("soundTG").AddComponent<Toggle>();
+    std::vector<bool> heard;
+    toggle.AddListener([&](bool on) { heard.push_back(on); });
+    toggle.SetIsOn(true);
+    toggle.SetIsOn(true);
+    toggle.Click();
+    toggle.SetIsOn(true, false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(toggle.IsOn());
+
+    auto& slider = Root("progress").AddComponent<Slider>();
+    slider.maxValue = 100;
+    slider.SetValue(150);
+    EXPECT_FLOAT_EQ(slider.Value(), 100);
+    slider.SetValue(-3);
+    EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0);
+}
+
+TEST_F(EngineTest, AHorizontalLayoutCentresItsShownChildren) {
+    auto& row = Root("Row");
+    auto& layout = row.AddComponent<HorizontalLayout>();
+    layout.spacing = 10;
+    for (const char* name : {"a", "b", "c"}) {
+        row.CreateChild(name).SetSize({100, 100});
+    }
+    row.Find("b")->SetActive(false);
+    Step();
+    EXPECT_FLOAT_EQ(row.Find("a")->LocalPosition().x, -55);
+    EXPECT_FLOAT_EQ(row.Find("c")->LocalPosition().x, 55);
+
+    layout.SetEnabled(false);
+    row.Find("b")->SetActive(true);
+    Step();
+    EXPECT_FLOAT_EQ(row.Find("a")->LocalPosition().x, -55) << "a disabled layout leaves its children";
+}
+
+TEST_F(EngineTest, AnAnimationControllerPlaysTheClipsItsParametersAreWiredTo) {
+    auto& controller = Root("Dice").AddComponent<AnimationController>();
+    std::vector<double> sampled;
+    controller.AddClip("Roll", {0.05, false, [&](double t) { sampled.push_back(t); }});
+    controller.OnTrigger("roll", "Roll");
+    controller.OnInteger("Value", 6, "Six");
+    controller.SetTrigger("roll");
+    EXPECT_EQ(controller.CurrentClip(), "Roll");
+    Steps(10);
+    EXPECT_DOUBLE_EQ(sampled.back(), 0.05) << "a clip stops on its last frame";
+    controller.SetInteger("Value", 6);
+    EXPECT_EQ(controller.CurrentClip(), "Six");
+    EXPECT_EQ(controller.GetInteger("Value"), 6);
+    controller.SetTrigger("unwired");
+    EXPECT_TRUE(controller.IsTriggerSet("unwired"));
+    EXPECT_EQ(controller.TriggerCount("roll"), 1);
+}
+
+TEST_F(EngineTest, ATemplateMakesANewSubtreeEachTime) {
+    ViewTemplate cell("Cell", [](ViewObject& root) { root.CreateChild("Text"); });
+    auto& list = Root("List");
+    ViewObject& first = cell.Instantiate(list);
+    ViewObject& second = cell.Instantiate(list);
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(list.ChildCount(), 2u);
+    EXPECT_NE(second.Find("Text"), nullptr);
+}
+
+}  // namespace
+}  // namespace ludo
