@@ -497,7 +497,22 @@ JsonReadStatus ReadDocument(od::parser& parser, simdjson::padded_string_view tex
         return status;
     }
     if (type != od::json_type::object) {
-        status.error = std::string("expected a JSON object, got ") + TypeName(type);
+        // The type is guessed from the first character; a scalar is checked so that "nope" is called
+        // what it is rather than a null.
+        simdjson::error_code error = simdjson::SUCCESS;
+        if (type == od::json_type::null) {
+            bool isNull = false;
+            error = document.is_null().get(isNull);
+            if (!error && !isNull) {
+                error = simdjson::N_ATOM_ERROR;
+            }
+        } else if (type == od::json_type::boolean) {
+            error = document.get_bool().error();
+        } else if (type == od::json_type::number) {
+            error = document.get_double().error();
+        }
+        status.error = error ? std::string("invalid JSON: ") + simdjson::error_message(error)
+                             : std::string("expected a JSON object, got ") + TypeName(type);
         return status;
     }
     od::object object;

@@ -204,6 +204,9 @@ TEST(JsonMapperRead, TextsThatCannotBeReadFailWithoutARecord) {
     const Case cases[] = {
         {"", "invalid JSON"},
         {"hello", "invalid JSON"},
+        {"nope", "invalid JSON"},
+        {"null", "expected a JSON object, got null"},
+        {"trueish", "invalid JSON"},
         {"[1, 2]", "expected a JSON object, got an array"},
         {"42", "expected a JSON object"},
         {R"({"small": 1)", "invalid JSON"},
