@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/codec/JsonField.h"
+
+namespace ludo {
+
+// The description of one record type that the JSON mapper works from: its name for error texts, its
+// field list in writing order, and the few typed operations the mapper needs on members that hold
+// records of this type (a std::shared_ptr<R> or a std::vector<std::shared_ptr<R>>).
+struct JsonRecordInfo {
+    std::string_view name;
+    std::span<const JsonField> fields;
+
+    // On a std::shared_ptr<R> member: replace it by a new default record and return that record.
+    void* (*resetRecord)(void* pointer);
+    // On a std::shared_ptr<R> member: the record, or null.
+    const void* (*getRecord)(const void* pointer);
+    // On a std::vector<std::shared_ptr<R>> member.
+    void (*clearList)(void* list, std::size_t reserve);
+    void* (*appendRecord)(void* list);
+    std::size_t (*listSize)(const void* list);
+    const void* (*listAt)(const void* list, std::size_t index);
+
+    // Describes R with the given field list; the list must outlive the description (declare it static).
+    template <class R>
+    static JsonRecordInfo Of(std::string_view name, std::span<const JsonField> fields) {
+        using Pointer = std::shared_ptr<R>;
+        using List = std::vector<Pointer>;
+        return JsonRecordInfo{
+            name,
+            fields,
+            [](void* p) -> void* {
+                auto& member = *static_cast<Pointer*>(p);
+                member = std::make_shared<R>();
+                return member.get();
+            },
+            [](const void* p) -> const void* { return static_cast<const Pointer*>(p)->get(); },
+            [](void* p, std::size_t reserve) {
+                auto& list = *static_cast<List*>(p);
+                list.clear();
+                list.reserve(reserve);
+            },
+            [](void* p) -> void* { return static_cast<List*>(p)->emplace_back(std::make_shared<R>()).get(); },
+            [](const void* p) { return static_cast<const List*>(p)->size(); },
+            [](const void* p, std::size_t i) -> const void* {
+                return (*static_cast<const List*>(p))[i].get();
+            },
+        };
+    }
+};
+
+}  // namespace ludo

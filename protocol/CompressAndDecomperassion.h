@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The codec of every broker body: one GZip stream of UTF-8 JSON text.
+class CompressAndDecomperassion {
+  public:
+    struct Decompressed {
+        bool ok = false;
+        // UTF-8; invalid sequences of the inflated bytes are replaced by U+FFFD.
+        std::string text;
+        std::string error;
+    };
+    struct Compressed {
+        bool ok = false;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+
+    // Inflates the whole stream. A body that is not valid GZip, or whose content would be larger than
+    // 16 MiB, is an error.
+    static Decompressed Decompress(std::span<const std::uint8_t> compressedData);
+    static Decompressed Decompress(std::string_view compressedData);
+    // One GZip stream of the whole text at the default level. Invalid UTF-8 in `input` is replaced by
+    // U+FFFD first, so the body is always valid UTF-8.
+    static Compressed Compress(std::string_view input);
+};

@@ -1,0 +1,67 @@
+#include <array>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/ludo-wire/WireCommand.h"
+
+namespace {
+
+const std::array<const WireCommand*, 3>& Commands() {
+    static const std::array<const WireCommand*, 3> commands = {&ParseCommand(), &GunzipCommand(), &GzipCommand()};
+    return commands;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: ludo-wire COMMAND [ARGS...]\n\n"
+           "Inspects and makes game broker traffic: JSON records as the client reads and writes them, and\n"
+           "gzip bodies as the client packs them.\n\ncommands:\n";
+    for (const WireCommand* command : Commands()) {
+        out << "  " << command->name << std::string(10 - std::min<std::size_t>(command->name.size(), 9), ' ')
+            << command->summary << '\n';
+    }
+    out << "\n\"ludo-wire COMMAND --help\" describes one command.\n";
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+}  // namespace
+
+std::string ReadAll(std::istream& in) {
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return std::move(buffer).str();
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    if (IsHelp(args[0]) || args[0] == "help") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    for (const WireCommand* command : Commands()) {
+        if (command->name != args[0]) {
+            continue;
+        }
+        std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
+        for (std::string_view arg : rest) {
+            if (IsHelp(arg)) {
+                std::cout << command->help;
+                return 0;
+            }
+        }
+        std::ios::sync_with_stdio(false);
+        return command->run(rest, std::cin, std::cout, std::cerr);
+    }
+    std::cerr << "ludo-wire: unknown command '" << args[0] << "'\n\n";
+    PrintUsage(std::cerr);
+    return 2;
+}
