@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace ludo {
@@ -97,6 +99,23 @@ LocalHttpServer::Reply LocalHttpServer::Reply::Redirect(std::string location, in
 }
 
 LocalHttpServer::LocalHttpServer() {
+    Start();
+}
+
+LocalHttpServer::LocalHttpServer(const Tls& tls) {
+    // OpenSSL writes to the socket without MSG_NOSIGNAL; a client that hangs up early must not kill the
+    // test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    tls_ = SSL_CTX_new(TLS_server_method());
+    if (tls_ == nullptr || SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_use_certificate_chain_file(tls_, tls.certFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(tls_, tls.keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        return;
+    }
+    Start();
+}
+
+void LocalHttpServer::Start() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0 || ::pipe2(wakeFds_, O_CLOEXEC) != 0) {
         return;
@@ -122,6 +141,7 @@ LocalHttpServer::~LocalHttpServer() {
             ::close(fd);
         }
     }
+    SSL_CTX_free(tls_);
 }
 
 void LocalHttpServer::Stop() {
@@ -168,8 +188,9 @@ void LocalHttpServer::Route(std::string path, Handler handler) {
     routes_[std::move(path)] = std::move(handler);
 }
 
-std::string LocalHttpServer::Url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+std::string LocalHttpServer::Url(std::string_view path, std::string_view host) const {
+    return (tls_ != nullptr ? "https://" : "http://") + std::string(host) + ":" + std::to_string(port_) +
+           std::string(path);
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::Requests() const {
@@ -216,22 +237,65 @@ void LocalHttpServer::Serve(int fd) {
     // A client that stops sending in the middle of a request must not hold the thread for ever.
     timeval timeout{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    Request request;
-    if (ReadRequest(fd, request)) {
-        {
-            std::lock_guard guard(lock_);
-            requests_.push_back(request);
-        }
-        SendReply(fd, Answer(request));
-    } else {
-        SendReply(fd, Reply::Text(400, "bad request"));
+    Connection connection{fd, nullptr};
+    bool ready = true;
+    if (tls_ != nullptr) {
+        connection.ssl = SSL_new(tls_);
+        ready = connection.ssl != nullptr && SSL_set_fd(connection.ssl, fd) == 1 &&
+                SSL_accept(connection.ssl) == 1;
     }
+    if (ready) {
+        Request request;
+        try {
+            if (ReadRequest(connection, request)) {
+                {
+                    std::lock_guard guard(lock_);
+                    requests_.push_back(request);
+                }
+                SendReply(connection, Answer(request));
+            } else {
+                SendReply(connection, Reply::Text(400, "bad request"));
+            }
+        } catch (...) {
+            SendReply(connection, Reply::Text(500, "handler failed"));
+        }
+        if (connection.ssl != nullptr) {
+            SSL_shutdown(connection.ssl);
+        }
+    }
+    SSL_free(connection.ssl);
     ::shutdown(fd, SHUT_WR);
     {
         std::lock_guard guard(lock_);
         std::erase(openFds_, fd);
     }
     ::close(fd);
+}
+
+long LocalHttpServer::Connection::Receive(char* buffer, std::size_t size) {
+    if (ssl != nullptr) {
+        return SSL_read(ssl, buffer, static_cast<int>(size));
+    }
+    return static_cast<long>(::recv(fd, buffer, size, 0));
+}
+
+bool LocalHttpServer::Connection::SendAll(std::string_view data) {
+    while (!data.empty()) {
+        long sent = 0;
+        if (ssl != nullptr) {
+            sent = SSL_write(ssl, data.data(), static_cast<int>(data.size()));
+        } else {
+            sent = static_cast<long>(::send(fd, data.data(), data.size(), MSG_NOSIGNAL));
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
+        }
+        if (sent <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
 }
 
 LocalHttpServer::Reply LocalHttpServer::Answer(const Request& request) {
@@ -249,7 +313,7 @@ LocalHttpServer::Reply LocalHttpServer::Answer(const Request& request) {
     return handler(request);
 }
 
-bool LocalHttpServer::ReadRequest(int fd, Request& request) {
+bool LocalHttpServer::ReadRequest(Connection& connection, Request& request) {
     std::string data;
     std::size_t headEnd = std::string::npos;
     char buffer[16 * 1024];
@@ -257,7 +321,7 @@ bool LocalHttpServer::ReadRequest(int fd, Request& request) {
         if (data.size() > kMaxHead) {
             return false;
         }
-        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        const long got = connection.Receive(buffer, sizeof(buffer));
         if (got <= 0) {
             return false;
         }
@@ -304,7 +368,7 @@ bool LocalHttpServer::ReadRequest(int fd, Request& request) {
     }
     request.body = data.substr(headEnd + 4);
     while (request.body.size() < length) {
-        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        const long got = connection.Receive(buffer, sizeof(buffer));
         if (got <= 0) {
             return false;
         }
@@ -319,21 +383,7 @@ bool LocalHttpServer::Pause(std::chrono::milliseconds duration) {
     return !stopped_.wait_for(guard, duration, [this] { return stopping_; });
 }
 
-bool LocalHttpServer::SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
-
-void LocalHttpServer::SendReply(int fd, const Reply& reply) {
+void LocalHttpServer::SendReply(Connection& connection, const Reply& reply) {
     if (reply.delay.count() > 0 && !Pause(reply.delay)) {
         return;
     }
@@ -351,7 +401,7 @@ void LocalHttpServer::SendReply(int fd, const Reply& reply) {
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     }
     head += "Connection: close\r\n\r\n";
-    if (!SendAll(fd, head)) {
+    if (!connection.SendAll(head)) {
         return;
     }
     const std::size_t limit = std::min(reply.body.size(), reply.cutAfter.value_or(reply.body.size()));
@@ -360,8 +410,8 @@ void LocalHttpServer::SendReply(int fd, const Reply& reply) {
         const std::string_view part = std::string_view(reply.body).substr(at, std::min(piece, limit - at));
         char size[32];
         std::snprintf(size, sizeof(size), "%zx\r\n", part.size());
-        if ((reply.chunked && !SendAll(fd, size)) || !SendAll(fd, part) ||
-            (reply.chunked && !SendAll(fd, "\r\n"))) {
+        if ((reply.chunked && !connection.SendAll(size)) || !connection.SendAll(part) ||
+            (reply.chunked && !connection.SendAll("\r\n"))) {
             return;
         }
         if (reply.pieceDelay.count() > 0 && !Pause(reply.pieceDelay)) {
@@ -369,7 +419,7 @@ void LocalHttpServer::SendReply(int fd, const Reply& reply) {
         }
     }
     if (reply.chunked && !reply.cutAfter) {
-        SendAll(fd, "0\r\n\r\n");
+        connection.SendAll("0\r\n\r\n");
     }
 }
 

@@ -14,14 +14,22 @@
 #include <utility>
 #include <vector>
 
+using SSL_CTX = struct ssl_ctx_st;
+using SSL = struct ssl_st;
+
 namespace ludo {
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port for tests of the client's HTTP users. Routes are
 // scripted by path; each connection is served on its own thread and closed after one answer. Answers
 // can be delayed, sent slowly in pieces, chunked, cut short or dropped, so that time-outs, progress and
-// broken transfers can be shown against a real socket.
+// broken transfers can be shown against a real socket. With a certificate it speaks HTTPS instead.
 class LocalHttpServer {
   public:
+    struct Tls {
+        std::string certFile;
+        std::string keyFile;
+    };
+
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
     struct Request {
@@ -57,6 +65,7 @@ class LocalHttpServer {
 
     // Starts listening at once; Port() is 0 if that failed.
     LocalHttpServer();
+    explicit LocalHttpServer(const Tls& tls);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -65,8 +74,8 @@ class LocalHttpServer {
     void Route(std::string path, Handler handler);
 
     std::uint16_t Port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by `path`.
-    std::string Url(std::string_view path) const;
+    // "http://127.0.0.1:<port>" (or "https://") followed by `path`; `host` replaces the address.
+    std::string Url(std::string_view path, std::string_view host = "127.0.0.1") const;
 
     // Every request read so far, in arrival order.
     std::vector<Request> Requests() const;
@@ -76,15 +85,23 @@ class LocalHttpServer {
     void Stop();
 
   private:
+    struct Connection {
+        int fd = -1;
+        SSL* ssl = nullptr;
+        long Receive(char* buffer, std::size_t size);
+        bool SendAll(std::string_view data);
+    };
+
+    void Start();
     void AcceptLoop();
     void Serve(int fd);
-    bool ReadRequest(int fd, Request& request);
-    void SendReply(int fd, const Reply& reply);
-    bool SendAll(int fd, std::string_view data);
+    bool ReadRequest(Connection& connection, Request& request);
+    void SendReply(Connection& connection, const Reply& reply);
     // Sleeps for `duration` unless the server stops first; false when it stopped.
     bool Pause(std::chrono::milliseconds duration);
     Reply Answer(const Request& request);
 
+    SSL_CTX* tls_ = nullptr;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};
     std::uint16_t port_ = 0;
