@@ -242,7 +242,9 @@ bool HttpTransfer::Prepare() {
             return false;
         }
         temporary_ = target_;
-        temporary_ += "." + std::to_string(++temporaryCounter) + ".part";
+        temporary_ += ".";
+        temporary_ += std::to_string(++temporaryCounter);
+        temporary_ += ".part";
         file_ = std::fopen(temporary_.c_str(), "wb");
         if (file_ == nullptr) {
             const int err = errno;
@@ -394,7 +396,8 @@ std::string HttpTransfer::StatusText(const std::string& statusLine, long status)
     }
     std::string text =
         firstSpace == std::string::npos ? std::string("HTTP/1.1") : statusLine.substr(0, firstSpace);
-    text += " " + std::to_string(status);
+    text += ' ';
+    text += std::to_string(status);
     if (const std::string_view reason = ReasonPhrase(status); !reason.empty()) {
         text += " ";
         text += reason;
