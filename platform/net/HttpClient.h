@@ -21,6 +21,9 @@ namespace ludo {
 // on the main loop and only while the receiver is alive. Every request completes exactly once, unless
 // the client is destroyed first: destruction stops all transfers, removes their partial files and
 // posts nothing more. The PostQueue must outlive the client. No method throws.
+//
+// The receiver is whatever object the callbacks belong to (usually the caller's own shared_ptr); an
+// empty one means nobody is listening and the callbacks never run.
 class HttpClient {
   public:
     using RequestId = std::uint64_t;
