@@ -17,9 +17,13 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
+# stb comes as headers; the picture decoder compiles the parts it needs itself.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
 add_library(ludo_deps INTERFACE)
 add_library(ludo::deps ALIAS ludo_deps)
 target_link_libraries(ludo_deps INTERFACE
   Threads::Threads OpenSSL::SSL OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
   PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::UUID
   PkgConfig::LIBSECRET)
+target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
