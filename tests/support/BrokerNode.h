@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/AmqpSettings.h"
+
+namespace ludo {
+
+// The private RabbitMQ node started by tests/support/broker-node: reads the settings file the script
+// writes and runs the node's own rabbitmqctl for checks and for stopping and starting the broker.
+class BrokerNode {
+  public:
+    struct Binding {
+        std::string exchange;
+        std::string queue;
+        std::string routingKey;
+        friend bool operator==(const Binding&, const Binding&) = default;
+    };
+    struct CommandResult {
+        int status = -1;
+        std::string output;
+    };
+
+    // The node named by LUDO_BROKER_DIR, or nothing (with the reason in `error`) when it is not there.
+    static std::optional<BrokerNode> FromEnvironment(std::string* error = nullptr);
+    static std::optional<BrokerNode> FromDirectory(const std::string& dir, std::string* error = nullptr);
+
+    const std::string& Directory() const { return dir_; }
+    int AmqpPort() const { return amqpPort_; }
+    int AmqpsPort() const { return amqpsPort_; }
+    const std::string& CaFile() const { return caFile_; }
+
+    // Guest on loopback, plain or with TLS against `host` (the certificate names "localhost" only).
+    AmqpSettings PlainSettings() const;
+    AmqpSettings TlsSettings(const std::string& host = "localhost") const;
+
+    CommandResult Ctl(const std::vector<std::string>& args) const;
+    std::vector<Binding> Bindings() const;
+    std::vector<Binding> BindingsOf(const std::string& queue) const;
+    std::vector<std::string> Queues() const;
+    bool StopApp() const;
+    bool StartApp() const;
+    bool DeleteQueue(const std::string& queue) const;
+
+  private:
+    std::string dir_;
+    std::string ctl_;
+    std::string host_ = "localhost";
+    int amqpPort_ = 0;
+    int amqpsPort_ = 0;
+    std::string caFile_;
+};
+
+}  // namespace ludo

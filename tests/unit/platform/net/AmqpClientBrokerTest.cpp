@@ -1,0 +1,370 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/AmqpClient.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/PostQueuePump.h"
+
+namespace ludo {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+using namespace std::chrono_literals;
+
+struct Received {
+    std::string body;
+    std::string routingKey;
+    std::string exchange;
+    std::thread::id thread;
+};
+
+class AmqpClientBrokerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        node_ = BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node_) << error;
+        exchange_ =
+            std::string("ludo.test.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        client_ = std::make_unique<AmqpClient>(loop_, owner_);
+        client_->SetDeliveryHandler([this](const AmqpDelivery& delivery) {
+            std::lock_guard guard(receivedLock_);
+            received_.push_back({std::string(delivery.body.begin(), delivery.body.end()),
+                                 std::string(delivery.routingKey), std::string(delivery.exchange),
+                                 std::this_thread::get_id()});
+        });
+        client_->SetEventHandler([this](const AmqpEvent& event) { events_.push_back(event); });
+    }
+
+    void TearDown() override {
+        if (client_) {
+            client_->Close({});
+            client_.reset();
+        }
+    }
+
+    template <class Start>
+    AmqpResult Await(Start start) {
+        std::optional<AmqpResult> result;
+        start([&](const AmqpResult& r) { result = r; });
+        if (!PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); })) {
+            return AmqpResult::Failure("no completion");
+        }
+        return *result;
+    }
+
+    AmqpResult Connect(AmqpSettings settings) {
+        return Await([&](AmqpClient::Done done) { client_->Connect(settings, done); });
+    }
+    AmqpResult DeclareExchange() {
+        return Await([&](AmqpClient::Done done) { client_->DeclareExchange(exchange_, "direct", done); });
+    }
+    AmqpResult DeclareQueue() {
+        return Await([&](AmqpClient::Done done) { client_->DeclareQueue(done); });
+    }
+    AmqpResult Bind(const std::string& queue, const std::string& key) {
+        return Await([&](AmqpClient::Done done) { client_->Bind(queue, exchange_, key, done); });
+    }
+    AmqpResult Consume(const std::string& queue) {
+        return Await([&](AmqpClient::Done done) { client_->Consume(queue, done); });
+    }
+    AmqpResult Publish(const std::string& key, const std::string& body) {
+        return Await([&](AmqpClient::Done done) {
+            client_->Publish(exchange_, key, std::vector<std::uint8_t>(body.begin(), body.end()), done);
+        });
+    }
+
+    // Connects, declares the exchange and one queue bound to `keys` with one consumer per key.
+    std::string Subscribe(const std::vector<std::string>& keys, AmqpSettings settings) {
+        EXPECT_TRUE(Connect(settings).ok);
+        EXPECT_TRUE(DeclareExchange().ok);
+        AmqpResult queue = DeclareQueue();
+        EXPECT_TRUE(queue.ok) << queue.error;
+        for (const auto& key : keys) {
+            EXPECT_TRUE(Bind(queue.value, key).ok);
+            AmqpResult consumer = Consume(queue.value);
+            EXPECT_TRUE(consumer.ok) << consumer.error;
+            tags_.push_back(consumer.value);
+        }
+        return queue.value;
+    }
+
+    std::size_t ReceivedCount() {
+        std::lock_guard guard(receivedLock_);
+        return received_.size();
+    }
+    bool WaitForBody(const std::string& body) {
+        return PostQueuePump::DrainUntil(loop_, [&] {
+            std::lock_guard guard(receivedLock_);
+            return std::any_of(received_.begin(), received_.end(),
+                               [&](const Received& r) { return r.body == body; });
+        });
+    }
+    bool WaitForEvent(AmqpEvent::Kind kind, std::chrono::milliseconds timeout = 30s) {
+        return PostQueuePump::DrainUntil(
+            loop_,
+            [&] {
+                return std::any_of(events_.begin(), events_.end(),
+                                   [&](const AmqpEvent& e) { return e.kind == kind; });
+            },
+            timeout);
+    }
+    const AmqpEvent* FindEvent(AmqpEvent::Kind kind) const {
+        for (const auto& event : events_) {
+            if (event.kind == kind) {
+                return &event;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<std::string> BoundKeys(const std::string& queue) {
+        std::vector<std::string> keys;
+        for (const auto& binding : node_->BindingsOf(queue)) {
+            EXPECT_EQ(binding.exchange, exchange_);
+            keys.push_back(binding.routingKey);
+        }
+        return keys;
+    }
+    AmqpSettings QuickRecovery() {
+        AmqpSettings settings = node_->PlainSettings();
+        settings.recoveryInterval = 1s;
+        return settings;
+    }
+
+    std::optional<BrokerNode> node_;
+    PostQueue loop_;
+    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+    std::unique_ptr<AmqpClient> client_;
+    std::string exchange_;
+    std::vector<std::string> tags_;
+    std::vector<AmqpEvent> events_;
+    std::mutex receivedLock_;
+    std::vector<Received> received_;
+};
+
+TEST_F(AmqpClientBrokerTest, BindsExactlyTheKeysItWasGivenAndUnbindsThem) {
+    std::string queue = Subscribe({"BroadCast_Private_s1", "BroadCast_Public_t1"}, node_->PlainSettings());
+    EXPECT_TRUE(client_->IsConnectionOpen());
+    EXPECT_TRUE(client_->IsChannelOpen());
+    EXPECT_THAT(queue, HasSubstr("amq.gen-"));
+    EXPECT_THAT(BoundKeys(queue), UnorderedElementsAre("BroadCast_Private_s1", "BroadCast_Public_t1"));
+    EXPECT_EQ(tags_.size(), 2u);
+    EXPECT_NE(tags_[0], tags_[1]);
+
+    EXPECT_TRUE(Await([&](auto done) { client_->Unbind(queue, exchange_, "BroadCast_Public_t1", done); }).ok);
+    EXPECT_THAT(BoundKeys(queue), UnorderedElementsAre("BroadCast_Private_s1"));
+
+    // Cancelling the last consumer lets the broker delete the auto-deleted queue.
+    for (const auto& tag : tags_) {
+        EXPECT_TRUE(Await([&](auto done) { client_->Cancel(tag, done); }).ok);
+    }
+    EXPECT_THAT(node_->Queues(), ::testing::Not(::testing::Contains(queue)));
+}
+
+TEST_F(AmqpClientBrokerTest, DeliversEachPublishedMessageOnceOnTheDeliveryThread) {
+    Subscribe({"key.a", "key.b"}, node_->PlainSettings());
+    std::string kilobyte(1024, '\x1f');
+    for (int i = 0; i < 10; ++i) {
+        client_->Publish(exchange_, i % 2 ? "key.a" : "key.b",
+                         std::vector<std::uint8_t>(kilobyte.begin(), kilobyte.end()));
+    }
+    ASSERT_TRUE(Publish("key.a", "last").ok);
+    ASSERT_TRUE(WaitForBody("last"));
+    std::lock_guard guard(receivedLock_);
+    ASSERT_EQ(received_.size(), 11u);
+    EXPECT_EQ(received_[0].body, kilobyte);
+    EXPECT_EQ(received_[0].routingKey, "key.b");
+    EXPECT_EQ(received_[1].routingKey, "key.a");
+    EXPECT_EQ(received_[0].exchange, exchange_);
+    EXPECT_NE(received_[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(AmqpClientBrokerTest, NegotiatesTheHeartbeatAndKeepsAnIdleConnection) {
+    AmqpSettings settings = node_->PlainSettings();
+    settings.heartbeat = 1s;
+    ASSERT_TRUE(Connect(settings).ok);
+    // The broker drops a client that stays silent for two heartbeats; this waits for more than that.
+    PostQueuePump::DrainFor(loop_, 3500ms);
+    EXPECT_TRUE(client_->IsConnectionOpen());
+    EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr);
+    auto listed = node_->Ctl({"list_connections", "-q", "--no-table-headers", "timeout"});
+    EXPECT_EQ(listed.output, "1\n");
+
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    listed = node_->Ctl({"list_connections", "-q", "--no-table-headers", "timeout"});
+    EXPECT_EQ(listed.output, "5\n");
+}
+
+TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheBrokerRestarts) {
+    std::string queue = Subscribe({"BroadCast_Private_s2", "BroadCast_Public_t2"}, QuickRecovery());
+    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionLost));
+    EXPECT_FALSE(client_->IsConnectionOpen());
+    EXPECT_FALSE(client_->IsChannelOpen());
+    AmqpResult refused = Publish("BroadCast_Private_s2", "while down");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_THAT(refused.error, HasSubstr("closed"));
+
+    ASSERT_TRUE(node_->StartApp());
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionRecovered));
+    EXPECT_TRUE(client_->IsChannelOpen());
+    const AmqpEvent* recovered = FindEvent(AmqpEvent::Kind::ConnectionRecovered);
+    ASSERT_EQ(recovered->renamedQueues.count(queue), 1u);
+    std::string renamed = recovered->renamedQueues.at(queue);
+    EXPECT_NE(renamed, queue);
+    EXPECT_THAT(BoundKeys(renamed), UnorderedElementsAre("BroadCast_Private_s2", "BroadCast_Public_t2"));
+
+    ASSERT_TRUE(Publish("BroadCast_Public_t2", "after restart").ok);
+    EXPECT_TRUE(WaitForBody("after restart"));
+    // The first queue name and the consumer tags keep working.
+    EXPECT_TRUE(Bind(queue, "BroadCast_Public_t3").ok);
+    EXPECT_THAT(BoundKeys(renamed),
+                UnorderedElementsAre("BroadCast_Private_s2", "BroadCast_Public_t2", "BroadCast_Public_t3"));
+    EXPECT_TRUE(Await([&](auto done) { client_->Cancel(tags_[0], done); }).ok);
+}
+
+TEST_F(AmqpClientBrokerTest, RebuildsASubscriptionWhoseQueueWasDeleted) {
+    std::string queue = Subscribe({"key.c", "key.d"}, node_->PlainSettings());
+    ASSERT_TRUE(node_->DeleteQueue(queue));
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::SubscriptionRecovered));
+    std::string renamed = FindEvent(AmqpEvent::Kind::SubscriptionRecovered)->renamedQueues.at(queue);
+    EXPECT_NE(renamed, queue);
+    EXPECT_THAT(BoundKeys(renamed), UnorderedElementsAre("key.c", "key.d"));
+    EXPECT_TRUE(client_->IsChannelOpen());
+
+    ASSERT_TRUE(Publish("key.d", "one").ok);
+    ASSERT_TRUE(Publish("key.c", "two").ok);
+    ASSERT_TRUE(WaitForBody("two"));
+    ASSERT_TRUE(WaitForBody("one"));
+    PostQueuePump::DrainFor(loop_, 200ms);
+    EXPECT_EQ(ReceivedCount(), 2u);
+    EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr);
+}
+
+struct TlsCase {
+    const char* name;
+    const char* host;
+    bool withCaFile;
+    bool connects;
+    friend void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AmqpClientTlsBrokerTest : public AmqpClientBrokerTest, public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(AmqpClientTlsBrokerTest, VerifiesTheBrokerCertificate) {
+    AmqpSettings settings = node_->TlsSettings(GetParam().host);
+    if (!GetParam().withCaFile) {
+        settings.caFile.clear();
+    }
+    AmqpResult result = Connect(settings);
+    EXPECT_EQ(result.ok, GetParam().connects) << result.error;
+    EXPECT_EQ(client_->IsChannelOpen(), GetParam().connects);
+    if (GetParam().connects) {
+        Subscribe({"key.tls"}, settings);
+        ASSERT_TRUE(Publish("key.tls", "over tls").ok);
+        EXPECT_TRUE(WaitForBody("over tls"));
+    } else {
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, AmqpClientTlsBrokerTest,
+                         ::testing::Values(TlsCase{"RightName", "localhost", true, true},
+                                           TlsCase{"NameNotInCertificate", "127.0.0.1", true, false},
+                                           TlsCase{"UntrustedAuthority", "localhost", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AmqpClientBrokerTest, CloseAlwaysCompletes) {
+    EXPECT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
+
+    Subscribe({"key.e"}, node_->PlainSettings());
+    EXPECT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
+    EXPECT_FALSE(client_->IsConnectionOpen());
+    EXPECT_FALSE(client_->IsChannelOpen());
+    EXPECT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
+}
+
+TEST_F(AmqpClientBrokerTest, OperationsOnAClosedSessionFailWithAReason) {
+    std::vector<std::function<void(AmqpClient::Done)>> operations = {
+        [&](auto done) {
+            client_->Publish(exchange_, "key", {1, 2, 3}, done);
+        },
+        [&](auto done) { client_->DeclareExchange(exchange_, "direct", done); },
+        [&](auto done) { client_->DeclareQueue(done); },
+        [&](auto done) { client_->Bind("queue", exchange_, "key", done); },
+        [&](auto done) { client_->Consume("queue", done); },
+        [&](auto done) { client_->Cancel("tag", done); },
+    };
+    auto checkAll = [&] {
+        for (auto& operation : operations) {
+            AmqpResult result = Await(operation);
+            EXPECT_FALSE(result.ok);
+            EXPECT_THAT(result.error, HasSubstr("closed"));
+        }
+    };
+    checkAll();
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    ASSERT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
+    checkAll();
+}
+
+TEST_F(AmqpClientBrokerTest, AFailedConnectReportsWhyAndIsNotRetried) {
+    AmqpSettings wrongPassword = QuickRecovery();
+    wrongPassword.password = "not the password";
+    AmqpResult result = Connect(wrongPassword);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("login"));
+
+    AmqpSettings closedPort = QuickRecovery();
+    closedPort.port = node_->AmqpsPort() + 20;
+    result = Connect(closedPort);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("cannot connect"));
+    PostQueuePump::DrainFor(loop_, 1500ms);
+    EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(AmqpClientBrokerTest, ABrokerClosingTheChannelIsReported) {
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    ASSERT_TRUE(DeclareExchange().ok);
+    // The exchange exists as "direct"; declaring it again with another type is refused.
+    AmqpResult result = Await([&](auto done) { client_->DeclareExchange(exchange_, "fanout", done); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("406"));
+    EXPECT_TRUE(client_->IsConnectionOpen());
+    EXPECT_FALSE(client_->IsChannelOpen());
+    // A publish to a missing exchange closes the channel without an answer to the publish itself.
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    EXPECT_TRUE(Await([&](auto done) { client_->Publish("ludo.test.missing", "key", {1}, done); }).ok);
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ChannelClosed));
+    EXPECT_THAT(FindEvent(AmqpEvent::Kind::ChannelClosed)->text, HasSubstr("404"));
+    EXPECT_FALSE(client_->IsChannelOpen());
+}
+
+TEST_F(AmqpClientBrokerTest, ABlockedBrokerFailsPublishesWithoutHoldingTheMainLoop) {
+    Subscribe({"key.f"}, node_->PlainSettings());
+    ASSERT_EQ(node_->Ctl({"-q", "set_vm_memory_high_watermark", "0.0000001"}).status, 0);
+    std::optional<AmqpResult> failed;
+    for (int i = 0; i < 200 && !failed; ++i) {
+        AmqpResult result = Publish("key.f", "while blocked");
+        if (!result.ok) {
+            failed = result;
+        }
+        PostQueuePump::DrainFor(loop_, 10ms);
+    }
+    node_->Ctl({"-q", "set_vm_memory_high_watermark", "0.4"});
+    ASSERT_TRUE(failed);
+    EXPECT_THAT(failed->error, HasSubstr("blocked"));
+    ASSERT_NE(FindEvent(AmqpEvent::Kind::Blocked), nullptr);
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::Unblocked));
+    ASSERT_TRUE(Publish("key.f", "unblocked").ok);
+    EXPECT_TRUE(WaitForBody("unblocked"));
+}
+
+}  // namespace
+}  // namespace ludo
