@@ -17,7 +17,7 @@ namespace {
 using namespace ludo;
 
 class Ticker : public Behaviour {
-public:
+  public:
     void Update() override { ++updates; }
     long updates = 0;
 };

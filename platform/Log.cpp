@@ -20,7 +20,7 @@ struct HookEntry {
 // Owns the hooks and the spdlog logger. The hooks are called under their own lock, so that removing a
 // hook waits for a call in progress on another thread and never frees a hook that is running.
 class LogState {
-public:
+  public:
     static LogState& Get() {
         static LogState state;
         return state;
@@ -52,7 +52,7 @@ public:
 
     std::atomic<bool> debug{false};
 
-private:
+  private:
     LogState() {
         logger_ = spdlog::stderr_color_mt("ludo");
         logger_->set_pattern("%H:%M:%S.%e %^%l%$ %v");
@@ -78,10 +78,18 @@ private:
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogType::Log, text); }
-void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogType::Error, text); }
-void Log::Exception(std::string_view text, std::string_view stack) { Write(LogType::Exception, text, stack); }
+void Log::Info(std::string_view text) {
+    Write(LogType::Log, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogType::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogType::Error, text);
+}
+void Log::Exception(std::string_view text, std::string_view stack) {
+    Write(LogType::Exception, text, stack);
+}
 void Log::Write(LogType type, std::string_view text, std::string_view stack) {
     LogState::Get().Write(type, text, stack);
 }
@@ -91,10 +99,18 @@ void Log::Debug(std::string_view text) {
         Info(text);
     }
 }
-void Log::SetDebug(bool enabled) { LogState::Get().debug = enabled; }
-bool Log::DebugEnabled() { return LogState::Get().debug; }
+void Log::SetDebug(bool enabled) {
+    LogState::Get().debug = enabled;
+}
+bool Log::DebugEnabled() {
+    return LogState::Get().debug;
+}
 
-int Log::AddHook(Hook hook) { return LogState::Get().Add(std::move(hook)); }
-void Log::RemoveHook(int id) { LogState::Get().Remove(id); }
+int Log::AddHook(Hook hook) {
+    return LogState::Get().Add(std::move(hook));
+}
+void Log::RemoveHook(int id) {
+    LogState::Get().Remove(id);
+}
 
 }  // namespace ludo

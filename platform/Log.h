@@ -12,7 +12,7 @@ enum class LogType { Log, Warning, Error, Exception, Assert };
 // Process-wide logging on spdlog. Lines can be written from any thread; every hook added here sees every
 // line on the thread that wrote it, so a hook must be quick and must not touch the view tree.
 class Log {
-public:
+  public:
     using Hook = std::function<void(const std::string& text, const std::string& stack, LogType type)>;
 
     static void Info(std::string_view text);
