@@ -6,7 +6,7 @@
 #include "app/Environment.h"
 
 // Constants of the app: the REST host of the selected environment and the paths built on it, file
-// names, and the first page of the web lobby.
+// names, and the first page of the web lobby. The scene routines join this holder as TzConstants::Scene.
 struct TzConstants {
     struct HostDeatils {
         // The current environment; a development LAN one until the first initialisation.
