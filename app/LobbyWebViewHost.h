@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// What the application root needs of the lobby's web view host (WebViewManager): whether its web view
+// exists yet, and running a script in the page. The host is a component among the root's children.
+class LobbyWebViewHost {
+  public:
+    virtual ~LobbyWebViewHost() = default;
+    // True once the web view component is present and its web view has been created.
+    virtual bool HasWebView() const = 0;
+    virtual void RunScript(const std::string& script) = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace ludo {
+
+class AudioOutput;
+class KeyInput;
+class KeyStore;
+class ScreenPolicy;
+class Toast;
+class Vibration;
+
+// The platform's services for this run, chosen by the shell (desktop adapters or headless doubles)
+// before the first scene loads, and read on the main thread. A service that is null is not available
+// on this platform: its users behave as if the device had no such part (no key presses, no sound, no
+// vibration, no toasts, no key store).
+struct PlatformServices {
+    std::shared_ptr<KeyInput> keyInput{};
+    std::shared_ptr<ScreenPolicy> screen{};
+    std::shared_ptr<AudioOutput> audio{};
+    std::shared_ptr<Vibration> vibration{};
+    std::shared_ptr<Toast> toast{};
+    std::shared_ptr<KeyStore> keyStore{};
+
+    static PlatformServices& Current();
+};
+
+}  // namespace ludo
