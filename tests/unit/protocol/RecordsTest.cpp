@@ -67,6 +67,8 @@ TEST(Records, NewRecordsCarryTheirDefaults) {
     EXPECT_TRUE(GameManagerRecords::Mq{}.sslEnable);
     EXPECT_EQ(GameManagerRecords::Mq{}.exchangeType, "direct");
     EXPECT_FALSE(Root_RestApi::Root{}.responsePacket);
+    GameManagerRecords::ImageData cached;
+    EXPECT_TRUE(cached.uri.empty() && cached.PlayerSp.Empty());
 }
 
 // A message without the members the dispatcher relies on reads them as their defaults, so it is
