@@ -83,6 +83,16 @@ TEST(JsonMapperRead, PresentMembersSetAbsentKeepDefaultsUnknownIgnored) {
     EXPECT_EQ(r->items.size(), 2u);
 }
 
+// Keys are compared raw when they come in declaration order; any other order and escaped keys still match.
+TEST(JsonMapperRead, KeysMatchInAnyOrderAndWithEscapes) {
+    auto r = Read(R"({"text": "t", "sm\u0061ll": 3, "big": 4, "small\"": 9, "smal": 8, "flag": false})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->small, 3);
+    EXPECT_EQ(r->big, 4);
+    EXPECT_EQ(r->text, "t");
+    EXPECT_FALSE(r->flag);
+}
+
 TEST(JsonMapperRead, ArraysReplaceListsWhole) {
     auto one = Read(R"({"items": [{"id": 5}], "numbers": [], "shares": [0.25, 1]})");
     ASSERT_TRUE(one);
