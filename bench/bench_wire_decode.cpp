@@ -4,9 +4,10 @@
 // field lists, so both sides end with the same record). Reported as messages per second (items) and
 // MB/s of JSON text (bytes).
 //
-// The corpus is a game's typical traffic: full table details of four chairs (a turn-limited and a
-// strategy-mode table), dice turns, dice rolls, token plays with a knock-back and a result, each
-// written with every member as the server writes them and compressed at the default level.
+// The corpus is a game's typical traffic: full table details of four chairs (a turn-limited table, a
+// strategy-mode table with its dice moves, a knock-out final with its bracket), a notice, a dice turn, a
+// dice roll, a token play with a knock-back and a result, each written with every member as the server
+// writes them and compressed at the default level.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -48,6 +49,10 @@ std::string Guid(unsigned seed) {
     std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-a%03llx-%012llx", a >> 32, (a >> 16) & 0xffff,
                   (a >> 4) & 0xfff, (a >> 8) & 0xfff, (a * 31) & 0xffffffffffffULL);
     return text;
+}
+
+std::string Avatar(unsigned seed) {
+    return "https://cdn.quorvel-games.example/avatars/" + std::to_string(5100231 + 37 * seed) + ".png";
 }
 
 constexpr const char* kNames[4][2] = {
@@ -96,7 +101,7 @@ void FillTable(Model::TableModel& table, const char* status, bool strategy) {
         chair.autoPlayCount = i == 2 ? 1 : 0;
         chair.playerStatus = i == 1 ? "DiceTurn" : "TokenPlayed";
         chair.playerModel->playerId = Guid(100 + static_cast<unsigned>(i));
-        chair.playerModel->avatar = "https://cdn.quorvel-games.example/avatars/" + Guid(200 + i) + ".png";
+        chair.playerModel->avatar = Avatar(200 + i);
         chair.playerModel->userName = kNames[i][0];
         chair.playerModel->playerName = kNames[i][1];
         for (int t = 0; t < 4; ++t) {
@@ -133,6 +138,56 @@ std::vector<Message> MakeCorpus() {
     FillTable(*strategy->responsePacket->tableModel, "GameRunning", true);
     records.emplace_back("TableDetail (strategy)", strategy);
 
+    // A knock-out final: the table detail carries the bracket of eight players, two first matches of four
+    // and the final of the four qualifiers.
+    auto knockOut = Envelope("TableDetail", stamp + 6);
+    FillTable(*knockOut->responsePacket->tableModel, "GameRunning", false);
+    auto& bracket = *knockOut->responsePacket->tournamentDetail;
+    bracket.tournamentId = Guid(900);
+    bracket.gameType = "KnockOut";
+    bracket.calculatedPoolPrize = 7200;
+    for (unsigned p = 0; p < 8; ++p) {
+        auto player = std::make_shared<Model::InitialPlayer>();
+        player->countScore = std::to_string(40 + 7 * p);
+        player->playerId = Guid(100 + p);
+        player->playerName = kNames[p % 4][1];
+        player->userName = kNames[p % 4][0];
+        player->avatar = Avatar(200 + p);
+        player->playerStatus = p < 4 ? "Qualified" : "KnockOut";
+        bracket.initialPlayers.push_back(player);
+    }
+    for (int stage = 1; stage <= 2; ++stage) {
+        auto round = std::make_shared<Model::Round>();
+        round->roundCount = stage;
+        for (unsigned t = 0; t < (stage == 1 ? 2u : 1u); ++t) {
+            auto table = std::make_shared<Model::RoundTable>();
+            table->tableId = Guid(300 + 10 * static_cast<unsigned>(stage) + t);
+            table->tableStatus = stage == 1 ? "Result" : "GameRunning";
+            for (unsigned p = 0; p < 4; ++p) {
+                auto seat = std::make_shared<Model::TablePlayer>();
+                seat->playerId = Guid(100 + t * 4 + p);
+                seat->playerName = kNames[p][1];
+                seat->userName = kNames[p][0];
+                seat->countryCode = "+91";
+                // Other players' phone numbers are not sent.
+                seat->avatar = Avatar(200 + t * 4 + p);
+                seat->playerStatus = stage == 1 ? (p < 2 ? "Qualified" : "KnockOut") : "Playing";
+                table->tablePlayers.push_back(seat);
+            }
+            round->roundTables.push_back(table);
+        }
+        bracket.rounds.push_back(round);
+    }
+    records.emplace_back("TableDetail (tournament)", knockOut);
+
+    // A notice on an otherwise untouched state: the smallest message the server sends.
+    auto notice = Envelope("InfoMessage", 0);
+    notice->responsePacket->messageModel->messageType = "Info";
+    notice->responsePacket->messageModel->messageTitle = "It\xe2\x80\x99s a tie!";
+    notice->responsePacket->messageModel->messageBody =
+        "Both players reached the same score. Next turn decides.";
+    records.emplace_back("InfoMessage", notice);
+
     auto diceTurn = Envelope("DiceTurn", stamp + 2);
     FillTable(*diceTurn->responsePacket->tableModel, "Turn", false);
     records.emplace_back("DiceTurn", diceTurn);
@@ -166,7 +221,7 @@ std::vector<Message> MakeCorpus() {
         line->playerId = Guid(100 + static_cast<unsigned>(i));
         line->playerName = kNames[i][1];
         line->userName = kNames[i][0];
-        line->avatar = "https://cdn.quorvel-games.example/avatars/" + Guid(200 + i) + ".png";
+        line->avatar = Avatar(200 + i);
         result->responsePacket->tableModel->winnerPlayerList.push_back(line);
     }
     records.emplace_back("Result", result);

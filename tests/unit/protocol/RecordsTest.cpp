@@ -79,6 +79,25 @@ TEST(Records, AnEmptyMessageReadsAsTheDefaultResponse) {
     ExpectDefaultResponse(*r);
 }
 
+template <class T>
+void ExpectOmittedMembersReadAsDefaults(const char* name) {
+    auto read = Functions::ToObj_FromJson<T>("{}");
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ(Functions::ToJsonString(*read), Functions::ToJsonString(T{})) << name;
+}
+
+TEST(Records, EveryReadRecordTakesItsDefaultsForOmittedMembers) {
+    ExpectOmittedMembersReadAsDefaults<Model::Response>("Response");
+    ExpectOmittedMembersReadAsDefaults<Model::LoginResponse>("LoginResponse");
+    ExpectOmittedMembersReadAsDefaults<Model::WinnerPlayerList>("WinnerPlayerList");
+    ExpectOmittedMembersReadAsDefaults<Model::RecentWinningData>("RecentWinningData");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::GameInfo_Response>("GameInfo_Response");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::Mq>("Mq");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::Server>("Server");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::TransactionData>("TransactionData");
+    ExpectOmittedMembersReadAsDefaults<Root_RestApi::Root>("Root");
+}
+
 TEST(Records, AChairsArrayReplacesTheFourDefaultChairs) {
     auto r = Functions::ToObj_FromJson<Model::Response>(R"({"action": "TableDetail", "responsePacket":
         {"tableModel": {"chairs": [{"index": 2, "playerStatus": "DiceTurn", "playerModel": {"playerId": "p2"},
