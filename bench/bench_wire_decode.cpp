@@ -62,13 +62,15 @@ constexpr const char* kNames[4][2] = {
     {"sneha2002", "Sneha Reddy"},
 };
 
-std::shared_ptr<Model::Response> Envelope(const char* action, std::int64_t stamp) {
+// The n-th message of a game. Ordering stamps are tick counts above 2^53; 0 puts a message outside the
+// ordering.
+std::shared_ptr<Model::Response> Envelope(const char* action, int n, bool ordered = true) {
     auto r = std::make_shared<Model::Response>();
     r->errorCode = 0;
     r->success = true;
-    r->timeStamp = stamp;
+    r->timeStamp = ordered ? 639036541801234567LL + 10000LL * n : 0;
     r->action = action;
-    r->et = stamp / 1000;
+    r->et = 1767052800123LL + 1500LL * n;
     r->responsePacket->tableId = Guid(7);
     r->responsePacket->templateId = Guid(11);
     return r;
@@ -125,22 +127,21 @@ void FillTable(Model::TableModel& table, const char* status, bool strategy) {
 
 std::vector<Message> MakeCorpus() {
     std::vector<std::pair<std::string, std::shared_ptr<Model::Response>>> records;
-    const std::int64_t stamp = 1767052800123LL;
 
-    auto detail = Envelope("TableDetail", stamp);
+    auto detail = Envelope("TableDetail", 0);
     FillTable(*detail->responsePacket->tableModel, "GameRunning", false);
     detail->responsePacket->template_->playerCount = 4;
     detail->responsePacket->template_->betAmount = 100;
     detail->responsePacket->template_->feeAmount = 10;
     records.emplace_back("TableDetail", detail);
 
-    auto strategy = Envelope("TableDetail", stamp + 1);
+    auto strategy = Envelope("TableDetail", 1);
     FillTable(*strategy->responsePacket->tableModel, "GameRunning", true);
     records.emplace_back("TableDetail (strategy)", strategy);
 
     // A knock-out final: the table detail carries the bracket of eight players, two first matches of four
     // and the final of the four qualifiers.
-    auto knockOut = Envelope("TableDetail", stamp + 6);
+    auto knockOut = Envelope("TableDetail", 6);
     FillTable(*knockOut->responsePacket->tableModel, "GameRunning", false);
     auto& bracket = *knockOut->responsePacket->tournamentDetail;
     bracket.tournamentId = Guid(900);
@@ -181,22 +182,22 @@ std::vector<Message> MakeCorpus() {
     records.emplace_back("TableDetail (tournament)", knockOut);
 
     // A notice on an otherwise untouched state: the smallest message the server sends.
-    auto notice = Envelope("InfoMessage", 0);
+    auto notice = Envelope("InfoMessage", 7, false);
     notice->responsePacket->messageModel->messageType = "Info";
     notice->responsePacket->messageModel->messageTitle = "It\xe2\x80\x99s a tie!";
     notice->responsePacket->messageModel->messageBody =
         "Both players reached the same score. Next turn decides.";
     records.emplace_back("InfoMessage", notice);
 
-    auto diceTurn = Envelope("DiceTurn", stamp + 2);
+    auto diceTurn = Envelope("DiceTurn", 2);
     FillTable(*diceTurn->responsePacket->tableModel, "Turn", false);
     records.emplace_back("DiceTurn", diceTurn);
 
-    auto rolled = Envelope("DiceRolled", stamp + 3);
+    auto rolled = Envelope("DiceRolled", 3);
     FillTable(*rolled->responsePacket->tableModel, "Turn", false);
     records.emplace_back("DiceRolled", rolled);
 
-    auto played = Envelope("TokenPlayed", stamp + 4);
+    auto played = Envelope("TokenPlayed", 4);
     FillTable(*played->responsePacket->tableModel, "Turn", false);
     for (const auto& [chair, token, from, to] :
          {std::array<int, 4>{1, 2, 17, 22}, std::array<int, 4>{3, 0, 35, -1}}) {
@@ -210,7 +211,7 @@ std::vector<Message> MakeCorpus() {
     }
     records.emplace_back("TokenPlayed", played);
 
-    auto result = Envelope("Result", stamp + 5);
+    auto result = Envelope("Result", 5);
     result->message = "Game over";
     FillTable(*result->responsePacket->tableModel, "Result", false);
     for (int i = 0; i < 4; ++i) {
