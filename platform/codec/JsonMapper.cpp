@@ -86,14 +86,11 @@ class Reader {
             if (auto error = std::move(entry).get(field)) {
                 return Fatal(error);
             }
-            const JsonField* member = Expected(info, field.key(), hint);
-            if (member == nullptr) {
-                std::string_view key;
-                if (auto error = field.unescaped_key().get(key)) {
-                    return Fatal(error);
-                }
-                member = Find(info, key, hint);
+            std::string_view key;
+            if (auto error = field.unescaped_key().get(key)) {
+                return Fatal(error);
             }
+            const JsonField* member = Find(info, key, hint);
             od::value& value = field.value();
             if (member == nullptr) {
                 if (!Skip(value, depth + 1)) {
@@ -180,15 +177,6 @@ class Reader {
     }
 
   private:
-    // The member after the last one matched, when the raw key is its name. Members nearly always arrive
-    // in declaration order, and comparing the raw key saves unescaping it; field names hold no escapes.
-    static const JsonField* Expected(const JsonRecordInfo& info, od::raw_json_string key, std::size_t& hint) {
-        if (hint >= info.fields.size() || !key.unsafe_is_equal(info.fields[hint].name)) {
-            return nullptr;
-        }
-        return &info.fields[hint++];
-    }
-
     static const JsonField* Find(const JsonRecordInfo& info, std::string_view key, std::size_t& hint) {
         // Members usually arrive in declaration order, so the search starts after the last match.
         const std::size_t count = info.fields.size();

@@ -83,7 +83,6 @@ TEST(JsonMapperRead, PresentMembersSetAbsentKeepDefaultsUnknownIgnored) {
     EXPECT_EQ(r->items.size(), 2u);
 }
 
-// Keys are compared raw when they come in declaration order; any other order and escaped keys still match.
 TEST(JsonMapperRead, KeysMatchInAnyOrderAndWithEscapes) {
     auto r = Read(R"({"text": "t", "sm\u0061ll": 3, "big": 4, "small\"": 9, "smal": 8, "flag": false})");
     ASSERT_TRUE(r);
