@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/codec/JsonRecordInfo.h"
+#include "platform/engine/Sprite.h"
 
-// The launch records that the web lobby hands to the game, and its payment hand-off. They are nested
-// types of the application root; the root derives from this holder, so GameManager::GameInfo_Response
-// names the same record.
+// The launch records that the web lobby hands to the game, its payment hand-off and the entry of the
+// profile picture cache. They are nested types of the application root; the root derives from this
+// holder, so GameManager::GameInfo_Response names the same record.
 struct GameManagerRecords {
     struct Server {
         std::string https;
@@ -71,5 +72,12 @@ struct GameManagerRecords {
         std::string intentUrl;
 
         static const ludo::JsonRecordInfo& JsonInfo();
+    };
+
+    // One entry of the profile picture cache: the address a picture was downloaded from and the picture
+    // made of it. It never travels as JSON, so it has no field list.
+    struct ImageData {
+        std::string uri;
+        ludo::Sprite PlayerSp;
     };
 };

@@ -91,7 +91,7 @@ class Reader {
                 return Fatal(error);
             }
             const JsonField* member = Find(info, key, hint);
-            od::value value = field.value();
+            od::value& value = field.value();
             if (member == nullptr) {
                 if (!Skip(value, depth + 1)) {
                     return false;
@@ -130,7 +130,7 @@ class Reader {
                     if (auto error = field.unescaped_key().get(key)) {
                         return Fatal(error);
                     }
-                    od::value child = field.value();
+                    od::value& child = field.value();
                     if (!Skip(child, depth + 1)) {
                         return false;
                     }
@@ -344,7 +344,7 @@ class Reader {
         if (auto error = value.get_object().get(object)) {
             return Fatal(error);
         }
-        return ReadObject(object, info, info.resetRecord(member), path, depth);
+        return ReadObject(object, info, info.recordFor(member), path, depth);
     }
 
     bool ReadRecordList(od::value& value, od::json_type type, const JsonRecordInfo& info, void* member,

@@ -18,7 +18,14 @@ namespace ludo {
 // is present after every read. A record list element that is null or not an object becomes a default
 // record (so lists never hold nulls); the latter is reported as an issue. Integer fields accept an
 // integral number written with a fraction or exponent ("30.0") when it is exact; string fields accept a
-// number and take its text. Everything else that does not fit is described in JsonReadStatus.
+// number and take its text.
+//
+// A member that is present but does not fit its field (the wrong JSON type, an integer outside the
+// field's range, a fraction for an integer) keeps its default, is named in JsonReadStatus::issues, and
+// the read goes on: the record stays usable and the read succeeds. One message from the server with an
+// odd member must not cost the client the whole message. A list of numbers with one such element keeps
+// its default list whole. Only a text that is no JSON object, or that breaks a limit below (size,
+// nesting depth, elements of one list), fails the read (JsonReadStatus::error, no record).
 //
 // Writing: every field in declaration order, with empty strings, zeros and false written out; a record
 // pointer or optional list that is absent is written as null; strings with invalid UTF-8 are written
@@ -31,7 +38,9 @@ class JsonMapper {
     static constexpr std::size_t kMaxDepth = 64;
     static constexpr std::size_t kMaxListElements = 10000;
 
-    // Reads `json` into `record`, a default-constructed record described by `info`.
+    // Reads `json` into `record`, a default-constructed record described by `info`. Nested records that
+    // the record already holds are filled in place rather than made anew (they are its own defaults), so
+    // a read costs one allocation per record only where a list or an absent record needs one.
     static JsonReadStatus Read(std::string_view json, const JsonRecordInfo& info, void* record);
     // Same, for a text whose buffer is known to have at least 64 readable bytes after its end (such as
     // a std::string with spare capacity); saves one copy.

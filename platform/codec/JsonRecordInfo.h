@@ -17,8 +17,8 @@ struct JsonRecordInfo {
     std::string_view name;
     std::span<const JsonField> fields;
 
-    // On a std::shared_ptr<R> member: replace it by a new default record and return that record.
-    void* (*resetRecord)(void* pointer);
+    // On a std::shared_ptr<R> member: the record, after making a default one when the member is null.
+    void* (*recordFor)(void* pointer);
     // On a std::shared_ptr<R> member: the record, or null.
     const void* (*getRecord)(const void* pointer);
     // On a std::vector<std::shared_ptr<R>> member.
@@ -37,7 +37,9 @@ struct JsonRecordInfo {
             fields,
             [](void* p) -> void* {
                 auto& member = *static_cast<Pointer*>(p);
-                member = std::make_shared<R>();
+                if (!member) {
+                    member = std::make_shared<R>();
+                }
                 return member.get();
             },
             [](const void* p) -> const void* { return static_cast<const Pointer*>(p)->get(); },

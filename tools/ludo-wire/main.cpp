@@ -1,5 +1,6 @@
-#include <array>
+#include <algorithm>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,8 +10,13 @@
 
 namespace {
 
-const std::array<const WireCommand*, 3>& Commands() {
-    static const std::array<const WireCommand*, 3> commands = {&ParseCommand(), &GunzipCommand(), &GzipCommand()};
+// Every command, in the order the usage lists them; a new command is one more line here.
+std::span<const WireCommand* const> Commands() {
+    static const WireCommand* const commands[] = {
+        &ParseCommand(),
+        &GunzipCommand(),
+        &GzipCommand(),
+    };
     return commands;
 }
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/codec/Gzip.h"
 
@@ -33,14 +35,37 @@ TEST(CompressAndDecomperassion, InvalidUtf8IsReplacedNotRejected) {
     EXPECT_EQ(CompressAndDecomperassion::Decompress(out.bytes).text, "x\xef\xbf\xbd");
 }
 
-TEST(CompressAndDecomperassion, ABodyThatIsNotGzipIsAnError) {
-    for (std::string body :
-         {std::string(), std::string("{\"action\":\"Ping\"}"), std::string("\x1f\x8b\x08")}) {
-        CompressAndDecomperassion::Decompressed result = CompressAndDecomperassion::Decompress(body);
-        EXPECT_FALSE(result.ok);
-        EXPECT_THAT(result.error, testing::HasSubstr("gzip"));
-        EXPECT_TRUE(result.text.empty());
+// Whatever reaches the delivery callback, a bad body is an error for the caller and never a crash or a
+// half text; content over the 16 MiB cap counts as a bad body.
+TEST(CompressAndDecomperassion, BadBodiesAreErrors) {
+    const std::vector<std::uint8_t> good =
+        CompressAndDecomperassion::Compress(R"({"action":"TableDetail","message":""})").bytes;
+    std::vector<std::uint8_t> wrongMagic = good;
+    wrongMagic[0] = 0x1e;
+    std::vector<std::uint8_t> bomb =
+        CompressAndDecomperassion::Compress(std::string(ludo::Gzip::kMaxInflatedSize + 1, ' ')).bytes;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", {}, "not a gzip stream"},
+        {"plain JSON",
+         {'{', '"', 'a', '"', ':', '1', '}', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+         "not a gzip stream"},
+        {"header only", {0x1f, 0x8b, 0x08}, "not a gzip stream"},
+        {"wrong magic", wrongMagic, "not a gzip stream"},
+        {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 5), "invalid gzip stream"},
+        {"bomb over the cap", bomb, "invalid gzip stream: content is larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        CompressAndDecomperassion::Decompressed result = CompressAndDecomperassion::Decompress(c.body);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_THAT(result.error, testing::HasSubstr(c.error)) << c.name;
+        EXPECT_TRUE(result.text.empty()) << c.name;
     }
+    EXPECT_LT(bomb.size(), 64u * 1024) << "a small body";
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(Records, NewRecordsCarryTheirDefaults) {
     EXPECT_TRUE(GameManagerRecords::Mq{}.sslEnable);
     EXPECT_EQ(GameManagerRecords::Mq{}.exchangeType, "direct");
     EXPECT_FALSE(Root_RestApi::Root{}.responsePacket);
+    GameManagerRecords::ImageData cached;
+    EXPECT_TRUE(cached.uri.empty() && cached.PlayerSp.Empty());
 }
 
 // A message without the members the dispatcher relies on reads them as their defaults, so it is
@@ -75,6 +77,25 @@ TEST(Records, AnEmptyMessageReadsAsTheDefaultResponse) {
     auto r = Functions::ToObj_FromJson<Model::Response>(R"({"responsePacket": {"tableModel": {}}})");
     ASSERT_TRUE(r);
     ExpectDefaultResponse(*r);
+}
+
+template <class T>
+void ExpectOmittedMembersReadAsDefaults(const char* name) {
+    auto read = Functions::ToObj_FromJson<T>("{}");
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ(Functions::ToJsonString(*read), Functions::ToJsonString(T{})) << name;
+}
+
+TEST(Records, EveryReadRecordTakesItsDefaultsForOmittedMembers) {
+    ExpectOmittedMembersReadAsDefaults<Model::Response>("Response");
+    ExpectOmittedMembersReadAsDefaults<Model::LoginResponse>("LoginResponse");
+    ExpectOmittedMembersReadAsDefaults<Model::WinnerPlayerList>("WinnerPlayerList");
+    ExpectOmittedMembersReadAsDefaults<Model::RecentWinningData>("RecentWinningData");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::GameInfo_Response>("GameInfo_Response");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::Mq>("Mq");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::Server>("Server");
+    ExpectOmittedMembersReadAsDefaults<GameManagerRecords::TransactionData>("TransactionData");
+    ExpectOmittedMembersReadAsDefaults<Root_RestApi::Root>("Root");
 }
 
 TEST(Records, AChairsArrayReplacesTheFourDefaultChairs) {

@@ -31,7 +31,7 @@ std::string Slurp(const std::filesystem::path& path) {
 
 // Runs the built program on real files, the way an engineer pipes captured traffic through it.
 class LudoWire : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program_ = std::filesystem::path(LUDO_BINARY_DIR) / "tools" / "ludo-wire";
         ASSERT_TRUE(std::filesystem::exists(program_)) << program_;
@@ -47,8 +47,14 @@ protected:
             std::ofstream in(dir_ / "in", std::ios::binary);
             in << input;
         }
-        std::string command = "'" + program_.string() + "' " + args + " < '" + (dir_ / "in").string() + "' > '" +
-                              (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+        // Appended piece by piece: a chain of operator+ trips a false -Wrestrict of GCC 12 in release builds.
+        std::string command = "'";
+        for (const std::string& piece :
+             {program_.string(), std::string("' "), args, std::string(" < '"), (dir_ / "in").string(),
+              std::string("' > '"), (dir_ / "out").string(), std::string("' 2> '"), (dir_ / "err").string(),
+              std::string("'")}) {
+            command += piece;
+        }
         Outcome run;
         int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -62,12 +68,14 @@ protected:
 };
 
 TEST_F(LudoWire, ParseWritesTheRecordAsTheClientWritesIt) {
-    Outcome run = Start("parse GamePlayRequest", R"({"tournamentId": "x", "action": "RollDice", "extra": [1]})");
+    Outcome run =
+        Start("parse GamePlayRequest", R"({"tournamentId": "x", "action": "RollDice", "extra": [1]})");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              R"({"chairId":0,"tokenIndex":0,"action":"RollDice","authorization":"","clientId":"","tableId":"",)"
-              R"("message":"","templateId":"","uniqueToken":"","tournamentId":"x"})"
-              "\n");
+    EXPECT_EQ(
+        run.out,
+        R"({"chairId":0,"tokenIndex":0,"action":"RollDice","authorization":"","clientId":"","tableId":"",)"
+        R"("message":"","templateId":"","uniqueToken":"","tournamentId":"x"})"
+        "\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -76,25 +84,25 @@ TEST_F(LudoWire, ParseKnowsEveryRecordType) {
         const char* type;
         const char* input;
         const char* output;
+        const char* absent;
     };
     const Case cases[] = {
-        {"Response", R"({"timeStamp": 9223372036854775807})", R"("timeStamp":9223372036854775807,)"},
-        {"LoginResponse", R"({"gender": "x", "sound": true})", R"("music":false,"sound":true)"},
-        {"GameInfo_Response", R"({"mq": {"host": "h"}})", R"({"server":null,"mq":{"host":"h","amqpPort":0,)"},
-        {"TransactionData", R"({})", R"({"paymentTransactionRefId":"","intentUrl":""})"},
-        {"Root", R"({"success": true})", R"({"success":true,"message":"","responsePacket":null})"},
-        {"Version_Data", R"({"version": "1.7"})", R"({"version":"1.7"})"},
-        {"AuthToken", R"({"accessToken": "t"})", R"({"accessToken":"t"})"},
+        {"Response", R"({"timeStamp": 9223372036854775807, "extra": 1})",
+         R"("timeStamp":9223372036854775807,)", "extra"},
+        {"GamePlayRequest", R"({"chairId": 2})", R"({"chairId":2,"tokenIndex":0,)", "null"},
+        {"LoginResponse", R"({"gender": "x", "sound": true})", R"("sound":true,"music":false)", "gender"},
+        {"GameInfo_Response", R"({"mq": {"host": "h"}})", R"({"server":null,"mq":{"host":"h","amqpPort":0,)",
+         "currencySymbol"},
+        {"TransactionData", R"({})", R"({"paymentTransactionRefId":"","intentUrl":""})", "null"},
+        {"Root", R"({"success": true})", R"({"success":true,"message":"","responsePacket":null})", "tableId"},
+        {"Version_Data", R"({"version": "1.7"})", R"({"version":"1.7"})", "null"},
+        {"AuthToken", R"({"accessToken": "t"})", R"({"accessToken":"t"})", "null"},
     };
     for (const Case& c : cases) {
         Outcome run = Start(std::string("parse ") + c.type, c.input);
         EXPECT_EQ(run.status, 0) << c.type << ": " << run.err;
-        if (std::string(c.type) == "LoginResponse") {
-            EXPECT_THAT(run.out, HasSubstr(R"("sound":true,"music":false)"));
-            EXPECT_THAT(run.out, ::testing::Not(HasSubstr("gender")));
-        } else {
-            EXPECT_THAT(run.out, HasSubstr(c.output)) << c.type;
-        }
+        EXPECT_THAT(run.out, HasSubstr(c.output)) << c.type;
+        EXPECT_THAT(run.out, ::testing::Not(HasSubstr(c.absent))) << c.type;
     }
 }
 
@@ -102,7 +110,8 @@ TEST_F(LudoWire, ParseFailuresGoToStandardErrorWithStatusOne) {
     Outcome notJson = Start("parse Response", "{\"action\": ");
     EXPECT_EQ(notJson.status, 1);
     EXPECT_EQ(notJson.out, "");
-    EXPECT_THAT(notJson.err, StartsWith("ludo-wire parse: cannot read RequestResponseModel::Response: invalid JSON"));
+    EXPECT_THAT(notJson.err,
+                StartsWith("ludo-wire parse: cannot read RequestResponseModel::Response: invalid JSON"));
 
     Outcome mistyped = Start("parse Response", R"({"errorCode": "0"})");
     EXPECT_EQ(mistyped.status, 0);
@@ -147,7 +156,7 @@ TEST_F(LudoWire, HelpForTheProgramAndEachCommand) {
         EXPECT_THAT(help.out, StartsWith(std::string("usage: ludo-wire ") + name));
     }
     EXPECT_EQ(Start("", "").status, 2);
-    EXPECT_EQ(Start("listen", "").status, 2);
+    EXPECT_EQ(Start("no-such-command", "").status, 2);
 }
 
 }  // namespace

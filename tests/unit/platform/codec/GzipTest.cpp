@@ -20,7 +20,7 @@ std::vector<std::uint8_t> Compress(const std::string& text) {
 
 void SetTrailerSize(std::vector<std::uint8_t>& body, std::uint32_t size) {
     for (int i = 0; i < 4; ++i) {
-        body[body.size() - 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        body.at(body.size() - 4 + i) = static_cast<std::uint8_t>(size >> (8 * i));
     }
 }
 
@@ -67,7 +67,7 @@ TEST(Gzip, BadBodiesAreErrors) {
     corrupt[corrupt.size() / 2] ^= 0x55;
     cases.push_back({"corrupt data", corrupt, "invalid gzip"});
     std::vector<std::uint8_t> badCrc = good;
-    badCrc[badCrc.size() - 6] ^= 1;
+    badCrc.at(badCrc.size() - 6) ^= 1;  // at(): GCC 12 in release sees a possible empty vector here
     cases.push_back({"bad crc", badCrc, "invalid gzip"});
     std::vector<std::uint8_t> trailing = good;
     trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});

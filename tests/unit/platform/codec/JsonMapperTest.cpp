@@ -83,6 +83,15 @@ TEST(JsonMapperRead, PresentMembersSetAbsentKeepDefaultsUnknownIgnored) {
     EXPECT_EQ(r->items.size(), 2u);
 }
 
+TEST(JsonMapperRead, KeysMatchInAnyOrderAndWithEscapes) {
+    auto r = Read(R"({"text": "t", "sm\u0061ll": 3, "big": 4, "small\"": 9, "smal": 8, "flag": false})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->small, 3);
+    EXPECT_EQ(r->big, 4);
+    EXPECT_EQ(r->text, "t");
+    EXPECT_FALSE(r->flag);
+}
+
 TEST(JsonMapperRead, ArraysReplaceListsWhole) {
     auto one = Read(R"({"items": [{"id": 5}], "numbers": [], "shares": [0.25, 1]})");
     ASSERT_TRUE(one);
@@ -191,6 +200,12 @@ TEST(JsonMapperRead, TextsThatCannotBeReadFailWithoutARecord) {
         const char* error;
     };
     std::string deep = R"({"unknown": )" + std::string(100, '[') + std::string(100, ']') + "}";
+    const std::string tenThousand = std::string(10000, '[') + std::string(10000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 10000; ++i) {
+        deepObjects += R"({"inner":)";
+    }
+    deepObjects += "{}" + std::string(10000, '}');
     std::string longList = R"({"numbers": [)";
     for (int i = 0; i < 10001; ++i) {
         longList += i == 0 ? "0" : ",0";
@@ -217,6 +232,14 @@ TEST(JsonMapperRead, TextsThatCannotBeReadFailWithoutARecord) {
         {R"({"small": 01})", "invalid JSON"},
         {"{\"text\": \"bad \xff\xfe utf8\"}", "invalid JSON"},
         {deep, "nested deeper than 64"},
+        {R"({"unknown": )" + tenThousand + "}", "nested deeper than 64"},
+        {R"({"inner": )" + tenThousand + "}", "nested deeper than 64"},
+        {R"({"items": [)" + tenThousand + "]}", "nested deeper than 64"},
+        {R"({"numbers": )" + tenThousand + "}", "nested deeper than 64"},
+        {deepObjects, "nested deeper than 64"},
+        {tenThousand, "expected a JSON object, got an array"},
+        {"{\"unknown\": \"\xc3\x28\"}", "invalid JSON"},
+        {"{\"k\xe2\x82\": 1}", "invalid JSON"},
         {longList, "numbers: list longer than 10000"},
         {manyRecords, "items: list longer than 10000"},
     };
