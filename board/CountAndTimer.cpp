@@ -12,7 +12,7 @@
 
 namespace {
 
-// The shortest text that reads back as the same float, as the log lines have always shown numbers.
+// A number in its shortest form that reads back as the same float: 7 is "7", 10.01 is "10.01".
 std::string FloatText(float number) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, number);

@@ -8,7 +8,8 @@
 namespace ludo {
 
 // The part of a web view that captures its page as a picture: the loading overlay shows the lobby's last
-// picture behind a payment page. An adapter answers on the main loop, exactly once per capture.
+// picture behind a payment page. An adapter answers each capture once, on the main loop; a view that
+// goes before it has its picture answers with an error.
 class WebViewCapture {
   public:
     struct Result {
