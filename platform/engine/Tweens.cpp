@@ -58,7 +58,7 @@ TweenHandle Tweens::Move(ViewObject& object, Vec3 to, double duration) {
     ViewObject* o = &object;
     return Add(
         object, duration, [o, start] { *start = o->Position(); },
-        [o, start, to](float e, float) { o->SetPosition(e >= 1 ? to : Vec3::Lerp(*start, to, e)); });
+        [o, start, to](float e, float r) { o->SetPosition(r >= 1 ? to : Vec3::Lerp(*start, to, e)); });
 }
 
 TweenHandle Tweens::LocalMove(ViewObject& object, Vec3 to, double duration) {
@@ -66,7 +66,7 @@ TweenHandle Tweens::LocalMove(ViewObject& object, Vec3 to, double duration) {
     ViewObject* o = &object;
     return Add(
         object, duration, [o, start] { *start = o->LocalPosition(); },
-        [o, start, to](float e, float) { o->SetLocalPosition(e >= 1 ? to : Vec3::Lerp(*start, to, e)); });
+        [o, start, to](float e, float r) { o->SetLocalPosition(r >= 1 ? to : Vec3::Lerp(*start, to, e)); });
 }
 
 TweenHandle Tweens::LocalMoveX(ViewObject& object, float to, double duration) {
@@ -74,9 +74,9 @@ TweenHandle Tweens::LocalMoveX(ViewObject& object, float to, double duration) {
     ViewObject* o = &object;
     return Add(
         object, duration, [o, start] { *start = o->LocalPosition().x; },
-        [o, start, to](float e, float) {
+        [o, start, to](float e, float r) {
             Vec3 p = o->LocalPosition();
-            p.x = e >= 1 ? to : *start + (to - *start) * e;
+            p.x = r >= 1 ? to : *start + (to - *start) * e;
             o->SetLocalPosition(p);
         });
 }
@@ -86,9 +86,9 @@ TweenHandle Tweens::LocalMoveY(ViewObject& object, float to, double duration) {
     ViewObject* o = &object;
     return Add(
         object, duration, [o, start] { *start = o->LocalPosition().y; },
-        [o, start, to](float e, float) {
+        [o, start, to](float e, float r) {
             Vec3 p = o->LocalPosition();
-            p.y = e >= 1 ? to : *start + (to - *start) * e;
+            p.y = r >= 1 ? to : *start + (to - *start) * e;
             o->SetLocalPosition(p);
         });
 }
@@ -98,7 +98,7 @@ TweenHandle Tweens::Scale(ViewObject& object, Vec3 to, double duration) {
     ViewObject* o = &object;
     return Add(
         object, duration, [o, start] { *start = o->LocalScale(); },
-        [o, start, to](float e, float) { o->SetLocalScale(e >= 1 ? to : Vec3::Lerp(*start, to, e)); });
+        [o, start, to](float e, float r) { o->SetLocalScale(r >= 1 ? to : Vec3::Lerp(*start, to, e)); });
 }
 
 TweenHandle Tweens::Fade(OpacityGroup& group, float to, double duration) {
@@ -174,9 +174,9 @@ TweenHandle Tweens::Path(ViewObject& object, std::vector<Vec3> points, double du
 
 TweenHandle Tweens::Value(Behaviour& owner, float from, float to, double duration,
                           std::function<void(float)> set) {
-    return Add(owner, duration, {}, [from, to, set = std::move(set)](float e, float) {
+    return Add(owner, duration, {}, [from, to, set = std::move(set)](float e, float r) {
         if (set) {
-            set(e >= 1 ? to : from + (to - from) * e);
+            set(r >= 1 ? to : from + (to - from) * e);
         }
     });
 }

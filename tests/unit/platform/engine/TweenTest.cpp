@@ -72,6 +72,19 @@ TEST_F(EngineTest, SingleAxisMovesScalesAndFadesFollowTheirCurves) {
     EXPECT_FLOAT_EQ(group.alpha, 1);
 }
 
+TEST_F(EngineTest, ABackCurveCarriesAMoveOrScalePastItsEndBeforeItSettles) {
+    auto& panel = Root("Panel");
+    panel.SetLocalScale({0, 0, 0});
+    Tweens::Scale(panel, {1, 1, 1}, 1.0).SetEase(Ease::OutBack);
+    Tweens::LocalMoveY(panel, 100, 1.0).SetEase(Ease::OutBack);
+    StepFor(0.5);
+    EXPECT_NEAR(panel.LocalScale().x, Evaluate(Ease::OutBack, 0.5f), 1e-4);
+    EXPECT_NEAR(panel.LocalPosition().y, 100 * Evaluate(Ease::OutBack, 0.5f), 1e-2);
+    StepFor(0.5);
+    EXPECT_EQ(panel.LocalScale(), (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(panel.LocalPosition().y, 100);
+}
+
 TEST_F(EngineTest, AJumpRisesToItsHeightAndLandsOnItsTarget) {
     auto& token = Root("Token");
     Tweens::Jump(token, {10, 0, 0}, 5, 2, 1.0).SetEase(Ease::Linear);

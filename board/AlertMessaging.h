@@ -1,0 +1,24 @@
+#pragma once
+
+#include "board/AlertMessagingCell.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/ViewObject.h"
+#include "platform/engine/ViewTemplate.h"
+#include "protocol/RequestResponseModel.h"
+
+// The board's notice host: each notice the server sends becomes a new cell under Content, which lives
+// and goes on its own, so several can be on screen at once.
+class AlertMessaging : public ludo::Behaviour {
+  public:
+    // Makes one notice cell; its root carries an AlertMessagingCell.
+    ludo::ViewTemplate noticeTemplate = AlertMessagingCell::Template();
+    ludo::Handle<ludo::ViewObject> Content;
+
+    // Adds one notice and ends one frame later.
+    ludo::Routine ShowData(RequestResponseModel::MessageModel messageModel);
+
+    // Makes `host` a notice host with a "Content" child and the standard cell template.
+    static AlertMessaging& Build(ludo::ViewObject& host);
+};

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameManager.h"
+#include "board/Alert.h"
+#include "screens/LoadingText.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/RecordingSoundCues.h"
+#include "tests/support/RecordingTableRequests.h"
+
+namespace {
+
+using Quorvel::Tournament_Ludo::Alert;
+
+class LoadingTextTest : public ludo::testing::EngineTest {
+  protected:
+    void SetUp() override {
+        root.alert_Obj = alert.Object().GetHandle();
+        loading.findGamePlayRequest = [this] { return requests; };
+    }
+
+    ludo::testing::RecordingSoundCues sounds;
+    std::shared_ptr<ludo::testing::RecordingTableRequests> requests =
+        std::make_shared<ludo::testing::RecordingTableRequests>();
+    GameManager& root = Root("GameManager").AddComponent<GameManager>();
+    Alert& alert = Alert::Build(Root("alert_Obj"));
+    LoadingText& loading = LoadingText::Build(Root("LoadingText"));
+    ludo::ViewObject& closeButton = loading.CloseBtn->Object();
+};
+
+TEST_F(LoadingTextTest, TheCloseButtonIsOfferedFiveSecondsAfterTheLatestShowing) {
+    StepFor(3);
+    EXPECT_FALSE(closeButton.ActiveSelf());
+    loading.Object().SetActive(false);
+    loading.Object().SetActive(true);
+    StepFor(4.99);
+    EXPECT_FALSE(closeButton.ActiveSelf()) << "7.99 s after the first showing, 4.99 s after the second";
+    StepFor(0.01);
+    EXPECT_TRUE(closeButton.ActiveSelf());
+}
+
+TEST_F(LoadingTextTest, TheCloseButtonAsksBeforeLeavingAndOnlyAConfirmationLeaves) {
+    struct Case {
+        bool confirm;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {{false, {}}, {true, {"LeaveGame NetworkError"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm ? "OK" : "Close");
+        requests->sent.clear();
+        loading.Object().SetActive(false);
+        loading.Object().SetActive(true);
+        StepFor(5);
+        sounds.heard.clear();
+        ASSERT_TRUE(loading.CloseBtn->Click());
+        EXPECT_EQ(sounds.heard, (std::vector<std::string>{"Click_Sound", "Viberate"})) << "one handler only";
+        EXPECT_TRUE(alert.Object().ActiveSelf());
+        EXPECT_EQ(alert.header_Text->text, "ALERT!");
+        EXPECT_EQ(alert.message_Text->text, "Are you sure you want to Close App?");
+        EXPECT_TRUE(requests->sent.empty());
+        (c.confirm ? alert.ok_btn : alert.close_btn)->Click();
+        EXPECT_EQ(requests->sent, c.sent);
+        StepFor(0.7);
+        EXPECT_FALSE(alert.Object().ActiveSelf());
+    }
+}
+
+TEST_F(LoadingTextTest, TheMarkTurnsEachFrameWhileLoading) {
+    ludo::ViewObject& mark = *loading.loadingTransform;
+    Steps(3);
+    EXPECT_FLOAT_EQ(mark.Rotation(), -15);
+    loading.isLoading = false;
+    Steps(3);
+    EXPECT_FLOAT_EQ(mark.Rotation(), -15);
+}
+
+}  // namespace
