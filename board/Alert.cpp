@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board/SoundCues.h"
+#include "device/TzSoundManager.h"
 #include "screens/DilogBox.h"
 
 namespace Quorvel::Tournament_Ludo {
@@ -43,8 +43,10 @@ void Alert::OnEnable() {
 }
 
 void Alert::Answer(bool ok) {
-    SoundCues::Click();
-    SoundCues::Vibrate();
+    if (TzSoundManager* sounds = TzSoundManager::Instance) {
+        sounds->Click_Sound();
+        sounds->Viberate();
+    }
     ScheduleClose(0.1);
     if (action) {
         // The action may show the next message, which replaces the stored one; run this one.

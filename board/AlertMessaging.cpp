@@ -1,16 +1,17 @@
 #include "board/AlertMessaging.h"
 
 #include "board/AlertMessagingCell.h"
-#include "board/SoundCues.h"
+#include "device/TzSoundManager.h"
 
 ludo::Routine AlertMessaging::ShowData(RequestResponseModel::MessageModel messageModel) {
     ludo::ViewObject* content = Content.Get();
     if (content != nullptr && noticeTemplate.Valid()) {
         ludo::ViewObject& notice = noticeTemplate.Instantiate(*content);
         notice.SetActive(true);
-        if (messageModel.sound) {
-            SoundCues::Message();
-            SoundCues::Vibrate();
+        TzSoundManager* sounds = TzSoundManager::Instance;
+        if (messageModel.sound && sounds != nullptr) {
+            sounds->Message_Sound();
+            sounds->Viberate();
         }
         if (auto* cell = notice.GetComponent<AlertMessagingCell>()) {
             cell->ShowData(messageModel);

@@ -2,7 +2,7 @@
 
 #include "app/GameManager.h"
 #include "board/Alert.h"
-#include "board/SoundCues.h"
+#include "device/TzSoundManager.h"
 
 void LoadingText::OnEnable() {
     // The close button is offered 5 s after this showing, whatever an earlier showing had scheduled.
@@ -31,8 +31,10 @@ void LoadingText::Active5f() {
 }
 
 void LoadingText::AskToClose() {
-    SoundCues::Click();
-    SoundCues::Vibrate();
+    if (TzSoundManager* sounds = TzSoundManager::Instance) {
+        sounds->Click_Sound();
+        sounds->Viberate();
+    }
     GameManager* root = GameManager::Instance;
     ludo::ViewObject* alertObject = root != nullptr ? root->alert_Obj.Get() : nullptr;
     if (alertObject == nullptr) {

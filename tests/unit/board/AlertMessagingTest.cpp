@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "board/AlertMessaging.h"
 #include "board/AlertMessagingCell.h"
 #include "platform/engine/Ease.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/RecordingSoundCues.h"
+#include "tests/support/HeadlessSounds.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ class AlertMessagingTest : public ludo::testing::EngineTest {
         return *Content().Child(i)->GetComponent<AlertMessagingCell>();
     }
 
-    ludo::testing::RecordingSoundCues sounds;
+    GameManager& root = Root("GameManager").AddComponent<GameManager>();
+    ludo::testing::HeadlessSounds sounds{root, Root("TzSoundManager")};
     AlertMessaging& host = AlertMessaging::Build(Root("MessageBox_Obj"));
 };
 
@@ -81,15 +84,18 @@ TEST_F(AlertMessagingTest, ANoticeSlidesDownStaysThreeSecondsAndIsGoneAfterAbout
 }
 
 TEST_F(AlertMessagingTest, ASoundedNoticeRingsAndVibratesAndTheRoutineEndsAfterOneFrame) {
+    Step();  // the sound manager's start
     for (bool sound : {false, true}) {
-        sounds.heard.clear();
+        SCOPED_TRACE(sound ? "sounded" : "quiet");
+        sounds.Clear();
         const auto id = host.StartRoutine(host.ShowData(Notice("Info", sound)));
         EXPECT_TRUE(host.IsRoutineRunning(id));
         Step();
         EXPECT_FALSE(host.IsRoutineRunning(id));
-        const std::vector<std::string> expected =
-            sound ? std::vector<std::string>{"Message_Sound", "Viberate"} : std::vector<std::string>{};
-        EXPECT_EQ(sounds.heard, expected);
+        EXPECT_EQ(sounds.Journal(),
+                  sound ? std::vector<std::string>{"play Alert_Source"} : std::vector<std::string>{});
+        EXPECT_EQ(sounds.Pulses(),
+                  std::vector<std::chrono::milliseconds>(sound ? 1 : 0, std::chrono::milliseconds(50)));
     }
 }
 

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "board/Alert.h"
 #include "screens/DilogBox.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/RecordingSoundCues.h"
+#include "tests/support/HeadlessSounds.h"
 
 namespace {
 
@@ -25,7 +27,9 @@ class AlertTest : public ludo::testing::EngineTest {
         return button->Object().GetComponentInChildren<ludo::TextLabel>(true)->text;
     }
 
-    ludo::testing::RecordingSoundCues sounds;
+    GameManager& root = Root("GameManager").AddComponent<GameManager>();
+    ludo::ViewObject& soundManager = Root("TzSoundManager");
+    ludo::testing::HeadlessSounds sounds{root, soundManager};
     Alert& alert = Alert::Build(Root("alert_Obj"));
     ludo::ViewObject& panel = alert.Object();
     std::vector<bool> answers;
@@ -85,12 +89,13 @@ TEST_F(AlertTest, ATapAnswersAtOnceAndClosesTheAlertATenthOfASecondLater) {
     for (const Case& c : {Case{"ok_btn", true}, Case{"close_btn", false}}) {
         SCOPED_TRACE(c.name);
         answers.clear();
-        sounds.heard.clear();
         Show(kForms[0].form);
         StepFor(0.5);
+        sounds.Clear();
         (c.ok ? alert.ok_btn : alert.close_btn)->Click();
         EXPECT_EQ(answers, std::vector<bool>{c.ok});
-        EXPECT_EQ(sounds.heard, (std::vector<std::string>{"Click_Sound", "Viberate"}));
+        EXPECT_EQ(sounds.Journal(), std::vector<std::string>{"play Click_Source"});
+        EXPECT_EQ(sounds.Pulses(), std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(50)});
         auto& box = *panel.GetComponent<DilogBox>()->box;
         StepFor(0.09);
         EXPECT_TRUE(alert.IsInvoking("Close_Fun"));
@@ -101,6 +106,19 @@ TEST_F(AlertTest, ATapAnswersAtOnceAndClosesTheAlertATenthOfASecondLater) {
         StepFor(0.5);
         EXPECT_FALSE(panel.ActiveSelf());
     }
+}
+
+TEST_F(AlertTest, WithoutASoundManagerATapIsSilentAndStillAnswersAndCloses) {
+    soundManager.Destroy();
+    Show(kForms[0].form);
+    StepFor(0.5);
+    sounds.Clear();
+    alert.ok_btn->Click();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(sounds.Journal().empty());
+    EXPECT_TRUE(sounds.Pulses().empty());
+    StepFor(0.6);
+    EXPECT_FALSE(panel.ActiveSelf());
 }
 
 TEST_F(AlertTest, ShowingAgainRestoresTheButtonLabelsAndForgetsAPendingClose) {

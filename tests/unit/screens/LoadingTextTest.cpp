@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "board/Alert.h"
 #include "screens/LoadingText.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/RecordingSoundCues.h"
+#include "tests/support/HeadlessSounds.h"
 #include "tests/support/RecordingTableRequests.h"
 
 namespace {
@@ -22,10 +23,10 @@ class LoadingTextTest : public ludo::testing::EngineTest {
         loading.findGamePlayRequest = [this] { return requests; };
     }
 
-    ludo::testing::RecordingSoundCues sounds;
     std::shared_ptr<ludo::testing::RecordingTableRequests> requests =
         std::make_shared<ludo::testing::RecordingTableRequests>();
     GameManager& root = Root("GameManager").AddComponent<GameManager>();
+    ludo::testing::HeadlessSounds sounds{root, Root("TzSoundManager")};
     Alert& alert = Alert::Build(Root("alert_Obj"));
     LoadingText& loading = LoadingText::Build(Root("LoadingText"));
     ludo::ViewObject& closeButton = loading.CloseBtn->Object();
@@ -54,9 +55,10 @@ TEST_F(LoadingTextTest, TheCloseButtonAsksBeforeLeavingAndOnlyAConfirmationLeave
         loading.Object().SetActive(false);
         loading.Object().SetActive(true);
         StepFor(5);
-        sounds.heard.clear();
+        sounds.Clear();
         ASSERT_TRUE(loading.CloseBtn->Click());
-        EXPECT_EQ(sounds.heard, (std::vector<std::string>{"Click_Sound", "Viberate"})) << "one handler only";
+        EXPECT_EQ(sounds.Journal(), std::vector<std::string>{"play Click_Source"}) << "one handler only";
+        EXPECT_EQ(sounds.Pulses(), std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(50)});
         EXPECT_TRUE(alert.Object().ActiveSelf());
         EXPECT_EQ(alert.header_Text->text, "ALERT!");
         EXPECT_EQ(alert.message_Text->text, "Are you sure you want to Close App?");
