@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/unit/protocol/GameScreenFixture.h"
+
+namespace protocol_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class IntakeTest : public GameScreenTest {
+  protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        OpenScreen();
+    }
+    Model::TableModel& State() { return *comm->gameData.responsePacket->tableModel; }
+    int TableDetailsSent() const {
+        int n = 0;
+        for (const auto& action : session->Actions()) {
+            n += action == "TableDetail" ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(IntakeTest, DeliveredBodiesWaitForTheNextDrainOfTheMainLoop) {
+    Step(0.05);  // the first drain, with nothing queued
+    Deliver(Message("DiceRolled", 100));
+    {
+        std::lock_guard lock(comm->queueLock);
+        EXPECT_EQ(comm->receivedJsons.size(), 1u) << "the delivery thread only queues";
+    }
+    Step(0.045);
+    EXPECT_TRUE(board->stamps.empty());
+    Step(0.01);
+    EXPECT_THAT(board->stamps, ElementsAre(100));
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+}
+
+TEST_F(IntakeTest, TextsShorterThanSixCharactersAreNeverQueued) {
+    comm->DecompressValue("{\"a\":");
+    comm->DecompressValue("");
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+    comm->receivedJsons.clear();
+}
+
+TEST_F(IntakeTest, ABodyThatIsNotGzipIsDroppedOnTheDeliveryThread) {
+    session->messageCallback({'n', 'o', 't', 'g', 'z', 'i', 'p'}, "key");
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+}
+
+TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
+    struct Case {
+        std::vector<std::int64_t> arriving;
+        std::vector<std::int64_t> dispatched;
+    };
+    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}}}) {
+        comm->oldTimeStamp = 0;
+        board->stamps.clear();
+        for (auto stamp : c.arriving) {
+            Deliver(Message("DiceRolled", stamp));
+        }
+        Drain();
+        EXPECT_THAT(board->stamps, ElementsAreArray(c.dispatched));
+    }
+}
+
+TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {
+    struct Case {
+        bool isClose;
+        bool isBack;
+        std::size_t pongs;
+    };
+    for (const auto& c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        session->sent.clear();
+        comm->oldTimeStamp = 100;
+        root.isClose = c.isClose;
+        root.isBack = c.isBack;
+        Deliver(Message("Ping", 5));
+        Drain();
+        EXPECT_EQ(session->sent.size(), c.pongs);
+        EXPECT_EQ(comm->oldTimeStamp, 100);
+        EXPECT_TRUE(board->stamps.empty());
+    }
+    root.isClose = root.isBack = false;
+    Deliver(Message("Ping", 5));
+    Drain();
+    ASSERT_EQ(session->Requests().size(), 1u);
+    EXPECT_EQ(session->Requests()[0]->action, "Pong");
+}
+
+TEST_F(IntakeTest, ChairsAreRotatedSoThatTheLocalPlayerComesFirst) {
+    struct Case {
+        std::vector<int> indexes;
+        int localOn;  // -1: the local player is on no chair
+        std::vector<int> rotated;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3}, 2, {2, 3, 0, 1}},
+        {{0, 1, 2, 3}, 0, {0, 1, 2, 3}},
+        {{0, 1, 2, 3}, -1, {0, 1, 2, 3}},
+        {{0, 1}, 1, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        Model::Response message;
+        auto& chairs = message.responsePacket->tableModel->chairs;
+        chairs.clear();
+        for (int index : c.indexes) {
+            auto chair = std::make_shared<Model::Chair>();
+            chair->index = index;
+            chair->playerModel->playerId = index == c.localOn ? "p-me" : "p-" + std::to_string(index);
+            chairs.push_back(chair);
+        }
+        comm->GetRearrangePlayer(message);
+        std::vector<int> order;
+        for (const auto& chair : chairs) {
+            order.push_back(chair->index);
+        }
+        EXPECT_EQ(order, c.rotated) << "local player on " << c.localOn;
+    }
+}
+
+TEST_F(IntakeTest, TheDefaultStateIsNumberedShortlyAfterTheStart) {
+    // The screen started in OpenScreen's frame; the numbering is due 0.1 s later.
+    EXPECT_EQ(State().chairs[3]->index, -1);
+    StepFor(0.1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(State().chairs[static_cast<std::size_t>(i)]->index, i);
+    }
+}
+
+TEST_F(IntakeTest, ATableDetailWithoutATurnTimerTakesTheTableTurnTime) {
+    for (auto [countDown, expected] : {std::pair{0, 30}, std::pair{12, 12}}) {
+        comm->oldTimeStamp = 0;
+        Deliver(
+            Message("TableDetail", 10,
+                    R"("tableStatus":"Turn","tableConfig":{"turnTime":30},"tableTurnTimer":{"countDown":)" +
+                        std::to_string(countDown) +
+                        "},"
+                        R"("chairs":)" +
+                        FourChairs()));
+        Drain();
+        EXPECT_EQ(State().tableTurnTimer->countDown, expected);
+        EXPECT_EQ(State().tableStatus, "Turn");
+    }
+}
+
+TEST_F(IntakeTest, EachGameEventTakesOnlyTheChairFieldsItOwns) {
+    Deliver(Message("TableDetail", 1, R"("diceNumber":1,"chairs":)" + FourChairs(5, "Active")));
+    Drain();
+    const auto seat1 = State().chairs[1];
+
+    Deliver(Message("TokenPlayed", 2, R"("diceNumber":6,"chairs":)" + FourChairs(9, "Left")));
+    Drain();
+    EXPECT_EQ(seat1->countScore, 9);
+    EXPECT_EQ(seat1->playerStatus, "Active");
+    EXPECT_EQ(State().diceNumber, 1);
+
+    Deliver(Message("DiceRolled", 3, R"("diceNumber":4,"chairs":)" + FourChairs(20, "Waiting")));
+    Drain();
+    EXPECT_EQ(State().chairs[1], seat1) << "the stored chair record stays the same object";
+    EXPECT_EQ(seat1->countScore, 9);
+    EXPECT_EQ(seat1->playerStatus, "Waiting");
+    EXPECT_EQ(State().diceNumber, 4);
+    EXPECT_TRUE(comm->isGameJoin);
+}
+
+TEST_F(IntakeTest, ADiceTurnWithAnotherScoreAsksForOneTableDetailATenthOfASecondLater) {
+    Deliver(Message("TableDetail", 1, R"("chairs":)" + FourChairs(5)));
+    Drain();
+    session->sent.clear();
+
+    Deliver(Message("DiceTurn", 2, R"("chairs":)" + FourChairs(7, "Turn")));
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 0);
+    EXPECT_EQ(State().chairs[1]->countScore, 5);
+    EXPECT_EQ(State().chairs[1]->playerStatus, "Turn");
+    StepFor(0.09);
+    EXPECT_EQ(TableDetailsSent(), 0);
+    StepFor(0.02);
+    EXPECT_EQ(TableDetailsSent(), 1);
+    StepFor(1);
+    EXPECT_EQ(TableDetailsSent(), 1);
+}
+
+TEST_F(IntakeTest, ABadTextIsSkippedTheRestOfItsBatchStillRunsAndOneResyncIsAsked) {
+    Deliver(Message("DiceRolled", 100));
+    Deliver("{not json at all");
+    Deliver("[1,2,3]");
+    Deliver(Message("DiceRolled", 110));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(100, 110));
+    EXPECT_EQ(TableDetailsSent(), 1);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 1);
+}
+
+TEST_F(IntakeTest, ABatchWithAFailureAsksForNoResyncWithoutALaunchTable) {
+    root.gameInfo_responnse->tableId.clear();
+    Deliver("{broken}");
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 0);
+}
+
+}  // namespace
+}  // namespace protocol_test
