@@ -10,6 +10,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "protocol/CompressAndDecomperassion.h"
+#include "protocol/RabbitMQSession.h"
 #include "protocol/Root_RestApi.h"
 
 namespace {
@@ -63,6 +64,9 @@ bool IsPlainNull(const ludo::JsonReadStatus& status) {
 // Lifecycle of the component.
 
 void GamePlayCommunication::Awake() {
+    if (!session) {
+        session = std::make_shared<RabbitMQSession>();
+    }
     ClearOverlay();
     if (auto* root = GameManager::Instance) {
         root->gameisStart = false;

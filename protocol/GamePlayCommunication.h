@@ -43,7 +43,8 @@ class GamePlayCommunication : public ludo::Behaviour {
     ludo::Handle<ludo::TextLabel> round_Text;
     std::int32_t round = 0;
 
-    // The application's broker session and the other parts of the app this screen calls.
+    // The broker session (the application's RabbitMQClient when not wired) and the other parts of the
+    // app this screen calls.
     std::shared_ptr<BrokerSession> session;
     GameScreenServices services;
 
