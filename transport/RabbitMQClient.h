@@ -32,12 +32,13 @@ class RabbitMQClient : public ludo::Behaviour {
     using Callback = std::function<void()>;
     using TaskDone = std::function<void(bool ok, const std::string& error)>;
 
+    static constexpr const char* kRequestRoutingKey = "BroadCast_PublicChannel";
     static constexpr const char* kPrivateKeyPrefix = "BroadCast_Private_";
     static constexpr const char* kPublicKeyPrefix = "BroadCast_Public_";
 
     static RabbitMQClient* Instance;
 
-    std::string message_RoutingKey = "BroadCast_PublicChannel";
+    std::string message_RoutingKey = kRequestRoutingKey;
     std::string player_RoutingKey;
     std::string table_RoutingKey;
     // Called on the delivery thread with a copy of the body and the delivery's routing key. May be set

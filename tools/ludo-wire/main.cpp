@@ -9,8 +9,9 @@
 
 namespace {
 
-const std::array<const WireCommand*, 3>& Commands() {
-    static const std::array<const WireCommand*, 3> commands = {&ParseCommand(), &GunzipCommand(), &GzipCommand()};
+const std::array<const WireCommand*, 5>& Commands() {
+    static const std::array<const WireCommand*, 5> commands = {&ParseCommand(), &GunzipCommand(), &GzipCommand(),
+                                                               &ListenCommand(), &SendCommand()};
     return commands;
 }
 
