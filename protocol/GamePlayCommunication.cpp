@@ -6,6 +6,7 @@
 
 #include "app/Functions.h"
 #include "app/GameManager.h"
+#include "app/ServerController.h"
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
@@ -66,6 +67,13 @@ bool IsPlainNull(const ludo::JsonReadStatus& status) {
 void GamePlayCommunication::Awake() {
     if (!session) {
         session = std::make_shared<RabbitMQSession>();
+    }
+    if (!services.MakeRequestGET) {
+        // The request lives as long as this screen: a screen that is gone hears no answer.
+        services.MakeRequestGET = [this](const std::string& url, const std::string& authToken,
+                                         std::function<void(bool, const std::string&)> callback) {
+            StartRoutine(ServerController::MakeRequestGET(url, authToken, std::move(callback)));
+        };
     }
     ClearOverlay();
     if (auto* root = GameManager::Instance) {

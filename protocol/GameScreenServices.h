@@ -31,7 +31,8 @@ struct GameScreenServices {
     // WebViewManager::ReferashPage: freezes the frame, loads the lobby scene and refreshes the page. It
     // must run on an object that survives the game scene, which it unloads.
     std::function<void(ludo::Handle<ludo::ViewObject> closingLoader)> ReferashPage;
-    // ServerController::MakeRequestGET: the callback gets (true, body) or (false, error text).
+    // ServerController::MakeRequestGET (the default when not wired): the callback gets (true, body) or
+    // (false, error text).
     std::function<void(const std::string& url, const std::string& authToken,
                        std::function<void(bool ok, const std::string& text)> callback)>
         MakeRequestGET;

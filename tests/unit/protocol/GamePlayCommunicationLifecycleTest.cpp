@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LocalHttpServer.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
 
 namespace protocol_test {
@@ -174,6 +175,40 @@ TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
     session->CompleteSubscriptions();
     EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
     EXPECT_FALSE(loaderObject->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, APoolPlayerWhomTheServerNoLongerHoldsIsSentBackOverRealHttp) {
+    using Reply = ludo::LocalHttpServer::Reply;
+    ludo::LocalHttpServer rest;
+    const std::string path = "/api/v2/ludo/amIStillMatching";
+    struct Case {
+        Reply reply;
+        int lobbyReturns;
+    };
+    const std::vector<Case> cases = {
+        {Reply::Text(200, R"({"success":true,"responsePacket":{"stillMatching":true}})", "application/json"),
+         0},
+        {Reply::Text(200, R"({"success":true,"responsePacket":{"stillMatching":false,"tableId":""}})",
+                     "application/json"),
+         1},
+        {Reply::Text(401, R"({"success":true,"responsePacket":{"stillMatching":true}})", "application/json"),
+         1},
+    };
+    root.gameInfo_responnse = MakeLaunch("", "tpl-1");
+    OpenScreen(false, true);
+    comm->services.Host = [&] { return rest.Url(""); };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        rest.Route(path, c.reply);
+        lobbyReturns = 0;
+        loaderObject->SetActive(true);
+        comm->OnConnection();
+        ++asked;
+        ASSERT_TRUE(StepUntil([&] { return !loaderObject->ActiveSelf(); }));
+        EXPECT_EQ(lobbyReturns, c.lobbyReturns);
+        EXPECT_EQ(rest.RequestCount(path), asked);
+    }
+    EXPECT_EQ(rest.Requests().at(0).Header("Authorization"), "Basic abc");
 }
 
 TEST_F(LifecycleTest, TheExitsDropTheLaunchSetTheFlagsAndReturnToTheLobby) {

@@ -232,7 +232,8 @@ class GameScreenTest : public ludo::testing::EngineTest {
     }
 
     // Builds and activates the screen object; `connect` completes the session's connect at once.
-    void OpenScreen(bool connect = false) {
+    // `realRest` leaves the REST client to the screen's own default.
+    void OpenScreen(bool connect = false, bool realRest = false) {
         auto& object = Root("GamePlayCommunication");
         object.SetActive(false);
         request = &object.AddComponent<GamePlayRequest>();
@@ -256,9 +257,11 @@ class GameScreenTest : public ludo::testing::EngineTest {
             journal.calls.push_back(on ? "spinner on" : "spinner off");
         };
         services.ReferashPage = [this](ludo::Handle<ludo::ViewObject>) { ++lobbyReturns; };
-        services.MakeRequestGET = [this](const std::string& url, const std::string& auth, auto callback) {
-            gets.push_back({url, auth, callback});
-        };
+        if (!realRest) {
+            services.MakeRequestGET = [this](const std::string& url, const std::string& auth, auto callback) {
+                gets.push_back({url, auth, callback});
+            };
+        }
         services.Host = [] { return std::string("https://rest.example"); };
         services.ClearPreferences = [this] { ++preferenceClears; };
         object.SetActive(true);
