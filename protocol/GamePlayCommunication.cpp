@@ -161,7 +161,7 @@ void GamePlayCommunication::OnMessage_Fun(const std::vector<std::uint8_t>& body,
                                           const std::string& /*routingKey*/) {
     auto decompressed = CompressAndDecomperassion::Decompress(std::span<const std::uint8_t>(body));
     if (!decompressed.ok) {
-        DebugLog("GAMEPLAY:- " + decompressed.error);
+        DebugLog("A game message was dropped: " + decompressed.error);
         return;
     }
     DecompressValue(std::move(decompressed.text));
@@ -237,7 +237,7 @@ bool GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
     if (!SetGameData(*data)) {
-        DebugLog("GAMEPLAY:- the state could not take over \"" + data->action + "\"");
+        DebugLog("A \"" + data->action + "\" message lacks a part its merge needs");
         return false;
     }
     StartRoutine(Response(gameData, false));
@@ -482,7 +482,7 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
 
 ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*isTokenTurn*/) {
     auto* root = GameManager::Instance;
-    if (root == nullptr) {
+    if (root == nullptr || !message.responsePacket) {
         co_return;
     }
     auto board = gamePlay.lock();
@@ -537,15 +537,16 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     }
 
     if (action == "InfoMessage" && OurTable(message)) {
-        auto messageModel = message.responsePacket->messageModel;
         if (services.ShowNotice) {
-            co_await services.ShowNotice(messageModel);
+            co_await services.ShowNotice(message.responsePacket->messageModel);
         }
         if (board) {
             co_await board->KnowOut(message);
         }
-        // Only the server's own title, typographic apostrophe included, means the game ended level.
-        if (messageModel && messageModel->messageTitle == "It\u2019s a tie!") {
+        // Only the server's own title, typographic apostrophe included, means the game ended level. The
+        // state is read again: other messages may have been merged while the notice ran.
+        const auto& packet = message.responsePacket;
+        if (packet && packet->messageModel && packet->messageModel->messageTitle == "It\u2019s a tie!") {
             if (auto* sender = Request()) {
                 sender->TableDetail();
             }

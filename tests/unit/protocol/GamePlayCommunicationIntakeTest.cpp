@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/unit/protocol/GameScreenFixture.h"
 
 namespace protocol_test {
@@ -205,6 +208,51 @@ TEST_F(IntakeTest, ABatchWithAFailureAsksForNoResyncWithoutALaunchTable) {
     Deliver("{broken}");
     Drain();
     EXPECT_EQ(TableDetailsSent(), 0);
+}
+
+// Several delivery threads append while the main loop drains: nothing is lost and each thread's
+// messages are dispatched in the order it delivered them.
+TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::vector<std::thread> threads;
+    std::atomic<int> finished{0};
+    auto callback = session->messageCallback;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, callback, &finished] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string text = Message("DiceRolled", 0, "", "",
+                                                 R"("success":true,"errorCode":0,"message":")" +
+                                                     std::to_string(t) + ":" + std::to_string(i) + R"(")");
+                callback(CompressAndDecomperassion::Compress(text).bytes, "key");
+            }
+            ++finished;
+        });
+    }
+    while (finished < kThreads) {
+        Drain();
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    Drain();
+    ASSERT_EQ(board->messages.size(), static_cast<std::size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& message : board->messages) {
+        const int t = std::stoi(message.substr(0, message.find(':')));
+        EXPECT_EQ(std::stoi(message.substr(message.find(':') + 1)), next[static_cast<std::size_t>(t)]++);
+    }
+}
+
+// The delivery thread may hold the callback while the screen goes; a late call must not reach it.
+TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
+    auto late = session->messageCallback;
+    comm->Object().Destroy();
+    Step();
+    EXPECT_FALSE(session->messageCallback) << "removed when the screen became inactive";
+    late(CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes, "key");
+    Drain();
+    EXPECT_TRUE(board->stamps.empty());
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ class RecordingBoard : public GamePlayEvents {
     // What the state said when each handler started.
     std::vector<std::int64_t> stamps;
     std::vector<std::string> actionsSeen;
+    std::vector<std::string> messages;
 
     ludo::Routine TableDetailCallback(Response& m) override { return Note("TableDetailCallback", m); }
     ludo::Routine GameStartCallback(Response& m) override { return Note("GameStartCallback", m); }
@@ -142,6 +143,7 @@ class RecordingBoard : public GamePlayEvents {
     ludo::Routine Note(const char* name, Response& m) {
         stamps.push_back(m.timeStamp);
         actionsSeen.push_back(m.action);
+        messages.push_back(m.message);
         return journal_.Run(name);
     }
     Journal& journal_;
