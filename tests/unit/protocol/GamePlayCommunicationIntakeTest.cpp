@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "tests/unit/protocol/GameScreenFixture.h"
@@ -253,6 +256,113 @@ TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
     late(CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes, "key");
     Drain();
     EXPECT_TRUE(board->stamps.empty());
+}
+
+}  // namespace
+}  // namespace protocol_test
+
+namespace protocol_test {
+namespace {
+
+// Every row of the merge table: which parts of the state an action takes over; all others keep theirs.
+TEST_F(IntakeTest, EachActionMergesExactlyThePartsItOwns) {
+    using Check = std::function<bool(const Model::Response&)>;
+    const auto tm = [](const Model::Response& r) -> const Model::TableModel& {
+        return *r.responsePacket->tableModel;
+    };
+    const auto rp = [](const Model::Response& r) -> const Model::TableDetailResponse& {
+        return *r.responsePacket;
+    };
+    const auto seat = [tm](const Model::Response& r) -> const Model::Chair& { return *tm(r).chairs[1]; };
+    const std::map<std::string, Check> parts = {
+        {"message", [rp](auto& r) { return rp(r).message == "new"; }},
+        {"tableId", [rp](auto& r) { return rp(r).tableId == "table-new"; }},
+        {"messageModel", [rp](auto& r) { return rp(r).messageModel->messageTitle == "new"; }},
+        {"whoLeft", [rp](auto& r) { return rp(r).whoLeftGameChairId == 2; }},
+        {"template", [rp](auto& r) { return rp(r).template_->playerCount == 4; }},
+        {"poolCount", [rp](auto& r) { return rp(r).poolPlayerCount == 3; }},
+        {"matchingTime", [rp](auto& r) { return rp(r).matchingTime == 4; }},
+        {"templateId", [rp](auto& r) { return rp(r).templateId == "tpl-new"; }},
+        {"sender", [rp](auto& r) { return rp(r).messageSenderId == "s" && rp(r).messageSenderName == "S"; }},
+        {"tableStatus", [tm](auto& r) { return tm(r).tableStatus == "new"; }},
+        {"diceNumber", [tm](auto& r) { return tm(r).diceNumber == 6; }},
+        {"prize", [tm](auto& r) { return tm(r).gamePoolPrize == 99; }},
+        {"fireCrackers", [tm](auto& r) { return tm(r).showEntryFireCrackers; }},
+        {"playedCount", [tm](auto& r) { return tm(r).playedGameCount == 3; }},
+        {"customTimer", [tm](auto& r) { return tm(r).customTimer->counter == 7; }},
+        {"turnTimer", [tm](auto& r) { return tm(r).tableTurnTimer->countDown == 8; }},
+        {"round", [tm](auto& r) { return tm(r).roundCompleted == 1 && tm(r).completedTimeInSeconds == 2; }},
+        {"actors", [tm](auto& r) { return tm(r).firstToActChairId == 2 && tm(r).lastToActChairId == 3; }},
+        {"limitValue", [tm](auto& r) { return tm(r).tableConfig->limitValue == 5; }},
+        {"winners", [tm](auto& r) { return tm(r).winnerPlayerList.size() == 1; }},
+        {"movements", [tm](auto& r) { return tm(r).tokenMovements.size() == 1; }},
+        {"sessionId", [tm](auto& r) { return tm(r).gameSessionId == "new"; }},
+        {"chairStatus", [seat](auto& r) { return seat(r).playerStatus == "new"; }},
+        {"chairScore", [seat](auto& r) { return seat(r).countScore == 9; }},
+        {"chairTokens", [seat](auto& r) { return seat(r).tokenList.size() == 1; }},
+        {"chairCounters",
+         [seat](auto& r) {
+             return seat(r).autoPlayCount == 2 && seat(r).preDefinedStrategyDiceMoves.has_value();
+         }},
+        {"chairPlayer", [seat](auto& r) { return seat(r).playerModel->playerId == "p-new"; }},
+    };
+    const std::string chair =
+        R"({"index":1,"countScore":9,"autoPlayCount":2,"playerStatus":"new","playerModel":{"playerId":"p-new"},)"
+        R"("tokenList":[{"tokenIndex":0}],"preDefinedStrategyDiceMoves":[6]})";
+    const auto incoming = [&](const std::string& action) {
+        return R"({"success":true,"errorCode":0,"timeStamp":5,"et":77,"message":"env","action":")" + action +
+               R"(","responsePacket":{"message":"new","tableId":"table-new","templateId":"tpl-new",)"
+               R"("messageSenderId":"s","messageSenderName":"S","poolPlayerCount":3,"matchingTime":4,)"
+               R"("whoLeftGameChairId":2,"template":{"playerCount":4},"messageModel":{"messageTitle":"new"},)"
+               R"("tableModel":{"tableStatus":"new","diceNumber":6,"gamePoolPrize":99,"showEntryFireCrackers":true,)"
+               R"("playedGameCount":3,"customTimer":{"counter":7},"tableTurnTimer":{"countDown":8},)"
+               R"("roundCompleted":1,"completedTimeInSeconds":2,"firstToActChairId":2,"lastToActChairId":3,)"
+               R"("tableConfig":{"limitValue":5},"winnerPlayerList":[{}],"tokenMovements":[{}],)"
+               R"("gameSessionId":"new","chairs":[)" +
+               chair + "]}}}";
+    };
+    using Parts = std::vector<std::string>;
+    const Parts turn = {"message",     "tableId",   "limitValue", "chairStatus", "chairCounters",
+                        "tableStatus", "turnTimer", "round",      "actors"};
+    const std::vector<std::pair<std::string, Parts>> rows = {
+        {"InfoMessage", {"message", "tableId", "messageModel", "whoLeft"}},
+        {"PoolCountUpdate", {"message", "template", "poolCount"}},
+        {"MatchingTime", {"message", "template", "matchingTime"}},
+        {"JoinTemplatePool", {"message", "template"}},
+        {"UnJoinTemplatePool", {"message", "templateId"}},
+        {"GetTableDetails", {"message", "tableId"}},
+        {"WaitingForPlayer", {"message", "tableId", "customTimer", "tableStatus"}},
+        {"WaitingForGame", {"message", "tableId", "customTimer", "tableStatus", "prize", "fireCrackers"}},
+        {"GameStart", {"message", "tableId", "customTimer", "tableStatus", "prize"}},
+        {"DiceTurn",
+         {"message", "tableId", "limitValue", "chairStatus", "chairTokens", "chairCounters", "tableStatus",
+          "turnTimer", "round", "actors"}},
+        {"TokenTurn", turn},
+        {"DiceRolled", {"message", "tableId", "chairStatus", "tableStatus", "diceNumber"}},
+        {"TokenPlayed", {"message", "tableId", "chairScore", "tableStatus", "movements"}},
+        {"SeatLeaved", {"message", "tableId", "chairStatus", "tableStatus"}},
+        {"Result", {"message", "tableId", "tableStatus", "winners"}},
+        {"LeaveTable", {"message", "tableId"}},
+        {"SeatTaken",
+         {"message", "tableId", "sender", "template", "tableStatus", "diceNumber", "round", "playedCount",
+          "prize", "fireCrackers", "customTimer", "turnTimer", "winners", "movements"}},
+    };
+    for (const auto& [action, taken] : rows) {
+        SCOPED_TRACE(action);
+        comm->gameData = Model::Response{};
+        comm->SetIndexing();
+        auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(incoming(action));
+        ASSERT_TRUE(data);
+        ASSERT_TRUE(comm->SetGameData(*data));
+        for (const auto& [name, check] : parts) {
+            const bool expected = std::find(taken.begin(), taken.end(), name) != taken.end();
+            EXPECT_EQ(check(comm->gameData), expected) << name;
+        }
+        EXPECT_EQ(comm->gameData.action, action);
+        EXPECT_EQ(comm->gameData.et, 77);
+        EXPECT_EQ(comm->gameData.message, "env");
+        EXPECT_EQ(comm->gameData.timeStamp, 5);
+    }
 }
 
 }  // namespace

@@ -304,7 +304,10 @@ Model::TournamentDetail Tournament(const std::vector<std::vector<std::vector<std
         auto stage = std::make_shared<Model::Round>();
         for (const auto& players : tables) {
             auto table = std::make_shared<Model::RoundTable>();
-            table->tableId = "T" + std::to_string(++n);
+            // Built apart and moved in: GCC 12 warns falsely about writing text into it in release builds.
+            std::string id(1, 'T');
+            id += std::to_string(++n);
+            table->tableId = std::move(id);
             for (const auto& id : players) {
                 auto player = std::make_shared<Model::TablePlayer>();
                 player->playerId = id;
