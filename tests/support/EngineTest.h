@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
@@ -34,6 +37,22 @@ class EngineTest : public ::testing::Test {
     void StepFor(double seconds, double dt = kStep) {
         const int frames = static_cast<int>(std::lround(seconds / dt));
         Steps(frames, dt);
+    }
+    // Runs frames until `condition` holds after one, for waits on real network peers; false when
+    // `timeout` of real time passed first. Game time still moves by exactly `dt` a frame.
+    bool StepUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20), double dt = kStep) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            Step(dt);
+            if (condition()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     ViewObject& Root(std::string name = "Root") {
         return loop.Scenes().ActiveScene().CreateRoot(std::move(name));

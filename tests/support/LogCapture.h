@@ -1,42 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
 
-namespace ludo::testing {
+namespace ludo {
 
-// Collects every log line written while it exists.
+// Records every log line written while it exists, from any thread, so that tests can check the exact
+// texts a component writes.
 class LogCapture {
   public:
-    LogCapture()
-        : id_(Log::AddHook([this](const std::string& text, const std::string&, LogType) {
-              std::lock_guard lock(lock_);
-              lines_.push_back(text);
-          })) {}
-    ~LogCapture() { Log::RemoveHook(id_); }
+    struct Line {
+        std::string text;
+        LogType type;
+    };
+
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(lock_);
-        return lines_;
-    }
+    std::vector<Line> Lines() const;
+    // How many lines are exactly `text`; how many begin with `prefix`.
+    std::size_t Count(const std::string& text) const;
+    std::size_t CountStartingWith(const std::string& prefix) const;
+    // The first line that begins with `prefix`, or "" when there is none.
+    std::string FirstStartingWith(const std::string& prefix) const;
     // Every line joined by newlines, for substring checks.
-    std::string Text() const {
-        std::string all;
-        for (const auto& line : Lines()) {
-            all += line + "\n";
-        }
-        return all;
-    }
+    std::string Text() const;
 
   private:
+    int hook_ = 0;
     mutable std::mutex lock_;
-    std::vector<std::string> lines_;
-    int id_;
+    std::vector<Line> lines_;
 };
 
-}  // namespace ludo::testing
+}  // namespace ludo

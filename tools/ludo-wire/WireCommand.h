@@ -19,6 +19,8 @@ struct WireCommand {
 const WireCommand& ParseCommand();
 const WireCommand& GunzipCommand();
 const WireCommand& GzipCommand();
+const WireCommand& ListenCommand();
+const WireCommand& SendCommand();
 
 // The whole of a stream, bytes as they come.
 std::string ReadAll(std::istream& in);

@@ -16,6 +16,8 @@ std::span<const WireCommand* const> Commands() {
         &ParseCommand(),
         &GunzipCommand(),
         &GzipCommand(),
+        &ListenCommand(),
+        &SendCommand(),
     };
     return commands;
 }

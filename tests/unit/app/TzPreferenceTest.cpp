@@ -99,7 +99,7 @@ TEST_P(TamperedUserFileTest, CountsAsNoStoredUserAndIsLoggedWithoutItsContent) {
     bytes[static_cast<std::size_t>(at)] ^= 0x01;
     WriteAll(path, bytes);
 
-    ludo::testing::LogCapture log;
+    ludo::LogCapture log;
     EXPECT_EQ(TzPreference::getLoggedInData(), "");
     EXPECT_THAT(log.Text(), HasSubstr("LOGGED_IN_DATA.json cannot be read"));
     EXPECT_THAT(log.Text(), Not(HasSubstr("p-17")));
@@ -118,7 +118,7 @@ TEST_F(TzPreferenceTest, AFileInClearOrUnderAnotherKeyCountsAsNoStoredUser) {
 
 TEST_F(TzPreferenceTest, WithoutAKeyTheUserIsNotWrittenAtAll) {
     keys->refuse = true;
-    ludo::testing::LogCapture log;
+    ludo::LogCapture log;
 
     EXPECT_FALSE(TzPreference::saveLoggedInData(kUser));
     EXPECT_FALSE(std::filesystem::exists(dataPath / "LOGGED_IN_DATA.json"));

@@ -2,7 +2,7 @@
 
 #include "platform/net/HttpTransfer.h"
 #include "tests/support/LocalHttpServer.h"
-#include "tests/support/PostQueueWait.h"
+#include "tests/support/PostQueuePump.h"
 #include "tests/support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ class HttpClientTest : public ::testing::Test {
     HttpResponse SendAndWait(HttpRequest request) {
         std::optional<HttpResponse> result;
         client.Send(std::move(request), receiver, [&](HttpResponse r) { result = std::move(r); });
-        EXPECT_TRUE(DrainUntil(queue, [&] { return result.has_value(); }));
+        EXPECT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return result.has_value(); }));
         return result.value_or(HttpResponse{});
     }
 
@@ -66,7 +66,7 @@ class HttpClientTest : public ::testing::Test {
         client.DownloadToFile(
             Get(path), target, receiver, [&](const DownloadProgress& p) { download.progress.push_back(p); },
             [&](HttpResponse r) { download.result = std::move(r); });
-        EXPECT_TRUE(DrainUntil(queue, [&] { return download.result.has_value(); }));
+        EXPECT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return download.result.has_value(); }));
         return download;
     }
 
@@ -92,7 +92,7 @@ TEST_F(HttpClientTest, GetAndPostCarryHeadersAndBodiesBothWays) {
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         got = std::move(r);
     });
-    ASSERT_TRUE(DrainUntil(queue, [&] { return got.has_value(); }));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return got.has_value(); }));
     EXPECT_TRUE(got->Ok()) << got->error;
     EXPECT_TRUE(got->transportOk);
     EXPECT_EQ(got->status, 200);
@@ -134,7 +134,7 @@ TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
             ++done;
         });
     }
-    ASSERT_TRUE(DrainUntil(queue, [&] { return done == 12; }));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return done == 12; }));
     EXPECT_EQ(server.RequestCount("/slow"), 12u);
 }
 
@@ -313,9 +313,9 @@ TEST_F(HttpClientTest, CancelStopsADownloadAndRemovesItsFile) {
     const auto id = client.DownloadToFile(
         Get("/slow.zip"), dir / "slow.zip", receiver, [&](const DownloadProgress&) { ++reports; },
         [&](HttpResponse r) { result = std::move(r); });
-    ASSERT_TRUE(DrainUntil(queue, [&] { return reports > 0; }));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return reports > 0; }));
     client.Cancel(id);
-    ASSERT_TRUE(DrainUntil(queue, [&] { return result.has_value(); }));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return result.has_value(); }));
     EXPECT_EQ(result->errorKind, HttpError::Cancelled);
     EXPECT_EQ(result->error, "Request aborted");
     EXPECT_TRUE(FilesIn(dir).empty());
@@ -348,7 +348,7 @@ TEST_F(HttpClientTest, PicturesAreDecodedOrFailCleanly) {
         client.DownloadPicture(request, receiver, [&](HttpResponse r, Picture p) {
             result.emplace(std::move(r), std::move(p));
         });
-        ASSERT_TRUE(DrainUntil(queue, [&] { return result.has_value(); }));
+        ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return result.has_value(); }));
         EXPECT_EQ(result->first.errorKind, c.kind) << c.path << ": " << result->first.error;
         EXPECT_EQ(result->first.error, c.error) << c.path;
         EXPECT_EQ(result->second.width, c.width) << c.path;
@@ -364,7 +364,7 @@ TEST_F(HttpClientTest, PictureRgbaMatchesWhatWasServed) {
     std::optional<Picture> picture;
     client.DownloadPicture(Get("/avatar.png"), receiver,
                            [&](HttpResponse, Picture p) { picture = std::move(p); });
-    ASSERT_TRUE(DrainUntil(queue, [&] { return picture.has_value(); }));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return picture.has_value(); }));
     EXPECT_EQ(picture->rgba, pixels);
 }
 
@@ -418,7 +418,7 @@ TEST(HttpClientLifetime, DestructionWithRequestsInFlightCallsNobodyBack) {
             trickleRequest, dir / "big.bin", receiver, [&](const DownloadProgress&) { ++progress; },
             [&](HttpResponse) { ++calls; });
         // Make sure the transfers are really on the wire before the client goes away.
-        ASSERT_TRUE(DrainUntil(queue, [&] { return server.Requests().size() == 9 && progress > 0; }));
+        ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return server.Requests().size() == 9 && progress > 0; }));
         deadReceiver.reset();
     }
     queue.Drain();

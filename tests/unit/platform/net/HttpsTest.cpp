@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "tests/support/LocalHttpServer.h"
-#include "tests/support/PostQueueWait.h"
+#include "tests/support/PostQueuePump.h"
 #include "tests/support/TestCertificate.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ class HttpsTest : public ::testing::Test {
         HttpRequest request;
         request.url = url;
         client.Send(request, receiver, [&](HttpResponse r) { result = std::move(r); });
-        EXPECT_TRUE(DrainUntil(queue, [&] { return result.has_value(); }));
+        EXPECT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return result.has_value(); }));
         return result.value_or(HttpResponse{});
     }
 

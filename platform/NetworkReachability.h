@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ludo {
+
+// How the device can reach the internet, as the phone's connectivity service reports it.
+enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+// The device's network reachability. It says whether any network is there at all, not whether a
+// particular server answers.
+class NetworkReachability {
+  public:
+    virtual ~NetworkReachability() = default;
+    virtual Reachability Current() const = 0;
+};
+
+}  // namespace ludo

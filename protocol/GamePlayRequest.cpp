@@ -1,0 +1,273 @@
+#include "protocol/GamePlayRequest.h"
+
+#include "app/Functions.h"
+#include "app/GameManager.h"
+#include "platform/Log.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/ViewObject.h"
+#include "protocol/GamePlayCommunication.h"
+
+namespace {
+
+void DebugLog(const std::string& text) {
+    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
+        ludo::Log::Info(text);
+    }
+}
+
+const GameManager::GameInfo_Response* Launch() {
+    return GameManager::Instance != nullptr ? GameManager::Instance->gameInfo_responnse.get() : nullptr;
+}
+
+bool HasLaunchTable() {
+    const auto* launch = Launch();
+    return launch != nullptr && !launch->tableId.empty();
+}
+
+}  // namespace
+
+void GamePlayRequest::Awake() {
+    isPreview = false;
+    if (GameManager::Instance != nullptr) {
+        GameManager::Instance->isClose = false;
+        GameManager::Instance->isBack = false;
+    }
+}
+
+void GamePlayRequest::OnEnable() {
+    if (GameManager::Instance != nullptr) {
+        GameManager::Instance->isClose = false;
+        GameManager::Instance->isBack = false;
+    }
+}
+
+void GamePlayRequest::OnDisable() {
+    if (StopAllSound) {
+        StopAllSound();
+    }
+    UnSubscribe_Preview();
+}
+
+void GamePlayRequest::OnApplicationQuit() {
+    if (StopAllSound) {
+        StopAllSound();
+    }
+}
+
+bool GamePlayRequest::IsClosed() {
+    return GameManager::Instance == nullptr || GameManager::Instance->isClose ||
+           GameManager::Instance->isBack;
+}
+
+GamePlayCommunication* GamePlayRequest::Communication() {
+    if (!communication) {
+        if (auto* found = Object().GetComponent<GamePlayCommunication>()) {
+            communication = ludo::MakeHandle(found);
+        }
+    }
+    return communication.Get();
+}
+
+RequestResponseModel::GamePlayRequest GamePlayRequest::Standard(const std::string& action, Target target) {
+    RequestResponseModel::GamePlayRequest request;
+    request.action = action;
+    if (const auto* launch = Launch()) {
+        if (launch->authorization) {
+            request.authorization = launch->authorization->accessToken;
+        }
+        request.clientId = launch->clientId;
+        if (target == Target::Table) {
+            request.tableId = launch->tableId;
+        } else if (target == Target::Template) {
+            request.templateId = launch->templateId;
+        }
+    }
+    if (GameManager::Instance != nullptr) {
+        request.uniqueToken = GameManager::Instance->Guid;
+    }
+    return request;
+}
+
+void GamePlayRequest::Send(const RequestResponseModel::GamePlayRequest& request) {
+    if (auto* sender = Communication()) {
+        sender->SendRequest(TzCommon::Functions::ToJsonString(request));
+    }
+}
+
+void GamePlayRequest::Disconnect() {
+    if (auto* sender = Communication()) {
+        sender->DisconnectApp();
+    }
+}
+
+void GamePlayRequest::SendTableDetail(const char* logText) {
+    DebugLog(logText);
+    Send(Standard("TableDetail", Target::Table));
+}
+
+void GamePlayRequest::TableDetail() {
+    if (!IsClosed() && HasLaunchTable()) {
+        SendTableDetail("Table Detail ...");
+    }
+}
+
+ludo::Routine GamePlayRequest::TableDetail_0() {
+    co_await ludo::Wait(1);
+    if (!IsClosed() && HasLaunchTable()) {
+        SendTableDetail("Table Detail ...0");
+    }
+}
+
+// The watchdog and the board's mode counter must reach the server even while the player is leaving, so
+// that a table that went quiet still reports its end.
+void GamePlayRequest::TableDetail_1() {
+    if (HasLaunchTable()) {
+        SendTableDetail("Table Detail ...1");
+    }
+}
+
+void GamePlayRequest::Subscribe_Preview() {
+    isPreview = true;
+    Send(Standard("Subscribe", Target::Table));
+}
+
+void GamePlayRequest::UnSubscribe_Preview() {
+    const auto* launch = Launch();
+    if (!isPreview || launch == nullptr || launch->clientId.empty()) {
+        return;
+    }
+    isPreview = false;
+    Send(Standard("UnSubscribe", Target::Table));
+}
+
+void GamePlayRequest::Pong() {
+    if (!IsClosed()) {
+        DebugLog("Ping Pong Game ...");
+        Send(Standard("Pong", Target::Template));
+    }
+}
+
+void GamePlayRequest::JoinTemplatePool() {
+    if (!IsClosed()) {
+        DebugLog("JoinTemplatePool Game ...");
+        Send(Standard("JoinTemplatePool", Target::Template));
+    }
+}
+
+void GamePlayRequest::Un_JoinTemplatePool() {
+    if (!IsClosed()) {
+        DebugLog("JoinTemplatePool Game ...");
+        Send(Standard("UnJoinTemplatePool", Target::Template));
+    }
+}
+
+void GamePlayRequest::GetTableToJoin() {
+    if (!IsClosed()) {
+        DebugLog("Switch Table ...");
+        Send(Standard("GetTableToJoin", Target::Template));
+    }
+}
+
+void GamePlayRequest::TakeSeat(std::int32_t id) {
+    if (!IsClosed()) {
+        DebugLog("Take Seat ...");
+        auto request = Standard("TakeSeat", Target::Table);
+        request.chairId = id;
+        Send(request);
+    }
+}
+
+void GamePlayRequest::RollDice() {
+    if (!IsClosed()) {
+        DebugLog("Roll Dice ...");
+        Send(Standard("RollDice", Target::Table));
+    }
+}
+
+void GamePlayRequest::WalletDetail() {
+    if (!IsClosed()) {
+        DebugLog("Wallet Detail ...");
+        Send(Standard("WalletDetail", Target::None));
+    }
+}
+
+void GamePlayRequest::LeaveSeat() {
+    if (!IsClosed()) {
+        DebugLog("Leave Seat ...");
+        Send(Standard("LeaveSeat", Target::Table));
+    }
+}
+
+void GamePlayRequest::SendMessage(const std::string& message) {
+    if (!IsClosed() && !message.empty()) {
+        DebugLog("Send Message ...");
+        auto request = Standard("SendMessage", Target::Table);
+        request.message = message;
+        Send(request);
+    }
+}
+
+void GamePlayRequest::TokenPlayed(std::int32_t id) {
+    if (!IsClosed()) {
+        DebugLog("Token Played ...");
+        auto request = Standard("PlayToken", Target::Table);
+        request.tokenIndex = id;
+        Send(request);
+    }
+}
+
+void GamePlayRequest::MatchingTime() {
+    if (!IsClosed()) {
+        DebugLog("Matching Time Game ...");
+    }
+}
+
+void GamePlayRequest::LeaveTournament() {
+    Disconnect();
+}
+
+void GamePlayRequest::LeaveGame(const std::string& action) {
+    if (IsClosed()) {
+        return;
+    }
+    const auto* launch = Launch();
+    if (action == "UnJoinTemplatePool") {
+        if (launch != nullptr && !launch->templateId.empty()) {
+            Un_JoinTemplatePool();
+        } else {
+            Disconnect();
+        }
+    } else if (action == "LeaveTable") {
+        if (launch != nullptr && !launch->tableId.empty()) {
+            DebugLog("Leave Table ...");
+            Send(Standard("LeaveTable", Target::Table));
+        } else {
+            Disconnect();
+        }
+    } else if (action == "NetworkError") {
+        Disconnect();
+    }
+}
+
+void GamePlayRequest::Update_Time(float input) {
+    CancelInvoke("TimeGape");
+    timeLeft = input;
+    isTime = true;
+}
+
+void GamePlayRequest::Update() {
+    if (!isTime) {
+        return;
+    }
+    if (timeLeft > 0) {
+        timeLeft -= static_cast<float>(Loop().Times().deltaTime);
+    } else {
+        isTime = false;
+        TimeGape();
+    }
+}
+
+void GamePlayRequest::TimeGape() {
+    Invoke("TimeGape", 2, [this] { TimeGape(); });
+    TableDetail_1();
+}

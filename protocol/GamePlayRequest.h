@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Handle.h"
+#include "protocol/RequestResponseModel.h"
+
+class GamePlayCommunication;
+
+// Builds every request of the player at a table from the launch records and hands it to the
+// communication object on the same screen object. It also keeps the silence watchdog, which asks for
+// the table detail when the table has been quiet for longer than the server's counter allows. A request
+// never changes the client's state; the server's next message does.
+class GamePlayRequest : public ludo::Behaviour {
+  public:
+    bool isPreview = false;
+    float timeLeft = 300;
+    bool isTime = false;
+
+    // The sender; found on the same object when not wired.
+    ludo::Handle<GamePlayCommunication> communication;
+    // TzSoundManager::StopAllSound.
+    std::function<void()> StopAllSound;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationQuit() override;
+    void Update() override;
+
+    void TableDetail();
+    ludo::Routine TableDetail_0();
+    void TableDetail_1();
+    void Subscribe_Preview();
+    void UnSubscribe_Preview();
+    void Pong();
+    void JoinTemplatePool();
+    void Un_JoinTemplatePool();
+    void GetTableToJoin();
+    void TakeSeat(std::int32_t id);
+    void RollDice();
+    void WalletDetail();
+    void LeaveSeat();
+    void SendMessage(const std::string& message);
+    void TokenPlayed(std::int32_t id);
+    void MatchingTime();
+    void LeaveTournament();
+    void LeaveGame(const std::string& action);
+
+    void Update_Time(float input);
+    void TimeGape();
+
+  private:
+    enum class Target { Table, Template, None };
+
+    static bool IsClosed();
+    // The standard request for `action` addressed to the launch table or template.
+    static RequestResponseModel::GamePlayRequest Standard(const std::string& action, Target target);
+    void Send(const RequestResponseModel::GamePlayRequest& request);
+    void SendTableDetail(const char* logText);
+    void Disconnect();
+    GamePlayCommunication* Communication();
+};

@@ -1,0 +1,72 @@
+#include "protocol/RabbitMQSession.h"
+
+#include <utility>
+
+#include "transport/RabbitMQClient.h"
+
+void RabbitMQSession::Connect(std::function<void()> connect) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->Connect(std::move(connect));
+    }
+}
+
+void RabbitMQSession::SubscribeQueue(std::function<void()> onSubscribed) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->SubscribeQueue(std::move(onSubscribed));
+    }
+}
+
+bool RabbitMQSession::PublicChannelIsConnected() {
+    const auto* client = RabbitMQClient::Instance;
+    return client != nullptr && client->PublicChannelIsConnected();
+}
+
+void RabbitMQSession::SendMessage(const std::string& message) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->SendMessage(message);
+    }
+}
+
+std::string RabbitMQSession::GetPlayerRoutingKey() const {
+    const auto* client = RabbitMQClient::Instance;
+    return client != nullptr ? client->player_RoutingKey : std::string();
+}
+
+void RabbitMQSession::SetPlayerRoutingKey(const std::string& key) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->player_RoutingKey = key;
+    }
+}
+
+std::string RabbitMQSession::GetTableRoutingKey() const {
+    const auto* client = RabbitMQClient::Instance;
+    return client != nullptr ? client->table_RoutingKey : std::string();
+}
+
+void RabbitMQSession::SetTableRoutingKey(const std::string& key) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->table_RoutingKey = key;
+    }
+}
+
+void RabbitMQSession::SetMessageCallback(MessageCallback callback) {
+    if (auto* client = RabbitMQClient::Instance) {
+        if (callback) {
+            client->messageCallback = std::move(callback);
+        } else {
+            client->messageCallback = nullptr;
+        }
+    }
+}
+
+void RabbitMQSession::SetConnectCallback(std::function<void()> callback) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->connectCallback = std::move(callback);
+    }
+}
+
+void RabbitMQSession::SetConnectionStarted(bool started) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->isConnectionStarted = started;
+    }
+}

@@ -1,0 +1,130 @@
+#include "app/ServerController.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/GameManager.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestPictures.h"
+
+namespace ludo {
+namespace {
+
+using Reply = LocalHttpServer::Reply;
+using namespace std::chrono_literals;
+
+class ServerControllerTest : public testing::EngineTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(server_.Port(), 0);
+        ViewObject& rootObject = Root("GameManager");
+        rootObject.AddComponent<GameManager>().isDebug = true;
+        caller_ = &Root("Caller").AddComponent<Behaviour>();
+    }
+
+    struct Answer {
+        bool ok = false;
+        std::string text;
+    };
+    std::optional<Answer> Get(const std::string& url, const std::string& token) {
+        std::optional<Answer> answer;
+        caller_->StartRoutine(
+            ServerController::MakeRequestGET(url, token, [&](bool ok, const std::string& text) {
+                answer = Answer{ok, text};
+            }));
+        StepUntil([&] { return answer.has_value(); });
+        return answer;
+    }
+
+    LocalHttpServer server_;
+    Behaviour* caller_ = nullptr;
+    LogCapture log_;
+};
+
+TEST_F(ServerControllerTest, AGetSendsTheTokenUnchangedAndHandsOverTheBody) {
+    server_.Route("/api/v2/ludo/amIStillMatching",
+                  Reply::Text(200, R"({"success":true})", "application/json"));
+    auto answer = Get(server_.Url("/api/v2/ludo/amIStillMatching"), "Basic OTE6OTg3NjU0MzIxMDpzZWNyZXQ=");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(answer->text, R"({"success":true})");
+    auto request = server_.Requests().at(0);
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.Header("accept"), "*/*");
+    EXPECT_EQ(request.Header("Authorization"), "Basic OTE6OTg3NjU0MzIxMDpzZWNyZXQ=");
+}
+
+struct FailureCase {
+    const char* name;
+    int status;  // 0: nothing listens
+    const char* error;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ServerControllerFailureTest : public ServerControllerTest,
+                                    public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ServerControllerFailureTest, AFailedGetReportsTheErrorTextNotTheBody) {
+    std::string url = server_.Url("/api");
+    if (GetParam().status == 0) {
+        server_.Stop();
+    } else {
+        server_.Route("/api", Reply::Text(GetParam().status, R"({"message":"UnAuthorized"})"));
+    }
+    auto answer = Get(url, "Basic x");
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->text, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ServerControllerFailureTest,
+                         ::testing::Values(FailureCase{"Unauthorized", 401, "HTTP/1.1 401 Unauthorized"},
+                                           FailureCase{"ServerError", 500,
+                                                       "HTTP/1.1 500 Internal Server Error"},
+                                           FailureCase{"NoServer", 0, "Cannot connect to destination host"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServerControllerTest, APictureArrivesAsATexture) {
+    server_.Route(
+        "/avatar.png",
+        Reply::Text(200, TestPictures::Png(3, 2, 4, TestPictures::Solid(3, 2, {9, 8, 7, 255})), "image/png"));
+    std::shared_ptr<const Picture> texture;
+    caller_->StartRoutine(ServerController::DownloadImage(
+        server_.Url("/avatar.png"), [&](std::shared_ptr<const Picture> t) { texture = t; }));
+    ASSERT_TRUE(StepUntil([&] { return texture != nullptr; }));
+    EXPECT_EQ(texture->width, 3);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texture->rgba.at(0), 9);
+    EXPECT_EQ(server_.Requests().at(0).Header("Access-Control-Allow-Origin"), "*");
+}
+
+TEST_F(ServerControllerTest, AMissingPictureIsOnlyLogged) {
+    server_.Route("/missing.png", Reply::Text(404, "not here"));
+    bool called = false;
+    auto id = caller_->StartRoutine(ServerController::DownloadImage(
+        server_.Url("/missing.png"), [&](std::shared_ptr<const Picture>) { called = true; }));
+    ASSERT_TRUE(StepUntil([&] { return !caller_->IsRoutineRunning(id); }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(log_.Count("Image Does not Download\nHTTP/1.1 404 Not Found"), 1u);
+}
+
+TEST_F(ServerControllerTest, ARequestWhoseOwnerGoesIsCancelledAndReportsNothing) {
+    Reply slow = Reply::Text(200, "late");
+    slow.delay = 3s;
+    server_.Route("/slow", slow);
+    bool called = false;
+    caller_->StartRoutine(ServerController::MakeRequestGET(server_.Url("/slow"), "",
+                                                           [&](bool, const std::string&) { called = true; }));
+    ASSERT_TRUE(StepUntil([&] { return server_.RequestCount("/slow") == 1; }));
+    caller_->Object().Destroy();
+    Step();
+    StepFor(0.5);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace ludo

@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/AmqpClient.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/PostQueuePump.h"
+#include "tests/unit/protocol/GameScreenFixture.h"
+#include "transport/RabbitMQClient.h"
+
+namespace protocol_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A second broker connection that plays the game server: it hears the requests on the request key and
+// publishes on the player's and the table's keys.
+class GameServer {
+  public:
+    GameServer(const ludo::AmqpSettings& settings, std::string exchange) : exchange_(std::move(exchange)) {
+        client_.SetDeliveryHandler([this](const ludo::AmqpDelivery& delivery) {
+            auto text = CompressAndDecomperassion::Decompress(
+                std::span<const std::uint8_t>(delivery.body.data(), delivery.body.size()));
+            std::lock_guard guard(lock_);
+            requests_.push_back(TzCommon::Functions::ToObj_FromJson<Model::GamePlayRequest>(text.text));
+        });
+        EXPECT_TRUE(Await([&](auto done) { client_.Connect(settings, done); }).ok);
+        EXPECT_TRUE(Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); }).ok);
+        ludo::AmqpResult queue = Await([&](auto done) { client_.DeclareQueue(done); });
+        EXPECT_TRUE(queue.ok) << queue.error;
+        EXPECT_TRUE(Await([&](auto done) {
+                        client_.Bind(queue.value, exchange_, "BroadCast_PublicChannel", done);
+                    }).ok);
+        EXPECT_TRUE(Await([&](auto done) { client_.Consume(queue.value, done); }).ok);
+    }
+    ~GameServer() {
+        Await([&](auto done) { client_.Close(done); });
+    }
+    bool Publish(const std::string& key, const std::string& text) {
+        auto body = CompressAndDecomperassion::Compress(text).bytes;
+        return Await([&](auto done) { client_.Publish(exchange_, key, body, done); }).ok;
+    }
+    std::vector<std::shared_ptr<Model::GamePlayRequest>> Requests() {
+        std::lock_guard guard(lock_);
+        return requests_;
+    }
+
+  private:
+    ludo::AmqpResult Await(const std::function<void(ludo::AmqpClient::Done)>& start) {
+        std::optional<ludo::AmqpResult> result;
+        start([&](const ludo::AmqpResult& r) { result = r; });
+        ludo::PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
+        return result.value_or(ludo::AmqpResult::Failure("no completion"));
+    }
+
+    std::string exchange_;
+    ludo::PostQueue loop_;
+    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+    ludo::AmqpClient client_{loop_, owner_};
+    std::mutex lock_;
+    std::vector<std::shared_ptr<Model::GamePlayRequest>> requests_;
+};
+
+// The game screen on the application's real broker session, against a private RabbitMQ node.
+class GameScreenBrokerTest : public GameScreenTest {
+  protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        std::string error;
+        node_ = ludo::BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node_) << error;
+        const std::string exchange =
+            std::string("ludo.game.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const ludo::AmqpSettings plain = node_->PlainSettings();
+        auto& mq = *(root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>());
+        mq.host = plain.host;
+        mq.amqpPort = plain.port;
+        mq.userName = plain.user;
+        mq.password = plain.password;
+        mq.virtualHost = plain.virtualHost;
+        mq.exchange = exchange;
+        mq.sslEnable = false;
+        server_.emplace(plain, exchange);
+        Root("RabbitMQClient").AddComponent<RabbitMQClient>();
+        Step();
+    }
+    void TearDown() override {
+        GameScreenTest::TearDown();
+        server_.reset();
+    }
+    bool ServerHeard(std::size_t count) {
+        return StepUntil([&] { return server_->Requests().size() >= count; }, 10s);
+    }
+
+    std::optional<ludo::BrokerNode> node_;
+    std::optional<GameServer> server_;
+};
+
+TEST_F(GameScreenBrokerTest, AScreenJoinsItsTableAndPlaysThroughTheBroker) {
+    // The screen is not given a session: it takes the application's.
+    session.reset();
+    OpenScreen();
+    ASSERT_TRUE(RabbitMQClient::Instance->isConnectionStarted);
+
+    ASSERT_TRUE(ServerHeard(1)) << "the table detail after subscribing";
+    auto first = server_->Requests()[0];
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->action, "TableDetail");
+    EXPECT_EQ(first->tableId, "table-1");
+    EXPECT_EQ(first->authorization, "token-xyz");
+    EXPECT_TRUE(RabbitMQClient::Instance->PublicChannelIsConnected());
+
+    const std::string chairs =
+        "[" + Chair(0, "p-a") + "," + Chair(1, "p-me") + "," + Chair(2, "p-c") + "," + Chair(3, "p-d") + "]";
+    ASSERT_TRUE(server_->Publish("BroadCast_Public_table-1",
+                                 Message("TableDetail", 10, R"("tableStatus":"Turn","chairs":)" + chairs)));
+    ASSERT_TRUE(StepUntil([&] { return journal.Count("ShowDetailTurn") == 1; }, 10s));
+    EXPECT_EQ(comm->gameData.responsePacket->tableModel->chairs[0]->playerModel->playerId, "p-me");
+
+    ASSERT_TRUE(server_->Publish("BroadCast_Private_secret", Message("Ping", 11)));
+    ASSERT_TRUE(ServerHeard(2));
+    EXPECT_EQ(server_->Requests()[1]->action, "Pong");
+    EXPECT_EQ(server_->Requests()[1]->templateId, "tpl-1");
+}
+
+}  // namespace
+}  // namespace protocol_test

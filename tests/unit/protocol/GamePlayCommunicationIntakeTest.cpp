@@ -1,0 +1,369 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "tests/unit/protocol/GameScreenFixture.h"
+
+namespace protocol_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class IntakeTest : public GameScreenTest {
+  protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        OpenScreen();
+    }
+    Model::TableModel& State() { return *comm->gameData.responsePacket->tableModel; }
+    int TableDetailsSent() const {
+        int n = 0;
+        for (const auto& action : session->Actions()) {
+            n += action == "TableDetail" ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(IntakeTest, DeliveredBodiesWaitForTheNextDrainOfTheMainLoop) {
+    Step(0.05);  // the first drain, with nothing queued
+    Deliver(Message("DiceRolled", 100));
+    {
+        std::lock_guard lock(comm->queueLock);
+        EXPECT_EQ(comm->receivedJsons.size(), 1u) << "the delivery thread only queues";
+    }
+    Step(0.045);
+    EXPECT_TRUE(board->stamps.empty());
+    Step(0.01);
+    EXPECT_THAT(board->stamps, ElementsAre(100));
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+}
+
+TEST_F(IntakeTest, TextsShorterThanSixCharactersAreNeverQueued) {
+    comm->DecompressValue("{\"a\":");
+    comm->DecompressValue("");
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+    comm->receivedJsons.clear();
+}
+
+TEST_F(IntakeTest, ABodyThatIsNotGzipIsDroppedOnTheDeliveryThread) {
+    session->messageCallback({'n', 'o', 't', 'g', 'z', 'i', 'p'}, "key");
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+}
+
+TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
+    struct Case {
+        std::vector<std::int64_t> arriving;
+        std::vector<std::int64_t> dispatched;
+    };
+    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}}}) {
+        comm->oldTimeStamp = 0;
+        board->stamps.clear();
+        for (auto stamp : c.arriving) {
+            Deliver(Message("DiceRolled", stamp));
+        }
+        Drain();
+        EXPECT_THAT(board->stamps, ElementsAreArray(c.dispatched));
+    }
+}
+
+TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {
+    struct Case {
+        bool isClose;
+        bool isBack;
+        std::size_t pongs;
+    };
+    for (const auto& c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        session->sent.clear();
+        comm->oldTimeStamp = 100;
+        root.isClose = c.isClose;
+        root.isBack = c.isBack;
+        Deliver(Message("Ping", 5));
+        Drain();
+        EXPECT_EQ(session->sent.size(), c.pongs);
+        EXPECT_EQ(comm->oldTimeStamp, 100);
+        EXPECT_TRUE(board->stamps.empty());
+    }
+    root.isClose = root.isBack = false;
+    Deliver(Message("Ping", 5));
+    Drain();
+    ASSERT_EQ(session->Requests().size(), 1u);
+    EXPECT_EQ(session->Requests()[0]->action, "Pong");
+}
+
+TEST_F(IntakeTest, ChairsAreRotatedSoThatTheLocalPlayerComesFirst) {
+    struct Case {
+        std::vector<int> indexes;
+        int localOn;  // -1: the local player is on no chair
+        std::vector<int> rotated;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3}, 2, {2, 3, 0, 1}},
+        {{0, 1, 2, 3}, 0, {0, 1, 2, 3}},
+        {{0, 1, 2, 3}, -1, {0, 1, 2, 3}},
+        {{0, 1}, 1, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        Model::Response message;
+        auto& chairs = message.responsePacket->tableModel->chairs;
+        chairs.clear();
+        for (int index : c.indexes) {
+            auto chair = std::make_shared<Model::Chair>();
+            chair->index = index;
+            chair->playerModel->playerId = index == c.localOn ? "p-me" : "p-" + std::to_string(index);
+            chairs.push_back(chair);
+        }
+        comm->GetRearrangePlayer(message);
+        std::vector<int> order;
+        for (const auto& chair : chairs) {
+            order.push_back(chair->index);
+        }
+        EXPECT_EQ(order, c.rotated) << "local player on " << c.localOn;
+    }
+}
+
+TEST_F(IntakeTest, TheDefaultStateIsNumberedShortlyAfterTheStart) {
+    // The screen started in OpenScreen's frame; the numbering is due 0.1 s later.
+    EXPECT_EQ(State().chairs[3]->index, -1);
+    StepFor(0.1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(State().chairs[static_cast<std::size_t>(i)]->index, i);
+    }
+}
+
+TEST_F(IntakeTest, ATableDetailWithoutATurnTimerTakesTheTableTurnTime) {
+    for (auto [countDown, expected] : {std::pair{0, 30}, std::pair{12, 12}}) {
+        comm->oldTimeStamp = 0;
+        Deliver(
+            Message("TableDetail", 10,
+                    R"("tableStatus":"Turn","tableConfig":{"turnTime":30},"tableTurnTimer":{"countDown":)" +
+                        std::to_string(countDown) +
+                        "},"
+                        R"("chairs":)" +
+                        FourChairs()));
+        Drain();
+        EXPECT_EQ(State().tableTurnTimer->countDown, expected);
+        EXPECT_EQ(State().tableStatus, "Turn");
+    }
+}
+
+TEST_F(IntakeTest, EachGameEventTakesOnlyTheChairFieldsItOwns) {
+    Deliver(Message("TableDetail", 1, R"("diceNumber":1,"chairs":)" + FourChairs(5, "Active")));
+    Drain();
+    const auto seat1 = State().chairs[1];
+
+    Deliver(Message("TokenPlayed", 2, R"("diceNumber":6,"chairs":)" + FourChairs(9, "Left")));
+    Drain();
+    EXPECT_EQ(seat1->countScore, 9);
+    EXPECT_EQ(seat1->playerStatus, "Active");
+    EXPECT_EQ(State().diceNumber, 1);
+
+    Deliver(Message("DiceRolled", 3, R"("diceNumber":4,"chairs":)" + FourChairs(20, "Waiting")));
+    Drain();
+    EXPECT_EQ(State().chairs[1], seat1) << "the stored chair record stays the same object";
+    EXPECT_EQ(seat1->countScore, 9);
+    EXPECT_EQ(seat1->playerStatus, "Waiting");
+    EXPECT_EQ(State().diceNumber, 4);
+    EXPECT_TRUE(comm->isGameJoin);
+}
+
+TEST_F(IntakeTest, ADiceTurnWithAnotherScoreAsksForOneTableDetailATenthOfASecondLater) {
+    Deliver(Message("TableDetail", 1, R"("chairs":)" + FourChairs(5)));
+    Drain();
+    session->sent.clear();
+
+    Deliver(Message("DiceTurn", 2, R"("chairs":)" + FourChairs(7, "Turn")));
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 0);
+    EXPECT_EQ(State().chairs[1]->countScore, 5);
+    EXPECT_EQ(State().chairs[1]->playerStatus, "Turn");
+    StepFor(0.09);
+    EXPECT_EQ(TableDetailsSent(), 0);
+    StepFor(0.02);
+    EXPECT_EQ(TableDetailsSent(), 1);
+    StepFor(1);
+    EXPECT_EQ(TableDetailsSent(), 1);
+}
+
+TEST_F(IntakeTest, ABadTextIsSkippedTheRestOfItsBatchStillRunsAndOneResyncIsAsked) {
+    Deliver(Message("DiceRolled", 100));
+    Deliver("{not json at all");
+    Deliver("[1,2,3]");
+    Deliver(Message("DiceRolled", 110));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(100, 110));
+    EXPECT_EQ(TableDetailsSent(), 1);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 1);
+}
+
+TEST_F(IntakeTest, ABatchWithAFailureAsksForNoResyncWithoutALaunchTable) {
+    root.gameInfo_responnse->tableId.clear();
+    Deliver("{broken}");
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 0);
+}
+
+// Several delivery threads append while the main loop drains: nothing is lost and each thread's
+// messages are dispatched in the order it delivered them.
+TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::vector<std::thread> threads;
+    std::atomic<int> finished{0};
+    auto callback = session->messageCallback;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, callback, &finished] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string text = Message("DiceRolled", 0, "", "",
+                                                 R"("success":true,"errorCode":0,"message":")" +
+                                                     std::to_string(t) + ":" + std::to_string(i) + R"(")");
+                callback(CompressAndDecomperassion::Compress(text).bytes, "key");
+            }
+            ++finished;
+        });
+    }
+    while (finished < kThreads) {
+        Drain();
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    Drain();
+    ASSERT_EQ(board->messages.size(), static_cast<std::size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& message : board->messages) {
+        const int t = std::stoi(message.substr(0, message.find(':')));
+        EXPECT_EQ(std::stoi(message.substr(message.find(':') + 1)), next[static_cast<std::size_t>(t)]++);
+    }
+}
+
+// The delivery thread may hold the callback while the screen goes; a late call must not reach it.
+TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
+    auto late = session->messageCallback;
+    comm->Object().Destroy();
+    Step();
+    EXPECT_FALSE(session->messageCallback) << "removed when the screen became inactive";
+    late(CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes, "key");
+    Drain();
+    EXPECT_TRUE(board->stamps.empty());
+}
+
+}  // namespace
+}  // namespace protocol_test
+
+namespace protocol_test {
+namespace {
+
+// Every row of the merge table: which parts of the state an action takes over; all others keep theirs.
+TEST_F(IntakeTest, EachActionMergesExactlyThePartsItOwns) {
+    using Check = std::function<bool(const Model::Response&)>;
+    const auto tm = [](const Model::Response& r) -> const Model::TableModel& {
+        return *r.responsePacket->tableModel;
+    };
+    const auto rp = [](const Model::Response& r) -> const Model::TableDetailResponse& {
+        return *r.responsePacket;
+    };
+    const auto seat = [tm](const Model::Response& r) -> const Model::Chair& { return *tm(r).chairs[1]; };
+    const std::map<std::string, Check> parts = {
+        {"message", [rp](auto& r) { return rp(r).message == "new"; }},
+        {"tableId", [rp](auto& r) { return rp(r).tableId == "table-new"; }},
+        {"messageModel", [rp](auto& r) { return rp(r).messageModel->messageTitle == "new"; }},
+        {"whoLeft", [rp](auto& r) { return rp(r).whoLeftGameChairId == 2; }},
+        {"template", [rp](auto& r) { return rp(r).template_->playerCount == 4; }},
+        {"poolCount", [rp](auto& r) { return rp(r).poolPlayerCount == 3; }},
+        {"matchingTime", [rp](auto& r) { return rp(r).matchingTime == 4; }},
+        {"templateId", [rp](auto& r) { return rp(r).templateId == "tpl-new"; }},
+        {"sender", [rp](auto& r) { return rp(r).messageSenderId == "s" && rp(r).messageSenderName == "S"; }},
+        {"tableStatus", [tm](auto& r) { return tm(r).tableStatus == "new"; }},
+        {"diceNumber", [tm](auto& r) { return tm(r).diceNumber == 6; }},
+        {"prize", [tm](auto& r) { return tm(r).gamePoolPrize == 99; }},
+        {"fireCrackers", [tm](auto& r) { return tm(r).showEntryFireCrackers; }},
+        {"playedCount", [tm](auto& r) { return tm(r).playedGameCount == 3; }},
+        {"customTimer", [tm](auto& r) { return tm(r).customTimer->counter == 7; }},
+        {"turnTimer", [tm](auto& r) { return tm(r).tableTurnTimer->countDown == 8; }},
+        {"round", [tm](auto& r) { return tm(r).roundCompleted == 1 && tm(r).completedTimeInSeconds == 2; }},
+        {"actors", [tm](auto& r) { return tm(r).firstToActChairId == 2 && tm(r).lastToActChairId == 3; }},
+        {"limitValue", [tm](auto& r) { return tm(r).tableConfig->limitValue == 5; }},
+        {"winners", [tm](auto& r) { return tm(r).winnerPlayerList.size() == 1; }},
+        {"movements", [tm](auto& r) { return tm(r).tokenMovements.size() == 1; }},
+        {"sessionId", [tm](auto& r) { return tm(r).gameSessionId == "new"; }},
+        {"chairStatus", [seat](auto& r) { return seat(r).playerStatus == "new"; }},
+        {"chairScore", [seat](auto& r) { return seat(r).countScore == 9; }},
+        {"chairTokens", [seat](auto& r) { return seat(r).tokenList.size() == 1; }},
+        {"chairCounters",
+         [seat](auto& r) {
+             return seat(r).autoPlayCount == 2 && seat(r).preDefinedStrategyDiceMoves.has_value();
+         }},
+        {"chairPlayer", [seat](auto& r) { return seat(r).playerModel->playerId == "p-new"; }},
+    };
+    const std::string chair =
+        R"({"index":1,"countScore":9,"autoPlayCount":2,"playerStatus":"new","playerModel":{"playerId":"p-new"},)"
+        R"("tokenList":[{"tokenIndex":0}],"preDefinedStrategyDiceMoves":[6]})";
+    const auto incoming = [&](const std::string& action) {
+        return R"({"success":true,"errorCode":0,"timeStamp":5,"et":77,"message":"env","action":")" + action +
+               R"(","responsePacket":{"message":"new","tableId":"table-new","templateId":"tpl-new",)"
+               R"("messageSenderId":"s","messageSenderName":"S","poolPlayerCount":3,"matchingTime":4,)"
+               R"("whoLeftGameChairId":2,"template":{"playerCount":4},"messageModel":{"messageTitle":"new"},)"
+               R"("tableModel":{"tableStatus":"new","diceNumber":6,"gamePoolPrize":99,"showEntryFireCrackers":true,)"
+               R"("playedGameCount":3,"customTimer":{"counter":7},"tableTurnTimer":{"countDown":8},)"
+               R"("roundCompleted":1,"completedTimeInSeconds":2,"firstToActChairId":2,"lastToActChairId":3,)"
+               R"("tableConfig":{"limitValue":5},"winnerPlayerList":[{}],"tokenMovements":[{}],)"
+               R"("gameSessionId":"new","chairs":[)" +
+               chair + "]}}}";
+    };
+    using Parts = std::vector<std::string>;
+    const Parts turn = {"message",     "tableId",   "limitValue", "chairStatus", "chairCounters",
+                        "tableStatus", "turnTimer", "round",      "actors"};
+    const std::vector<std::pair<std::string, Parts>> rows = {
+        {"InfoMessage", {"message", "tableId", "messageModel", "whoLeft"}},
+        {"PoolCountUpdate", {"message", "template", "poolCount"}},
+        {"MatchingTime", {"message", "template", "matchingTime"}},
+        {"JoinTemplatePool", {"message", "template"}},
+        {"UnJoinTemplatePool", {"message", "templateId"}},
+        {"GetTableDetails", {"message", "tableId"}},
+        {"WaitingForPlayer", {"message", "tableId", "customTimer", "tableStatus"}},
+        {"WaitingForGame", {"message", "tableId", "customTimer", "tableStatus", "prize", "fireCrackers"}},
+        {"GameStart", {"message", "tableId", "customTimer", "tableStatus", "prize"}},
+        {"DiceTurn",
+         {"message", "tableId", "limitValue", "chairStatus", "chairTokens", "chairCounters", "tableStatus",
+          "turnTimer", "round", "actors"}},
+        {"TokenTurn", turn},
+        {"DiceRolled", {"message", "tableId", "chairStatus", "tableStatus", "diceNumber"}},
+        {"TokenPlayed", {"message", "tableId", "chairScore", "tableStatus", "movements"}},
+        {"SeatLeaved", {"message", "tableId", "chairStatus", "tableStatus"}},
+        {"Result", {"message", "tableId", "tableStatus", "winners"}},
+        {"LeaveTable", {"message", "tableId"}},
+        {"SeatTaken",
+         {"message", "tableId", "sender", "template", "tableStatus", "diceNumber", "round", "playedCount",
+          "prize", "fireCrackers", "customTimer", "turnTimer", "winners", "movements"}},
+    };
+    for (const auto& [action, taken] : rows) {
+        SCOPED_TRACE(action);
+        comm->gameData = Model::Response{};
+        comm->SetIndexing();
+        auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(incoming(action));
+        ASSERT_TRUE(data);
+        ASSERT_TRUE(comm->SetGameData(*data));
+        for (const auto& [name, check] : parts) {
+            const bool expected = std::find(taken.begin(), taken.end(), name) != taken.end();
+            EXPECT_EQ(check(comm->gameData), expected) << name;
+        }
+        EXPECT_EQ(comm->gameData.action, action);
+        EXPECT_EQ(comm->gameData.et, 77);
+        EXPECT_EQ(comm->gameData.message, "env");
+        EXPECT_EQ(comm->gameData.timeStamp, 5);
+    }
+}
+
+}  // namespace
+}  // namespace protocol_test

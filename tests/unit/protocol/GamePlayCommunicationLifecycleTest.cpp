@@ -1,0 +1,370 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/LocalHttpServer.h"
+#include "tests/unit/protocol/GameScreenFixture.h"
+
+namespace protocol_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LifecycleTest : public GameScreenTest {
+  protected:
+    int Sent(const std::string& action) const {
+        int n = 0;
+        for (const auto& a : session->Actions()) {
+            n += a == action ? 1 : 0;
+        }
+        return n;
+    }
+    bool Disconnected() const { return !root.gameInfo_responnse && root.isBack && lobbyReturns == 1; }
+};
+
+TEST_F(LifecycleTest, OpeningShowsTheLoaderRegistersWithTheSessionAndConnects) {
+    loaderObject->SetActive(false);
+    root.gameisStart = root.isSeatTaken = true;
+    OpenScreen();
+    EXPECT_TRUE(loaderObject->ActiveSelf());
+    EXPECT_TRUE(screen->visible);
+    EXPECT_FALSE(root.gameisStart || root.isSeatTaken);
+    EXPECT_EQ(journal.calls.front(), "overlay cleared");
+    EXPECT_TRUE(session->messageCallback && session->connectCallback && session->connectionStarted);
+    EXPECT_TRUE(session->pendingConnect) << "the connection is opened when the screen starts";
+    EXPECT_EQ(root.sceneName_ID, loop.Scenes().ActiveScene().Name() + " : " +
+                                     std::to_string(loop.Scenes().ActiveScene().BuildIndex()));
+
+    comm->Object().SetActive(false);
+    EXPECT_FALSE(session->messageCallback || session->connectCallback || session->connectionStarted);
+}
+
+TEST_F(LifecycleTest, ALaunchTableIsSubscribedWithBothKeysThenAskedForItsDetail) {
+    OpenScreen(true);
+    StepFor(0.09);
+    EXPECT_THAT(session->subscriptions, IsEmpty());
+    StepFor(0.02);
+    ASSERT_EQ(session->subscriptions.size(), 1u);
+    EXPECT_EQ(session->subscriptions[0].playerKey, "secret");
+    EXPECT_EQ(session->subscriptions[0].tableKey, "table-1");
+    EXPECT_TRUE(loaderObject->ActiveSelf());
+    session->CompleteSubscriptions();
+    EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+    EXPECT_FALSE(loaderObject->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, AShortTableIdWithAPoolTemplateJoinsThePool) {
+    root.gameInfo_responnse = MakeLaunch("t1", "tpl-1");
+    OpenScreen(true);
+    StepFor(0.2);
+    ASSERT_EQ(session->subscriptions.size(), 1u);
+    EXPECT_EQ(session->subscriptions[0].playerKey, "secret");
+    EXPECT_EQ(session->subscriptions[0].tableKey, "");
+    session->CompleteSubscriptions();
+    EXPECT_THAT(session->Actions(), ElementsAre("JoinTemplatePool"));
+}
+
+TEST_F(LifecycleTest, ALaunchWithoutIdsAsksWhetherToLeave) {
+    for (bool ok : {false, true}) {
+        root.gameInfo_responnse = MakeLaunch("", "ab");
+        alerts.clear();
+        OpenScreen(true);
+        StepFor(0.2);
+        EXPECT_THAT(session->subscriptions, IsEmpty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, "ok+close");
+        EXPECT_EQ(alerts[0].header, "ALERT!");
+        EXPECT_EQ(alerts[0].text, "Tournament ID, Table ID,\nTemplate ID are not found?");
+        EXPECT_TRUE(alertObject->ActiveSelf());
+        alerts[0].action(ok);
+        EXPECT_EQ(Disconnected(), ok);
+        EXPECT_TRUE(loaderObject->ActiveSelf()) << "the screen stays as it is";
+        comm->Object().Destroy();
+        Step();
+    }
+}
+
+TEST_F(LifecycleTest, TheTableKeyIsSubscribedOnceAndTheDetailFollowsTheSubscription) {
+    OpenScreen();
+    const std::string detail = Message("TableDetail", 0, R"("tableStatus":"Turn")");
+    Deliver(detail);
+    Deliver(detail);
+    StepFor(0.05);
+    EXPECT_EQ(session->subscriptions.size(), 2u) << "the second detail came before the binding was done";
+    session->CompleteSubscriptions();
+    Deliver(detail);
+    StepFor(0.05);
+    EXPECT_EQ(session->subscriptions.size(), 2u) << "a bound table key is not subscribed again";
+
+    session->sent.clear();
+    StepFor(0.9);
+    EXPECT_EQ(Sent("TableDetail"), 0);
+    StepFor(0.2);
+    EXPECT_EQ(Sent("TableDetail"), 2) << "one second after each completed subscription";
+    StepFor(10);
+    EXPECT_EQ(Sent("TableDetail"), 2) << "the fallback was cancelled";
+}
+
+TEST_F(LifecycleTest, ASubscriptionThatNeverCompletesStillLeadsToATableDetail) {
+    OpenScreen();
+    comm->CreatePublicChannel();
+    StepFor(10.9);
+    EXPECT_EQ(Sent("TableDetail"), 0);
+    StepFor(0.2);
+    EXPECT_EQ(Sent("TableDetail"), 1);
+}
+
+TEST_F(LifecycleTest, WhenTheConnectionComesBackATablePlayerAsksForItsDetailAndAPoolPlayerAsksTheServer) {
+    OpenScreen();
+    session->connectCallback();
+    StepFor(1.1);
+    EXPECT_EQ(Sent("TableDetail"), 1);
+    EXPECT_THAT(gets, IsEmpty());
+
+    root.gameInfo_responnse->tableId = "t1";
+    session->connectCallback();
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].url, "https://rest.example/api/v2/ludo/amIStillMatching");
+    EXPECT_EQ(gets[0].auth, "Basic abc");
+}
+
+TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
+    struct Case {
+        std::string name;
+        bool ok;
+        std::string body;
+        bool toLobby;
+        bool loaderHidden;
+        std::string tableId;  // the launch table afterwards
+        std::size_t subscriptions;
+    };
+    const std::vector<Case> cases = {
+        {"call failed", false, "HTTP 500", true, true, "", 0},
+        {"not readable", true, "<html>", false, false, "", 0},
+        {"refused", true, R"({"success":false,"responsePacket":{"tableId":"table-5"}})", false, true, "", 0},
+        {"still matching", true, R"({"success":true,"responsePacket":{"stillMatching":true}})", false, true,
+         "", 0},
+        {"neither", true, R"({"success":true,"responsePacket":{"stillMatching":false,"tableId":""}})", true,
+         true, "", 0},
+        {"placed", true, R"({"success":true,"responsePacket":{"tableId":"table-5"}})", false, false,
+         "table-5", 1},
+    };
+    OpenScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.gameInfo_responnse = MakeLaunch("", "tpl-1");
+        gets.clear();
+        session->subscriptions.clear();
+        session->sent.clear();
+        lobbyReturns = 0;
+        loaderObject->SetActive(true);
+        comm->OnConnection();
+        ASSERT_EQ(gets.size(), 1u);
+        gets[0].callback(c.ok, c.body);
+        EXPECT_EQ(lobbyReturns, c.toLobby ? 1 : 0);
+        EXPECT_EQ(loaderObject->ActiveSelf(), !c.loaderHidden);
+        EXPECT_EQ(root.gameInfo_responnse->tableId, c.tableId);
+        EXPECT_EQ(session->subscriptions.size(), c.subscriptions);
+        EXPECT_THAT(session->sent, IsEmpty());
+    }
+    EXPECT_EQ(session->tableKey, "table-5");
+    session->CompleteSubscriptions();
+    EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+    EXPECT_FALSE(loaderObject->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, APoolPlayerWhomTheServerNoLongerHoldsIsSentBackOverRealHttp) {
+    using Reply = ludo::LocalHttpServer::Reply;
+    ludo::LocalHttpServer rest;
+    const std::string path = "/api/v2/ludo/amIStillMatching";
+    struct Case {
+        Reply reply;
+        int lobbyReturns;
+    };
+    const std::vector<Case> cases = {
+        {Reply::Text(200, R"({"success":true,"responsePacket":{"stillMatching":true}})", "application/json"),
+         0},
+        {Reply::Text(200, R"({"success":true,"responsePacket":{"stillMatching":false,"tableId":""}})",
+                     "application/json"),
+         1},
+        {Reply::Text(401, R"({"success":true,"responsePacket":{"stillMatching":true}})", "application/json"),
+         1},
+    };
+    root.gameInfo_responnse = MakeLaunch("", "tpl-1");
+    OpenScreen(false, true);
+    comm->services.Host = [&] { return rest.Url(""); };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        rest.Route(path, c.reply);
+        lobbyReturns = 0;
+        loaderObject->SetActive(true);
+        comm->OnConnection();
+        ++asked;
+        ASSERT_TRUE(StepUntil([&] { return !loaderObject->ActiveSelf(); }));
+        EXPECT_EQ(lobbyReturns, c.lobbyReturns);
+        EXPECT_EQ(rest.RequestCount(path), asked);
+    }
+    EXPECT_EQ(rest.Requests().at(0).Header("Authorization"), "Basic abc");
+}
+
+TEST_F(LifecycleTest, TheExitsDropTheLaunchSetTheFlagsAndReturnToTheLobby) {
+    struct Case {
+        std::string name;
+        std::function<void(GamePlayCommunication&)> exit;
+        bool keepsLaunch;
+        int preferenceClears;
+    };
+    const std::vector<Case> cases = {
+        {"DisconnectApp", [](auto& c) { c.DisconnectApp(); }, false, 0},
+        {"UnJoinApp", [](auto& c) { c.UnJoinApp(); }, false, 0},
+        {"UnAuthorizedApp", [](auto& c) { c.UnAuthorizedApp(); }, false, 1},
+        {"DisconnectAppWithReConnect", [](auto& c) { c.DisconnectAppWithReConnect(); }, true, 0},
+    };
+    OpenScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.gameInfo_responnse = MakeLaunch("table-1", "tpl-1");
+        root.gameisStart = root.isSeatTaken = true;
+        root.isBack = false;
+        lobbyReturns = preferenceClears = 0;
+        c.exit(*comm);
+        EXPECT_EQ(static_cast<bool>(root.gameInfo_responnse), c.keepsLaunch);
+        EXPECT_FALSE(root.gameisStart || root.isSeatTaken);
+        EXPECT_TRUE(root.isBack);
+        EXPECT_EQ(preferenceClears, c.preferenceClears);
+        EXPECT_EQ(lobbyReturns, 1);
+        request->RollDice();
+        EXPECT_THAT(session->sent, IsEmpty()) << "requests stop at once";
+    }
+}
+
+TEST_F(LifecycleTest, ComingBackFromTheBackgroundAsksForTheDetailAndKeepsAReadyScreenAsItWas) {
+    struct Case {
+        bool allReady;
+        bool visibleBefore;
+        bool visibleAfter;
+        bool push;
+    };
+    OpenScreen();
+    for (const auto& c : {Case{true, false, false, true}, Case{false, false, true, false}}) {
+        screen->allReady = c.allReady;
+        screen->visible = c.visibleBefore;
+        screen->push = false;
+        session->sent.clear();
+        loop.SetPaused(true);
+        EXPECT_THAT(session->sent, IsEmpty()) << "nothing when going";
+        loop.SetPaused(false);
+        EXPECT_EQ(screen->visible, c.visibleAfter);
+        EXPECT_EQ(screen->push, c.push);
+        EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+    }
+}
+
+TEST_F(LifecycleTest, DestroyingTheScreenStopsRequestsAndTheTurnPoll) {
+    OpenScreen();
+    comm->gameData.responsePacket->tableModel->tableStatus = "Turn";
+    StepFor(3);
+    EXPECT_EQ(journal.Count("spinner off"), 1);
+    comm->Object().Destroy();
+    Step();
+    EXPECT_TRUE(root.isBack);
+    StepFor(5);
+    EXPECT_EQ(journal.Count("spinner off"), 1);
+}
+
+TEST_F(LifecycleTest, TheStageLabelHighlightsTheMatchToPlay) {
+    OpenScreen();
+    auto& labelObject = Root("round_Text");
+    auto& label = labelObject.AddComponent<ludo::TextLabel>();
+    comm->round_Text = ludo::MakeHandle(&label);
+    struct Case {
+        int round;
+        bool shown;
+        std::string text;
+    };
+    for (const auto& c : {Case{2, true, "<#FBC02D>Match 1</color> / Final Match"},
+                          Case{1, true, "Match 1 / <#FBC02D>Final Match"}, Case{3, false, ""}}) {
+        label.text.clear();
+        labelObject.SetActive(!c.shown);
+        comm->round = c.round;
+        comm->ShowRound();
+        EXPECT_EQ(labelObject.ActiveSelf(), c.shown) << c.round;
+        EXPECT_EQ(label.text, c.text);
+    }
+}
+
+Model::TournamentDetail Tournament(const std::vector<std::vector<std::vector<std::string>>>& stages) {
+    Model::TournamentDetail detail;
+    int n = 0;
+    for (const auto& tables : stages) {
+        auto stage = std::make_shared<Model::Round>();
+        for (const auto& players : tables) {
+            auto table = std::make_shared<Model::RoundTable>();
+            // Built apart and moved in: GCC 12 warns falsely about writing text into it in release builds.
+            std::string id(1, 'T');
+            id += std::to_string(++n);
+            table->tableId = std::move(id);
+            for (const auto& id : players) {
+                auto player = std::make_shared<Model::TablePlayer>();
+                player->playerId = id;
+                table->tablePlayers.push_back(player);
+            }
+            stage->roundTables.push_back(table);
+        }
+        detail.rounds.push_back(stage);
+    }
+    return detail;
+}
+
+TEST_F(LifecycleTest, TournamentOperationsFindTheLatestTableOfTheLocalPlayer) {
+    OpenScreen();
+    root.tempLoginResponse->playerId = "me";
+    const auto both = Tournament({{{"a", "b"}, {"me", "c"}}, {{"x", "me"}}});
+    comm->GetTableID(both);
+    EXPECT_EQ(root.gameInfo_responnse->tableId, "T3");
+    comm->GetTableID(Tournament({{{"a"}}, {{"b"}}}));
+    EXPECT_EQ(root.gameInfo_responnse->tableId, "");
+
+    struct Case {
+        Model::TournamentDetail detail;
+        bool goesOn;
+        int round;
+    };
+    const std::vector<Case> cases = {
+        {Tournament({}), true, 0},
+        {Tournament({{{"a"}, {"me"}}}), true, 1},
+        {Tournament({{{"a"}}}), false, 1},
+        {both, true, 2},
+        {Tournament({{{"me"}}, {{"a"}}}), false, 2},
+        {Tournament({{{"me"}}, {{"me"}}, {{"me"}}}), false, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(comm->CheckIamExit(c.detail), c.goesOn);
+        EXPECT_EQ(comm->round, c.round);
+    }
+}
+
+TEST_F(LifecycleTest, JoiningAStageTableResubscribesOnlyForANewTable) {
+    OpenScreen();
+    auto& spinnerObject = Root("spinner");
+    comm->spinner = spinnerObject.GetHandle();
+    session->tableKey = "table-1";
+    comm->JoinTournamentRoundWithTableID();
+    EXPECT_THAT(session->subscriptions, IsEmpty());
+    EXPECT_FALSE(loaderObject->ActiveSelf());
+    EXPECT_FALSE(spinnerObject.ActiveSelf());
+
+    root.gameInfo_responnse->tableId = "table-2";
+    comm->JoinTournamentRoundWithTableID();
+    ASSERT_EQ(session->subscriptions.size(), 1u);
+    EXPECT_EQ(session->subscriptions[0].tableKey, "table-2");
+    session->CompleteSubscriptions();
+    EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+}
+
+}  // namespace
+}  // namespace protocol_test

@@ -1,0 +1,243 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "platform/net/AmqpClient.h"
+#include "protocol/CompressAndDecomperassion.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/PostQueuePump.h"
+
+namespace ludo {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The built ludo-wire as a child process: standard input from a file, standard output through a pipe
+// that the test reads line by line, standard error into a file.
+class WireProcess {
+  public:
+    WireProcess(const std::vector<std::string>& args, const fs::path& input, const fs::path& errors) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        std::string program = (fs::path(LUDO_BINARY_DIR) / "tools" / "ludo-wire").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            int in = open(input.c_str(), O_RDONLY);
+            int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const auto& arg : args) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~WireProcess() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+
+    // The next line of standard output, without its line break, or nothing after `timeout`.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 10s) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (auto end = buffer_.find('\n'); end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd{out_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                return std::nullopt;
+            }
+            char chunk[4096];
+            ssize_t got = read(out_, chunk, sizeof chunk);
+            if (got <= 0) {
+                return std::nullopt;
+            }
+            buffer_.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+    void Signal(int signal) { kill(pid_, signal); }
+    // The exit status, or -1 when the program did not end normally within `timeout`.
+    int Wait(std::chrono::milliseconds timeout = 15s) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (status_ < 0 && std::chrono::steady_clock::now() < deadline) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                break;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return status_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+    std::string buffer_;
+};
+
+class LudoWireBrokerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        node_ = BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node_) << error;
+        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        exchange_ = "ludo.wire." + name_;
+        dir_ =
+            fs::path(::testing::TempDir()) / ("ludo-wire-broker-" + std::to_string(getpid()) + "-" + name_);
+        fs::create_directories(dir_);
+        client_.SetDeliveryHandler([this](const AmqpDelivery& delivery) {
+            std::lock_guard guard(lock_);
+            received_.emplace_back(delivery.body.begin(), delivery.body.end());
+        });
+        ASSERT_TRUE(Await([&](auto done) { client_.Connect(node_->PlainSettings(), done); }).ok);
+        ASSERT_TRUE(Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); }).ok);
+    }
+    void TearDown() override {
+        Await([&](auto done) { client_.Close(done); });
+        fs::remove_all(dir_);
+    }
+
+    fs::path WriteLaunch(bool tls) {
+        AmqpSettings settings = tls ? node_->TlsSettings() : node_->PlainSettings();
+        std::ostringstream json;
+        json << R"({"mq":{"host":")" << settings.host << R"(","amqpPort":)" << settings.port
+             << R"(,"virtualHost":"/","userName":"guest","password":"guest","exchange":")" << exchange_
+             << R"(","exchangeType":"direct","sslEnable":)" << (tls ? "true" : "false")
+             << R"(},"tableId":"t9","secretKey":"s9","playerId":"p9"})";
+        fs::path file = dir_ / "launch.json";
+        std::ofstream(file) << json.str();
+        return file;
+    }
+    fs::path WriteInput(const std::string& text) {
+        fs::path file = dir_ / "in";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
+        std::optional<AmqpResult> result;
+        start([&](const AmqpResult& r) { result = r; });
+        PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
+        return result.value_or(AmqpResult::Failure("no completion"));
+    }
+    std::vector<std::string> KeysBoundOn(const std::string& exchange) {
+        std::vector<std::string> keys;
+        for (const auto& binding : node_->Bindings()) {
+            if (binding.exchange == exchange) {
+                keys.push_back(binding.routingKey);
+            }
+        }
+        return keys;
+    }
+    std::vector<std::string> ReceivedTexts() {
+        std::lock_guard guard(lock_);
+        std::vector<std::string> texts;
+        for (const auto& body : received_) {
+            texts.push_back(CompressAndDecomperassion::Decompress(body).text);
+        }
+        return texts;
+    }
+
+    std::optional<BrokerNode> node_;
+    std::string name_;
+    std::string exchange_;
+    fs::path dir_;
+    PostQueue loop_;
+    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+    AmqpClient client_{loop_, owner_};
+    std::mutex lock_;
+    std::vector<std::vector<std::uint8_t>> received_;
+};
+
+TEST_F(LudoWireBrokerTest, ListenBindsThePlayerAndTableKeysAndPrintsEachDeliveryOnALine) {
+    WireProcess listen({"listen", "--launch", WriteLaunch(false).string()}, WriteInput(""), dir_ / "err");
+    auto bound = [&] { return KeysBoundOn(exchange_).size() == 2; };
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!bound() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_THAT(KeysBoundOn(exchange_), UnorderedElementsAre("BroadCast_Private_s9", "BroadCast_Public_t9"))
+        << Slurp(dir_ / "err");
+
+    auto publish = [&](const std::string& key, const std::string& text) {
+        auto body = CompressAndDecomperassion::Compress(text).bytes;
+        return Await([&](auto done) { client_.Publish(exchange_, key, body, done); }).ok;
+    };
+    ASSERT_TRUE(publish("BroadCast_Private_s9", R"({"action":"TokenTurn"})"));
+    ASSERT_TRUE(publish("BroadCast_Public_t9",
+                        "{\n  \"action\": \"DiceRolled\",\n  \"message\": \"\xe2\x82\xb9 5\"\n}"));
+    EXPECT_EQ(listen.ReadLine(), R"({"action":"TokenTurn"})");
+    EXPECT_EQ(listen.ReadLine(), "{   \"action\": \"DiceRolled\",   \"message\": \"\xe2\x82\xb9 5\" }");
+
+    listen.Signal(SIGTERM);
+    EXPECT_EQ(listen.Wait(), 0) << Slurp(dir_ / "err");
+    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("listening on " + exchange_));
+    // The password of the launch record never shows.
+    EXPECT_THAT(Slurp(dir_ / "err"), ::testing::Not(HasSubstr("guest")));
+}
+
+TEST_F(LudoWireBrokerTest, SendPublishesEachLineGzippedWithTheRequestKey) {
+    AmqpResult queue = Await([&](auto done) { client_.DeclareQueue(done); });
+    ASSERT_TRUE(queue.ok);
+    ASSERT_TRUE(
+        Await([&](auto done) { client_.Bind(queue.value, exchange_, "BroadCast_PublicChannel", done); }).ok);
+    ASSERT_TRUE(Await([&](auto done) { client_.Consume(queue.value, done); }).ok);
+
+    const std::string first = R"({"action":"RollDice","tableId":"t9"})";
+    const std::string second = R"({"action":"PlayToken","tokenIndex":2})";
+    // Over TLS, trusting the node's own authority.
+    WireProcess send({"send", "--launch", WriteLaunch(true).string(), "--ca", node_->CaFile()},
+                     WriteInput(first + "\n\n" + second + "\n"), dir_ / "err");
+    ASSERT_EQ(send.Wait(), 0) << Slurp(dir_ / "err");
+    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("published 2 requests"));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(loop_, [&] { return ReceivedTexts().size() == 2; }));
+    EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{first, second}));
+}
+
+TEST_F(LudoWireBrokerTest, ARecordWithoutBrokerSettingsIsRefused) {
+    std::ofstream(dir_ / "launch.json") << R"({"tableId":"t9"})";
+    WireProcess listen({"listen", "--launch", (dir_ / "launch.json").string()}, WriteInput(""), dir_ / "err");
+    EXPECT_EQ(listen.Wait(), 1);
+    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("has no broker settings"));
+}
+
+}  // namespace
+}  // namespace ludo

@@ -1,0 +1,372 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "app/GameManager.h"
+#include "platform/net/AmqpClient.h"
+#include "protocol/CompressAndDecomperassion.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PostQueuePump.h"
+#include "transport/RabbitMQClient.h"
+
+namespace ludo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAreArray;
+using namespace std::chrono_literals;
+
+struct Delivery {
+    std::vector<std::uint8_t> body;
+    std::string routingKey;
+    std::thread::id thread;
+};
+
+// A second broker connection beside the session: it plays the game server, listening on the request
+// key and publishing on the player's and the table's keys.
+class ServerSide {
+  public:
+    explicit ServerSide(const AmqpSettings& settings, const std::string& exchange) : exchange_(exchange) {
+        client_.SetDeliveryHandler([this](const AmqpDelivery& delivery) {
+            std::lock_guard guard(lock_);
+            received_.emplace_back(delivery.body.begin(), delivery.body.end());
+        });
+        EXPECT_TRUE(Await([&](auto done) { client_.Connect(settings, done); }).ok);
+        EXPECT_TRUE(Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); }).ok);
+    }
+    ~ServerSide() {
+        Await([&](auto done) { client_.Close(done); });
+    }
+
+    void ListenOn(const std::string& key) {
+        AmqpResult queue = Await([&](auto done) { client_.DeclareQueue(done); });
+        ASSERT_TRUE(queue.ok) << queue.error;
+        ASSERT_TRUE(Await([&](auto done) { client_.Bind(queue.value, exchange_, key, done); }).ok);
+        ASSERT_TRUE(Await([&](auto done) { client_.Consume(queue.value, done); }).ok);
+    }
+    bool Publish(const std::string& key, const std::vector<std::uint8_t>& body) {
+        return Await([&](auto done) { client_.Publish(exchange_, key, body, done); }).ok;
+    }
+    std::vector<std::vector<std::uint8_t>> Received() {
+        std::lock_guard guard(lock_);
+        return received_;
+    }
+
+  private:
+    AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
+        std::optional<AmqpResult> result;
+        start([&](const AmqpResult& r) { result = r; });
+        PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
+        return result.value_or(AmqpResult::Failure("no completion"));
+    }
+
+    std::string exchange_;
+    PostQueue loop_;
+    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+    AmqpClient client_{loop_, owner_};
+    std::mutex lock_;
+    std::vector<std::vector<std::uint8_t>> received_;
+};
+
+class RabbitMQClientBrokerTest : public testing::EngineTest {
+  protected:
+    void SetUp() override {
+        std::string error;
+        node_ = BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node_) << error;
+        exchange_ =
+            std::string("ludo.session.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+        ViewObject& rootObject = Root("GameManager");
+        root_ = &rootObject.AddComponent<GameManager>();
+        root_->Loader_Obj = rootObject.CreateChild("Loader_Obj").GetHandle();
+        root_->Loader_Obj->SetActive(false);
+        UsePlainBroker();
+
+        ViewObject& sessionObject = Root("RabbitMQClient");
+        session_ = &sessionObject.AddComponent<RabbitMQClient>();
+        session_->network_Obj = sessionObject.CreateChild("network_Obj").GetHandle();
+        session_->network_Obj->SetActive(false);
+        session_->trustedCaFile = node_->CaFile();
+        session_->messageCallback = [this](std::vector<std::uint8_t> body, std::string key) {
+            std::lock_guard guard(deliveriesLock_);
+            deliveries_.push_back({std::move(body), std::move(key), std::this_thread::get_id()});
+        };
+        session_->connectCallback = [this] { ++connectCallbacks_; };
+        Step();
+    }
+
+    void UsePlainBroker() {
+        AmqpSettings plain = node_->PlainSettings();
+        auto launch = std::make_shared<GameManager::GameInfo_Response>();
+        launch->mq = std::make_shared<GameManager::Mq>();
+        launch->mq->host = plain.host;
+        launch->mq->amqpPort = plain.port;
+        launch->mq->userName = plain.user;
+        launch->mq->password = plain.password;
+        launch->mq->virtualHost = plain.virtualHost;
+        launch->mq->exchange = exchange_;
+        launch->mq->exchangeType = "direct";
+        launch->mq->sslEnable = false;
+        root_->gameInfo_responnse = launch;
+    }
+    GameManager::Mq& Mq() { return *root_->gameInfo_responnse->mq; }
+
+    bool Connect() {
+        bool connected = false;
+        session_->Connect([&] { connected = true; });
+        return StepUntil([&] { return connected; }, 10s);
+    }
+    bool Subscribe(const std::string& player, const std::string& table) {
+        session_->player_RoutingKey = player;
+        session_->table_RoutingKey = table;
+        bool subscribed = false;
+        session_->SubscribeQueue([&] { subscribed = true; });
+        return StepUntil([&] { return subscribed; }, 10s);
+    }
+    std::vector<std::string> BoundKeys() {
+        std::vector<std::string> keys;
+        for (const auto& binding : node_->BindingsOf(session_->queueName)) {
+            EXPECT_EQ(binding.exchange, exchange_);
+            keys.push_back(binding.routingKey);
+        }
+        return keys;
+    }
+    std::vector<Delivery> Deliveries() {
+        std::lock_guard guard(deliveriesLock_);
+        return deliveries_;
+    }
+    bool PopupShown() { return session_->network_Obj->ActiveSelf(); }
+
+    std::optional<BrokerNode> node_;
+    std::string exchange_;
+    GameManager* root_ = nullptr;
+    RabbitMQClient* session_ = nullptr;
+    LogCapture log_;
+    int connectCallbacks_ = 0;
+    std::mutex deliveriesLock_;
+    std::vector<Delivery> deliveries_;
+};
+
+struct KeysCase {
+    const char* name;
+    const char* player;
+    const char* table;
+    std::vector<std::string> keys;
+    friend void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RabbitMQClientKeysBrokerTest : public RabbitMQClientBrokerTest,
+                                     public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(RabbitMQClientKeysBrokerTest, BindsOneQueueToExactlyTheGameKeysWithOneConsumerEach) {
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(session_->IsValid());
+    EXPECT_EQ(log_.Count("[RabbitMQ] Connected"), 1u);
+    ASSERT_TRUE(Subscribe(GetParam().player, GetParam().table));
+
+    EXPECT_THAT(session_->routingKeys, ElementsAreArray(GetParam().keys));
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray(GetParam().keys));
+    EXPECT_THAT(session_->queueName, StartsWith("amq.gen-"));
+    ASSERT_THAT(session_->consumerMap, SizeIs(GetParam().keys.size()));
+    std::set<std::string> tags;
+    for (const auto& key : GetParam().keys) {
+        EXPECT_TRUE(session_->IsSubscribed(key));
+        tags.insert(session_->consumerMap.at(key));
+    }
+    EXPECT_EQ(tags.size(), GetParam().keys.size());
+    EXPECT_EQ(log_.Count("[RabbitMQ] Subscribed Channels"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RabbitMQClientKeysBrokerTest,
+    ::testing::Values(KeysCase{"PlayerOnly", "s1", "", {"BroadCast_Private_s1"}},
+                      KeysCase{"PlayerAndTable", "s1", "t1", {"BroadCast_Private_s1", "BroadCast_Public_t1"}},
+                      KeysCase{"TableOnly", "", "t1", {"BroadCast_Public_t1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RabbitMQClientBrokerTest, AResubscriptionReplacesTheQueueAndTracksTheTableKey) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s2", ""));
+    std::string firstQueue = session_->queueName;
+    EXPECT_FALSE(session_->PublicChannelIsConnected());
+
+    ASSERT_TRUE(Subscribe("s2", "t2"));
+    EXPECT_NE(session_->queueName, firstQueue);
+    EXPECT_EQ(log_.Count("[RabbitMQ] Unsubscribed Game Channels"), 2u);
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    // The broker removes the exclusive queue with its last consumer.
+    EXPECT_THAT(node_->Queues(), ::testing::Not(::testing::Contains(firstQueue)));
+
+    session_->table_RoutingKey = "t3";
+    EXPECT_FALSE(session_->PublicChannelIsConnected());
+
+    bool done = false;
+    session_->UnSubscribeSingle("BroadCast_Public_t2", [&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(log_.Count("[RabbitMQ] Unsubscribed from RoutingKey: BroadCast_Public_t2"), 1u);
+    EXPECT_FALSE(session_->IsSubscribed("BroadCast_Public_t2"));
+    // The binding stays: only its consumer went.
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s2", "BroadCast_Public_t2"}));
+
+    done = false;
+    session_->UnSubscribeSingle("BroadCast_Public_t2", [&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(log_.Count("[RabbitMQ] No consumer exists for → BroadCast_Public_t2"), 1u);
+}
+
+TEST_F(RabbitMQClientBrokerTest, ARequestReachesTheServerAsGzipJsonOnThePublicChannel) {
+    ServerSide server(node_->PlainSettings(), exchange_);
+    server.ListenOn("BroadCast_PublicChannel");
+    ASSERT_TRUE(Connect());
+    const std::string request = R"({"action":"RollDice","tableId":"t4","text":"₹ 10"})";
+    session_->SendMessage(request);
+    ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
+
+    std::vector<std::uint8_t> body = server.Received().front();
+    ASSERT_GE(body.size(), 18u);
+    EXPECT_EQ(body[0], 0x1f);
+    EXPECT_EQ(body[1], 0x8b);
+    CompressAndDecomperassion::Decompressed text = CompressAndDecomperassion::Decompress(body);
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.text, request);
+}
+
+TEST_F(RabbitMQClientBrokerTest, DeliveriesOnBothKeysReachTheCallbackOnceOnTheDeliveryThread) {
+    ServerSide server(node_->PlainSettings(), exchange_);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s5", "t5"));
+    auto one = CompressAndDecomperassion::Compress(R"({"action":"TokenTurn"})").bytes;
+    auto two = CompressAndDecomperassion::Compress(R"({"action":"DiceRolled"})").bytes;
+    ASSERT_TRUE(server.Publish("BroadCast_Private_s5", one));
+    ASSERT_TRUE(server.Publish("BroadCast_Public_t5", two));
+    ASSERT_TRUE(StepUntil([&] { return Deliveries().size() >= 2; }));
+    StepFor(0.2);
+
+    std::vector<Delivery> got = Deliveries();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].body, one);
+    EXPECT_EQ(got[0].routingKey, "BroadCast_Private_s5");
+    EXPECT_EQ(got[1].body, two);
+    EXPECT_EQ(got[1].routingKey, "BroadCast_Public_t5");
+    EXPECT_NE(got[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSessionBackAndTellsOnce) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s6", "t6"));
+    session_->isConnectionStarted = true;
+    root_->isDebug = true;
+
+    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 30s, 0.05));
+    EXPECT_TRUE(session_->isconn);
+    EXPECT_FALSE(session_->IsValid());
+    EXPECT_GE(log_.Count("Reconnecting..."), 1u);
+    EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Connection Failed"), HasSubstr("cannot connect"));
+    // Failed retries while the node is down do not count as the connection coming back.
+    ASSERT_TRUE(
+        StepUntil([&] { return log_.CountStartingWith("[RabbitMQ] Connection Failed") >= 3; }, 30s, 0.05));
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(connectCallbacks_, 0);
+
+    ASSERT_TRUE(node_->StartApp());
+    // The watchdog's reconnect subscribes the current keys again on a fresh queue.
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 60s, 0.05));
+    EXPECT_FALSE(PopupShown());
+    EXPECT_FALSE(session_->isconn);
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    EXPECT_EQ(connectCallbacks_, 1);
+    EXPECT_FALSE(root_->Loader_Obj->ActiveSelf());
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s6", "BroadCast_Public_t6"}));
+    StepFor(7, 0.05);
+    EXPECT_EQ(connectCallbacks_, 1);
+    EXPECT_FALSE(session_->reconnecting);
+
+    ServerSide server(node_->PlainSettings(), exchange_);
+    ASSERT_TRUE(server.Publish("BroadCast_Public_t6", CompressAndDecomperassion::Compress("{}").bytes));
+    EXPECT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
+}
+
+struct TlsCase {
+    const char* name;
+    const char* host;
+    bool connects;
+    friend void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RabbitMQClientTlsBrokerTest : public RabbitMQClientBrokerTest,
+                                    public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(RabbitMQClientTlsBrokerTest, ChecksTheBrokerCertificateAgainstTheHostName) {
+    Mq().host = GetParam().host;
+    Mq().amqpPort = node_->AmqpsPort();
+    Mq().sslEnable = true;
+    bool connected = false;
+    session_->Connect([&] { connected = true; });
+    ASSERT_TRUE(StepUntil([&] { return connected || PopupShown(); }));
+    EXPECT_EQ(connected, GetParam().connects);
+    EXPECT_EQ(session_->IsValid(), GetParam().connects);
+    EXPECT_EQ(PopupShown(), !GetParam().connects);
+    EXPECT_TRUE(session_->RMQ_SSLEnable);
+    if (GetParam().connects) {
+        EXPECT_EQ(log_.Count("[RabbitMQ] Connected"), 1u);
+    } else {
+        EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Connection Failed"), HasSubstr("cannot connect"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, RabbitMQClientTlsBrokerTest,
+                         ::testing::Values(TlsCase{"RightName", "localhost", true},
+                                           TlsCase{"NameNotInCertificate", "127.0.0.1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
+    ServerSide server(node_->PlainSettings(), exchange_);
+    server.ListenOn("BroadCast_PublicChannel");
+    ASSERT_TRUE(Connect());
+    bool closed = false;
+    session_->CloseAsync([&] { closed = true; });
+    ASSERT_TRUE(StepUntil([&] { return closed; }));
+    EXPECT_FALSE(session_->IsValid());
+
+    session_->SendMessage(R"({"action":"lost"})");
+    EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
+    ASSERT_TRUE(Connect());
+    session_->SendMessage(R"({"action":"kept"})");
+    ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
+    StepFor(0.2);
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"kept"})");
+}
+
+TEST_F(RabbitMQClientBrokerTest, CloseAlwaysRunsItsCompletionAndKeepsTheKeys) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s7", "t7"));
+    std::string queue = session_->queueName;
+    int actions = 0;
+    session_->CloseAsync([&] { ++actions; });
+    ASSERT_TRUE(StepUntil([&] { return actions == 1; }));
+    EXPECT_FALSE(session_->IsValid());
+    EXPECT_THAT(session_->consumerMap, IsEmpty());
+    EXPECT_THAT(session_->routingKeys, ElementsAre("BroadCast_Private_s7", "BroadCast_Public_t7"));
+    EXPECT_EQ(session_->table_RoutingKey, "t7");
+    EXPECT_THAT(node_->Queues(), ::testing::Not(::testing::Contains(queue)));
+
+    // A second close, with nothing left to close, still completes.
+    session_->CloseAsync([&] { ++actions; });
+    EXPECT_TRUE(StepUntil([&] { return actions == 2; }));
+}
+
+}  // namespace
+}  // namespace ludo
