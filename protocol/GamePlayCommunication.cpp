@@ -61,9 +61,6 @@ bool IsPlainNull(const ludo::JsonReadStatus& status) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------
-// Lifecycle of the component.
-
 void GamePlayCommunication::Awake() {
     if (!session) {
         session = std::make_shared<RabbitMQSession>();
@@ -153,9 +150,6 @@ void GamePlayCommunication::OnApplicationPause(bool paused) {
         }
     }
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Intake.
 
 void GamePlayCommunication::OnMessage_Fun(const std::vector<std::uint8_t>& body,
                                           const std::string& /*routingKey*/) {
@@ -476,9 +470,6 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
     }
     return true;
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Dispatch.
 
 ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*isTokenTurn*/) {
     auto* root = GameManager::Instance;
@@ -882,9 +873,6 @@ std::function<void()> GamePlayCommunication::Guarded(std::function<void()> call)
     };
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Requests.
-
 // The access token is a secret: the logged copy of a request carries it blanked.
 bool GamePlayCommunication::SendRequest(const std::string& json) {
     if (session) {
@@ -901,9 +889,6 @@ bool GamePlayCommunication::SendRequest(const std::string& json) {
     }
     return true;
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Table lifecycle.
 
 ludo::Routine GamePlayCommunication::FinalSub() {
     co_await ludo::Wait(0.1);

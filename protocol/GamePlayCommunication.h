@@ -24,8 +24,9 @@
 // back, and the exits to the web lobby.
 class GamePlayCommunication : public ludo::Behaviour {
   public:
-    // The board controller of the screen, wired by the scene.
+    // The board controller (GamePlay) and the matchmaking screen (PlayerJoining), wired by the scene.
     std::weak_ptr<GamePlayEvents> gamePlay;
+    // The request sender; found on the same object when not wired.
     ludo::Handle<GamePlayRequest> request;
     RequestResponseModel::Response gameData;
     ludo::Handle<ludo::TextLabel> sessionID_Text;

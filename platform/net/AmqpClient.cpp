@@ -65,13 +65,19 @@ void AmqpClient::SetEventHandler(EventHandler handler) {
     eventHandler_ = std::move(shared);
 }
 
+// Only the job that finds the queue empty wakes the I/O thread: it takes every queued job at once, so
+// the jobs behind the first one need no wake-up of their own.
 void AmqpClient::Enqueue(Job job) {
+    bool wake = false;
     {
         std::lock_guard guard(jobsLock_);
+        wake = jobs_.empty();
         jobs_.push_back(std::move(job));
     }
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+    if (wake) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+    }
 }
 
 void AmqpClient::Enqueue(Done done, Work work) {
@@ -223,12 +229,20 @@ void AmqpClient::Cancel(std::string consumerTag, Done done) {
 
 void AmqpClient::Publish(std::string exchange, std::string routingKey, std::vector<std::uint8_t> body,
                          Done done) {
-    Enqueue(std::move(done), [this, exchange = std::move(exchange), key = std::move(routingKey),
-                              body = std::move(body)] {
-        if (blocked_ && connection_.IsOpen()) {
-            return AmqpResult::Failure("publish: connection blocked by the broker: " + blockedReason_);
+    // One job without a wrapped work function: publishing is the hot path of a burst.
+    Enqueue([this, exchange = std::move(exchange), key = std::move(routingKey), body = std::move(body),
+             done = std::move(done)]() mutable {
+        AmqpResult result;
+        try {
+            if (blocked_ && connection_.IsOpen()) {
+                result = AmqpResult::Failure("publish: connection blocked by the broker: " + blockedReason_);
+            } else {
+                result = connection_.Publish(exchange, key, body);
+            }
+        } catch (const std::exception& error) {
+            result = AmqpResult::Failure(InternalError(error.what()));
         }
-        return connection_.Publish(exchange, key, body);
+        Complete(done, std::move(result));
     });
 }
 

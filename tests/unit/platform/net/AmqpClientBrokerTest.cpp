@@ -184,6 +184,27 @@ TEST_F(AmqpClientBrokerTest, DeliversEachPublishedMessageOnceOnTheDeliveryThread
     EXPECT_NE(received_[0].thread, std::this_thread::get_id());
 }
 
+TEST_F(AmqpClientBrokerTest, ABurstWithOperationsBetweenItsPublishesArrivesWholeAndInOrder) {
+    std::string queue = Subscribe({"key.burst"}, node_->PlainSettings());
+    // Larger than one frame, so that its body goes out in several frames in the middle of the burst.
+    std::string large(300 * 1024, 'L');
+    std::optional<AmqpResult> bound;
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i) {
+        std::string body = i == kCount / 2 ? large : "message " + std::to_string(i);
+        client_->Publish(exchange_, "key.burst", std::vector<std::uint8_t>(body.begin(), body.end()));
+        if (i == kCount / 3) {
+            client_->Bind(queue, exchange_, "key.burst.2", [&](const AmqpResult& r) { bound = r; });
+        }
+    }
+    ASSERT_TRUE(PostQueuePump::DrainUntil(loop_, [&] { return ReceivedCount() == kCount && bound; }));
+    EXPECT_TRUE(bound->ok) << bound->error;
+    std::lock_guard guard(receivedLock_);
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(received_[i].body, i == kCount / 2 ? large : "message " + std::to_string(i)) << i;
+    }
+}
+
 TEST_F(AmqpClientBrokerTest, NegotiatesTheHeartbeatAndKeepsAnIdleConnection) {
     AmqpSettings settings = node_->PlainSettings();
     settings.heartbeat = 1s;
