@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "board/TableRequests.h"
 #include "platform/engine/Handle.h"
 #include "protocol/RequestResponseModel.h"
 
@@ -14,7 +15,7 @@ class GamePlayCommunication;
 // communication object on the same screen object. It also keeps the silence watchdog, which asks for
 // the table detail when the table has been quiet for longer than the server's counter allows. A request
 // never changes the client's state; the server's next message does.
-class GamePlayRequest : public ludo::Behaviour {
+class GamePlayRequest : public ludo::Behaviour, public TableRequests {
   public:
     bool isPreview = false;
     float timeLeft = 300;
@@ -33,7 +34,7 @@ class GamePlayRequest : public ludo::Behaviour {
 
     void TableDetail();
     ludo::Routine TableDetail_0();
-    void TableDetail_1();
+    void TableDetail_1() override;
     void Subscribe_Preview();
     void UnSubscribe_Preview();
     void Pong();
@@ -48,7 +49,7 @@ class GamePlayRequest : public ludo::Behaviour {
     void TokenPlayed(std::int32_t id);
     void MatchingTime();
     void LeaveTournament();
-    void LeaveGame(const std::string& action);
+    void LeaveGame(const std::string& action) override;
 
     void Update_Time(float input);
     void TimeGape();

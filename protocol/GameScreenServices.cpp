@@ -1,0 +1,62 @@
+#include "protocol/GameScreenServices.h"
+
+#include <utility>
+
+#include "app/GameManager.h"
+#include "app/TzConstants.h"
+#include "board/Alert.h"
+#include "board/AlertMessaging.h"
+#include "device/TzSoundManager.h"
+
+namespace {
+
+using Quorvel::Tournament_Ludo::Alert;
+
+Alert* AppAlert() {
+    if (GameManager::Instance == nullptr) {
+        return nullptr;
+    }
+    ludo::ViewObject* alertObject = GameManager::Instance->alert_Obj.Get();
+    return alertObject != nullptr ? alertObject->GetComponent<Alert>() : nullptr;
+}
+
+ludo::Routine Nothing() {
+    co_return;
+}
+
+}  // namespace
+
+GameScreenServices GameScreenServices::ForApp(ludo::Handle<ludo::ViewObject> messageBox) {
+    GameScreenServices services;
+    services.ShowMessage_WithOk = [](const std::string& header, const std::string& message,
+                                     AlertAction action) {
+        if (Alert* alert = AppAlert()) {
+            alert->ShowMessage_WithOk(header, message, std::move(action));
+        }
+    };
+    services.ShowMessage = [](const std::string& header, const std::string& message, AlertAction action) {
+        if (Alert* alert = AppAlert()) {
+            alert->ShowMessage(header, message, std::move(action));
+        }
+    };
+    services.ShowNotice = [messageBox](std::shared_ptr<RequestResponseModel::MessageModel> messageModel) {
+        ludo::ViewObject* host = messageBox.Get();
+        AlertMessaging* strip = host != nullptr ? host->GetComponent<AlertMessaging>() : nullptr;
+        if (strip == nullptr || !messageModel) {
+            return Nothing();
+        }
+        return strip->ShowData(*messageModel);
+    };
+    services.StopAllSound = [] {
+        if (TzSoundManager::Instance != nullptr) {
+            TzSoundManager::Instance->StopAllSound();
+        }
+    };
+    services.Spinner_sound = [](bool play) {
+        if (TzSoundManager::Instance != nullptr) {
+            TzSoundManager::Instance->Spinner_sound(play);
+        }
+    };
+    services.Host = [] { return TzConstants::HostDeatils::Host; };
+    return services;
+}
