@@ -268,7 +268,7 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     session_->isConnectionStarted = true;
     root_->isDebug = true;
 
-    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(node_->StopNode());
     ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 30s, 0.05));
     EXPECT_TRUE(session_->isconn);
     EXPECT_FALSE(session_->IsValid());
@@ -280,7 +280,7 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(connectCallbacks_, 0);
 
-    ASSERT_TRUE(node_->StartApp());
+    ASSERT_TRUE(node_->ResumeNode());
     // The watchdog's reconnect subscribes the current keys again on a fresh queue.
     ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 60s, 0.05));
     EXPECT_FALSE(PopupShown());
