@@ -368,5 +368,24 @@ TEST_F(RabbitMQClientBrokerTest, CloseAlwaysRunsItsCompletionAndKeepsTheKeys) {
     EXPECT_TRUE(StepUntil([&] { return actions == 2; }));
 }
 
+TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionClosesIt) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s8", "t8"));
+    std::string queue = session_->queueName;
+    session_->Object().Destroy();
+    Step();
+    EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    // The broker drops the exclusive queue with the connection, which it may finish just after.
+    auto gone = [&] {
+        auto queues = node_->Queues();
+        return std::find(queues.begin(), queues.end(), queue) == queues.end();
+    };
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!gone() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(gone());
+}
+
 }  // namespace
 }  // namespace ludo
