@@ -10,8 +10,8 @@
 namespace {
 
 const std::array<const WireCommand*, 5>& Commands() {
-    static const std::array<const WireCommand*, 5> commands = {&ParseCommand(), &GunzipCommand(), &GzipCommand(),
-                                                               &ListenCommand(), &SendCommand()};
+    static const std::array<const WireCommand*, 5> commands = {
+        &ParseCommand(), &GunzipCommand(), &GzipCommand(), &ListenCommand(), &SendCommand()};
     return commands;
 }
 
