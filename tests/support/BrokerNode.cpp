@@ -87,6 +87,7 @@ std::optional<BrokerNode> BrokerNode::FromDirectory(const std::string& dir, std:
     BrokerNode node;
     node.dir_ = dir;
     node.ctl_ = values["RABBITMQCTL"];
+    node.script_ = values["BROKER_NODE_SCRIPT"];
     node.host_ = values.count("AMQP_HOST") ? values["AMQP_HOST"] : "localhost";
     node.amqpPort_ = std::atoi(values["AMQP_PORT"].c_str());
     node.amqpsPort_ = std::atoi(values["AMQPS_PORT"].c_str());
@@ -170,6 +171,14 @@ bool BrokerNode::StopApp() const {
 
 bool BrokerNode::StartApp() const {
     return Ctl({"-q", "start_app"}).status == 0 && Ctl({"-q", "await_startup"}).status == 0;
+}
+
+bool BrokerNode::StopNode() const {
+    return !script_.empty() && Run({script_, "stop", dir_}).status == 0;
+}
+
+bool BrokerNode::ResumeNode() const {
+    return !script_.empty() && Run({script_, "resume", dir_}).status == 0;
 }
 
 bool BrokerNode::DeleteQueue(const std::string& queue) const {

@@ -40,13 +40,20 @@ class BrokerNode {
     std::vector<Binding> Bindings() const;
     std::vector<Binding> BindingsOf(const std::string& queue) const;
     std::vector<std::string> Queues() const;
+    // Stops and starts the broker application inside the running node: connections are closed by the
+    // broker, the listeners go away and come back.
     bool StopApp() const;
     bool StartApp() const;
+    // Stops the whole node (its process goes) and starts it again with the same ports, certificates and
+    // data, as a broker machine that restarts.
+    bool StopNode() const;
+    bool ResumeNode() const;
     bool DeleteQueue(const std::string& queue) const;
 
   private:
     std::string dir_;
     std::string ctl_;
+    std::string script_;
     std::string host_ = "localhost";
     int amqpPort_ = 0;
     int amqpsPort_ = 0;

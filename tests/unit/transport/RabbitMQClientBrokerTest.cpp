@@ -147,6 +147,21 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         return deliveries_;
     }
     bool PopupShown() { return session_->network_Obj->ActiveSelf(); }
+    // The broker drops an exclusive, auto-deleted queue with its last consumer or its connection, which
+    // it may finish just after answering.
+    bool QueueGone(const std::string& queue) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            auto queues = node_->Queues();
+            if (std::find(queues.begin(), queues.end(), queue) == queues.end()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
 
     std::optional<BrokerNode> node_;
     std::string exchange_;
@@ -206,7 +221,7 @@ TEST_F(RabbitMQClientBrokerTest, AResubscriptionReplacesTheQueueAndTracksTheTabl
     EXPECT_EQ(log_.Count("[RabbitMQ] Unsubscribed Game Channels"), 2u);
     EXPECT_TRUE(session_->PublicChannelIsConnected());
     // The broker removes the exclusive queue with its last consumer.
-    EXPECT_THAT(node_->Queues(), ::testing::Not(::testing::Contains(firstQueue)));
+    EXPECT_TRUE(QueueGone(firstQueue));
 
     session_->table_RoutingKey = "t3";
     EXPECT_FALSE(session_->PublicChannelIsConnected());
@@ -268,7 +283,7 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     session_->isConnectionStarted = true;
     root_->isDebug = true;
 
-    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(node_->StopNode());
     ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 30s, 0.05));
     EXPECT_TRUE(session_->isconn);
     EXPECT_FALSE(session_->IsValid());
@@ -280,7 +295,7 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(connectCallbacks_, 0);
 
-    ASSERT_TRUE(node_->StartApp());
+    ASSERT_TRUE(node_->ResumeNode());
     // The watchdog's reconnect subscribes the current keys again on a fresh queue.
     ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 60s, 0.05));
     EXPECT_FALSE(PopupShown());
@@ -361,11 +376,21 @@ TEST_F(RabbitMQClientBrokerTest, CloseAlwaysRunsItsCompletionAndKeepsTheKeys) {
     EXPECT_THAT(session_->consumerMap, IsEmpty());
     EXPECT_THAT(session_->routingKeys, ElementsAre("BroadCast_Private_s7", "BroadCast_Public_t7"));
     EXPECT_EQ(session_->table_RoutingKey, "t7");
-    EXPECT_THAT(node_->Queues(), ::testing::Not(::testing::Contains(queue)));
+    EXPECT_TRUE(QueueGone(queue));
 
     // A second close, with nothing left to close, still completes.
     session_->CloseAsync([&] { ++actions; });
     EXPECT_TRUE(StepUntil([&] { return actions == 2; }));
+}
+
+TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionClosesIt) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s8", "t8"));
+    std::string queue = session_->queueName;
+    session_->Object().Destroy();
+    Step();
+    EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    EXPECT_TRUE(QueueGone(queue));
 }
 
 }  // namespace

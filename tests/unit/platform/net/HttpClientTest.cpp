@@ -418,7 +418,8 @@ TEST(HttpClientLifetime, DestructionWithRequestsInFlightCallsNobodyBack) {
             trickleRequest, dir / "big.bin", receiver, [&](const DownloadProgress&) { ++progress; },
             [&](HttpResponse) { ++calls; });
         // Make sure the transfers are really on the wire before the client goes away.
-        ASSERT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return server.Requests().size() == 9 && progress > 0; }));
+        ASSERT_TRUE(
+            PostQueuePump::DrainUntil(queue, [&] { return server.Requests().size() == 9 && progress > 0; }));
         deadReceiver.reset();
     }
     queue.Drain();
