@@ -8,6 +8,27 @@
 
 TzSoundManager* TzSoundManager::Instance = nullptr;
 
+std::span<const TzSoundManager::SourceField> TzSoundManager::SourceFields() {
+    static const SourceField fields[] = {
+        {"Click_Source", &TzSoundManager::Click_Source},
+        {"Error_Source", &TzSoundManager::Error_Source},
+        {"Alert_Source", &TzSoundManager::Alert_Source},
+        {"Dice_Source", &TzSoundManager::Dice_Source},
+        {"Token_Source", &TzSoundManager::Token_Source},
+        {"Win_Source", &TzSoundManager::Win_Source},
+        {"Lose_Source", &TzSoundManager::Lose_Source},
+        {"SkyShoot_Source", &TzSoundManager::SkyShoot_Source},
+        {"Extra_Time_Source", &TzSoundManager::Extra_Time_Source},
+        {"JoinLoop_Source", &TzSoundManager::JoinLoop_Source},
+        {"Slap_Source", &TzSoundManager::Slap_Source},
+        {"Spinner_Source", &TzSoundManager::Spinner_Source},
+        {"HomeEffect_Source", &TzSoundManager::HomeEffect_Source},
+        {"HitEffect_Source", &TzSoundManager::HitEffect_Source},
+        {"UpdateEffect_Score", &TzSoundManager::UpdateEffect_Score},
+    };
+    return fields;
+}
+
 TzSoundManager::TzSoundManager() {
     Instance = this;
 }

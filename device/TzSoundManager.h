@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "platform/AudioOutput.h"
 #include "platform/engine/Behaviour.h"
@@ -32,6 +33,13 @@ class TzSoundManager : public ludo::Behaviour {
     std::shared_ptr<ludo::AudioSource> HomeEffect_Source;
     std::shared_ptr<ludo::AudioSource> HitEffect_Source;
     std::shared_ptr<ludo::AudioSource> UpdateEffect_Score;
+
+    // Each source field with its name, in declaration order, for the scene that fills them.
+    struct SourceField {
+        const char* name;
+        std::shared_ptr<ludo::AudioSource> TzSoundManager::*field;
+    };
+    static std::span<const SourceField> SourceFields();
 
     TzSoundManager();
     ~TzSoundManager() override;

@@ -24,25 +24,7 @@ HeadlessSounds::HeadlessSounds(GameManager& root, ViewObject& object)
     auto& manager = object.AddComponent<TzSoundManager>();
     root.tempLoginResponse->sound = true;
     root.tempLoginResponse->vibration = true;
-    using Source = std::shared_ptr<AudioSource> TzSoundManager::*;
-    const std::pair<const char*, Source> sources[] = {
-        {"Click_Source", &TzSoundManager::Click_Source},
-        {"Error_Source", &TzSoundManager::Error_Source},
-        {"Alert_Source", &TzSoundManager::Alert_Source},
-        {"Dice_Source", &TzSoundManager::Dice_Source},
-        {"Token_Source", &TzSoundManager::Token_Source},
-        {"Win_Source", &TzSoundManager::Win_Source},
-        {"Lose_Source", &TzSoundManager::Lose_Source},
-        {"SkyShoot_Source", &TzSoundManager::SkyShoot_Source},
-        {"Extra_Time_Source", &TzSoundManager::Extra_Time_Source},
-        {"JoinLoop_Source", &TzSoundManager::JoinLoop_Source},
-        {"Slap_Source", &TzSoundManager::Slap_Source},
-        {"Spinner_Source", &TzSoundManager::Spinner_Source},
-        {"HomeEffect_Source", &TzSoundManager::HomeEffect_Source},
-        {"HitEffect_Source", &TzSoundManager::HitEffect_Source},
-        {"UpdateEffect_Score", &TzSoundManager::UpdateEffect_Score},
-    };
-    for (const auto& [name, field] : sources) {
+    for (const auto& [name, field] : TzSoundManager::SourceFields()) {
         manager.*field = audio_->CreateSource(name, std::string(name) + ".ogg");
     }
 }

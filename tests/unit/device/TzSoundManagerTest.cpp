@@ -15,38 +15,13 @@
 namespace {
 
 using ludo::testing::EngineTest;
-using Sources = std::shared_ptr<ludo::AudioSource> TzSoundManager::*;
-
-struct Source {
-    const char* name;
-    Sources field;
-};
-
-constexpr Source kSources[] = {
-    {"Click_Source", &TzSoundManager::Click_Source},
-    {"Error_Source", &TzSoundManager::Error_Source},
-    {"Alert_Source", &TzSoundManager::Alert_Source},
-    {"Dice_Source", &TzSoundManager::Dice_Source},
-    {"Token_Source", &TzSoundManager::Token_Source},
-    {"Win_Source", &TzSoundManager::Win_Source},
-    {"Lose_Source", &TzSoundManager::Lose_Source},
-    {"SkyShoot_Source", &TzSoundManager::SkyShoot_Source},
-    {"Extra_Time_Source", &TzSoundManager::Extra_Time_Source},
-    {"JoinLoop_Source", &TzSoundManager::JoinLoop_Source},
-    {"Slap_Source", &TzSoundManager::Slap_Source},
-    {"Spinner_Source", &TzSoundManager::Spinner_Source},
-    {"HomeEffect_Source", &TzSoundManager::HomeEffect_Source},
-    {"HitEffect_Source", &TzSoundManager::HitEffect_Source},
-    {"UpdateEffect_Score", &TzSoundManager::UpdateEffect_Score},
-};
-
 class TzSoundManagerTest : public EngineTest {
   protected:
     void SetUp() override {
         auto& object = Root("GameManager");
         root = &object.AddComponent<GameManager>();
         sounds = &Root("SoundManager").AddComponent<TzSoundManager>();
-        for (const Source& source : kSources) {
+        for (const auto& source : TzSoundManager::SourceFields()) {
             sounds->*source.field = audio->CreateSource(source.name, std::string(source.name) + ".ogg");
         }
         Step();
