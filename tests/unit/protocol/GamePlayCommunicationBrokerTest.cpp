@@ -125,6 +125,15 @@ TEST_F(GameScreenBrokerTest, AScreenJoinsItsTableAndPlaysThroughTheBroker) {
     ASSERT_TRUE(ServerHeard(2));
     EXPECT_EQ(server_->Requests()[1]->action, "Pong");
     EXPECT_EQ(server_->Requests()[1]->templateId, "tpl-1");
+    EXPECT_EQ(server_->Requests()[1]->tableId, "");
+
+    // The recovery after the table detail asked for the table channel again; the key is bound once.
+    std::vector<std::string> keys;
+    for (const auto& binding : node_->BindingsOf(RabbitMQClient::Instance->queueName)) {
+        keys.push_back(binding.routingKey);
+    }
+    EXPECT_THAT(keys,
+                ::testing::UnorderedElementsAre("BroadCast_Private_secret", "BroadCast_Public_table-1"));
 }
 
 }  // namespace
