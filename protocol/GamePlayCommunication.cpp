@@ -188,8 +188,10 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
         }
         bool failed = false;
         for (const auto& text : batch) {
-            if (!ProcessMessage(text)) {
-                failed = true;
+            const Intake result = ProcessMessage(text);
+            failed = failed || result == Intake::Failed;
+            if (onIntake) {
+                onIntake(text, result);
             }
         }
         const auto* launch = Launch();
@@ -201,19 +203,19 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
     }
 }
 
-bool GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
+GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
     DebugLog("GAMEPLAY:- " + receivedJson);
     ludo::JsonReadStatus status;
     auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(receivedJson, &status);
     if (!data) {
         if (IsPlainNull(status)) {
-            return true;
+            return Intake::Dropped;
         }
         DebugLog(status.error);
-        return false;
+        return Intake::Failed;
     }
     if (IsDestroyed() || Object().IsDestroyQueued()) {
-        return true;
+        return Intake::Dropped;
     }
     if (data->action == "Ping") {
         auto* root = GameManager::Instance;
@@ -222,20 +224,22 @@ bool GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
                 sender->Pong();
             }
         }
-        return true;
+        return Intake::Ping;
     }
     const std::int64_t stamp = data->timeStamp;
     if (stamp != 0 && stamp <= oldTimeStamp) {
-        return true;
+        return Intake::Dropped;
     }
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
     if (!SetGameData(*data)) {
         DebugLog("A \"" + data->action + "\" message lacks a part its merge needs");
-        return false;
+        return Intake::Failed;
     }
-    StartRoutine(Response(gameData, false));
-    return true;
+    if (dispatchMessages) {
+        StartRoutine(Response(gameData, false));
+    }
+    return Intake::Accepted;
 }
 
 Model::Response& GamePlayCommunication::GetRearrangePlayer(Model::Response& pResponse) {

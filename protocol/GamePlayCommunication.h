@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,12 +57,19 @@ class GamePlayCommunication : public ludo::Behaviour {
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
+    // What the intake made of one text. `Failed`: it could not be read or merged, and the drain then
+    // asks for a fresh table detail.
+    enum class Intake { Accepted, Dropped, Ping, Failed };
+    // A tool that watches the intake alone turns dispatch off and hears of every text the drain took,
+    // in order, right after its processing.
+    bool dispatchMessages = true;
+    std::function<void(const std::string& text, Intake result)> onIntake;
+
     // Intake. OnMessage_Fun and DecompressValue run on the broker's delivery thread.
     void OnMessage_Fun(const std::vector<std::uint8_t>& body, const std::string& routingKey);
     void DecompressValue(std::string value);
     ludo::Routine FixedUpdates();
-    // False when the text could not be read or merged; the drain then asks for a fresh table detail.
-    bool ProcessMessage(const std::string& receivedJson);
+    Intake ProcessMessage(const std::string& receivedJson);
     RequestResponseModel::Response& GetRearrangePlayer(RequestResponseModel::Response& pResponse);
     // False when a part of the message or of the state that the action's merge needs is missing.
     bool SetGameData(const RequestResponseModel::Response& data);

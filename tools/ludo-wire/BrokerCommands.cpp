@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <istream>
 #include <mutex>
@@ -54,21 +53,11 @@ bool ParseOptions(std::string_view name, std::span<const std::string_view> args,
     return true;
 }
 
-// The launch record with its broker block, or null with the reason written to `err`. The record carries
-// the broker password, so nothing of its content is ever printed.
+// The launch record with its broker block, or null with the reason written to `err`.
 std::shared_ptr<GameManager::GameInfo_Response> ReadLaunch(std::string_view name, const std::string& file,
                                                            std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "ludo-wire " << name << ": cannot read " << file << '\n';
-        return nullptr;
-    }
-    auto launch = TzCommon::Functions::ToObj_FromJson<GameManager::GameInfo_Response>(ReadAll(in));
-    if (!launch) {
-        err << "ludo-wire " << name << ": " << file << " is not a launch record\n";
-        return nullptr;
-    }
-    if (!launch->mq) {
+    auto launch = ReadLaunchRecord(name, file, err);
+    if (launch && !launch->mq) {
         err << "ludo-wire " << name << ": " << file << " has no broker settings (mq)\n";
         return nullptr;
     }

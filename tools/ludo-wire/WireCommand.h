@@ -1,9 +1,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "protocol/GameManagerRecords.h"
 
 // One subcommand of ludo-wire. Each lives in a file of its own and is listed in main.cpp; adding one is
 // a new file and one line there.
@@ -21,6 +24,14 @@ const WireCommand& GunzipCommand();
 const WireCommand& GzipCommand();
 const WireCommand& ListenCommand();
 const WireCommand& SendCommand();
+const WireCommand& IntakeCommand();
 
 // The whole of a stream, bytes as they come.
 std::string ReadAll(std::istream& in);
+
+// The launch record (the JSON of GameManager::GameInfo_Response) in `file`, or null with the reason
+// written to `err` after "ludo-wire COMMAND: ". The record carries credentials, so nothing of its
+// content is ever printed.
+std::shared_ptr<GameManagerRecords::GameInfo_Response> ReadLaunchRecord(std::string_view command,
+                                                                        const std::string& file,
+                                                                        std::ostream& err);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <span>
 #include <sstream>
@@ -6,19 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Functions.h"
 #include "tools/ludo-wire/WireCommand.h"
 
 namespace {
 
 // Every command, in the order the usage lists them; a new command is one more line here.
 std::span<const WireCommand* const> Commands() {
+    // clang-format off
     static const WireCommand* const commands[] = {
         &ParseCommand(),
         &GunzipCommand(),
         &GzipCommand(),
         &ListenCommand(),
         &SendCommand(),
+        &IntakeCommand(),
     };
+    // clang-format on
     return commands;
 }
 
@@ -43,6 +48,21 @@ std::string ReadAll(std::istream& in) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return std::move(buffer).str();
+}
+
+std::shared_ptr<GameManagerRecords::GameInfo_Response> ReadLaunchRecord(std::string_view command,
+                                                                        const std::string& file,
+                                                                        std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "ludo-wire " << command << ": cannot read " << file << '\n';
+        return nullptr;
+    }
+    auto launch = TzCommon::Functions::ToObj_FromJson<GameManagerRecords::GameInfo_Response>(ReadAll(in));
+    if (!launch) {
+        err << "ludo-wire " << command << ": " << file << " is not a launch record\n";
+    }
+    return launch;
 }
 
 int main(int argc, char** argv) {

@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/Functions.h"
 #include "platform/codec/Gzip.h"
+#include "platform/codec/JsonRecordInfo.h"
+#include "protocol/RequestResponseModel.h"
 
 namespace {
 
@@ -41,6 +44,13 @@ class LudoWire : public ::testing::Test {
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // A file in the test's folder, for the program's arguments.
+    std::string Write(const std::string& name, const std::string& content) {
+        std::ofstream file(dir_ / name, std::ios::binary);
+        file << content;
+        return (dir_ / name).string();
+    }
 
     Outcome Start(const std::string& args, const std::string& input) {
         {
@@ -149,7 +159,7 @@ TEST_F(LudoWire, GzipAndGunzipPipeBodies) {
 TEST_F(LudoWire, HelpForTheProgramAndEachCommand) {
     Outcome top = Start("--help", "");
     EXPECT_EQ(top.status, 0);
-    for (const char* name : {"parse", "gunzip", "gzip"}) {
+    for (const char* name : {"parse", "gunzip", "gzip", "listen", "send", "intake"}) {
         EXPECT_THAT(top.out, HasSubstr(std::string("  ") + name));
         Outcome help = Start(std::string(name) + " --help", "");
         EXPECT_EQ(help.status, 0) << name;
@@ -157,6 +167,177 @@ TEST_F(LudoWire, HelpForTheProgramAndEachCommand) {
     }
     EXPECT_EQ(Start("", "").status, 2);
     EXPECT_EQ(Start("no-such-command", "").status, 2);
+}
+
+// One line of "ludo-wire intake", read with the client's own reader: the requests and the state must
+// be the records the client writes.
+struct IntakeLine {
+    std::int32_t line = 0;
+    std::string result;
+    std::vector<std::shared_ptr<RequestResponseModel::GamePlayRequest>> requests;
+    std::shared_ptr<RequestResponseModel::Response> state;
+
+    static const ludo::JsonRecordInfo& JsonInfo() {
+        using R = IntakeLine;
+        static constexpr ludo::JsonField fields[] = {
+            ludo::JsonField::Of<&R::line>("line"),
+            ludo::JsonField::Of<&R::result>("result"),
+            ludo::JsonField::Of<&R::requests>("requests"),
+            ludo::JsonField::Of<&R::state>("state"),
+        };
+        static const ludo::JsonRecordInfo info = ludo::JsonRecordInfo::Of<R>("IntakeLine", fields);
+        return info;
+    }
+
+    // "N result action,action".
+    std::string Summary() const {
+        std::string text = std::to_string(line) + " " + result;
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            text += (i == 0 ? " " : ",") + requests[i]->action;
+        }
+        return text;
+    }
+    std::vector<std::int32_t> ChairIndexes() const {
+        std::vector<std::int32_t> indexes;
+        for (const auto& chair : state->responsePacket->tableModel->chairs) {
+            indexes.push_back(chair->index);
+        }
+        return indexes;
+    }
+};
+
+constexpr const char* kLaunch =
+    R"({"tableId": "table-1", "templateId": "tpl-1", "playerId": "p-me", "clientId": "client-1",)"
+    R"( "secretKey": "s", "authorization": {"accessToken": "token-xyz"}})";
+
+std::string Message(const std::string& action, std::int64_t stamp, const std::string& table = "") {
+    return R"({"success":true,"errorCode":0,"timeStamp":)" + std::to_string(stamp) + R"(,"action":")" +
+           action + R"(","responsePacket":{"tableId":"table-1","tableModel":{)" + table + "}}}";
+}
+
+std::string Chairs(const std::string& me, std::int32_t score1) {
+    std::string list = R"("chairs":[)";
+    for (int index = 0; index < 4; ++index) {
+        list += std::string(index == 0 ? "" : ",") + R"({"index":)" + std::to_string(index) +
+                R"(,"countScore":)" + std::to_string(index == 1 ? score1 : 0) +
+                R"(,"playerModel":{"playerId":")" + (index == 2 ? me : "p-" + std::to_string(index)) +
+                R"("}})";
+    }
+    return list + "]";
+}
+
+class LudoWireIntake : public LudoWire {
+  protected:
+    std::vector<IntakeLine> Intake(const std::string& input, const std::string& launch = kLaunch) {
+        Outcome run = Start("intake --launch '" + Write("launch.json", launch) + "'", input);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::vector<IntakeLine> lines;
+        std::istringstream out(run.out);
+        for (std::string text; std::getline(out, text);) {
+            ludo::JsonReadStatus status;
+            auto line = TzCommon::Functions::ToObj_FromJson<IntakeLine>(text, &status);
+            EXPECT_TRUE(line && line->state && status.issues.empty()) << text;
+            if (line && line->state) {
+                lines.push_back(*line);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(LudoWireIntake, EachLineReportsWhatTheIntakeMadeOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> input;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"stale stamps are dropped",
+         {Message("SeatLeaved", 100), Message("SeatLeaved", 90), Message("SeatLeaved", 110)},
+         {"1 accepted", "2 dropped", "3 accepted"}},
+        // The ping's stamp is above the next message's and must not have moved the ordering.
+        {"a ping is answered on its own line",
+         {Message("SeatLeaved", 100), R"({"action":"Ping","timeStamp":500})", Message("SeatLeaved", 110)},
+         {"1 accepted", "2 ping Pong", "3 accepted"}},
+        {"a bad line ends nothing and asks for the table once, after the batch",
+         {Message("SeatLeaved", 100), "{not json", Message("SeatLeaved", 110), Message("SeatLeaved", 120)},
+         {"1 accepted", "2 error", "3 accepted", "4 accepted TableDetail"}},
+        {"the score check's delayed request lands on the last line",
+         {Message("TableDetail", 100, Chairs("p-me", 0)), Message("DiceTurn", 110, Chairs("p-me", 7)),
+          Message("SeatLeaved", 120)},
+         {"1 accepted", "2 accepted", "3 accepted TableDetail"}},
+        // With the dispatcher the "LeaveTable" would have left the table and silenced the pong.
+        {"batches are split by empty lines and nothing is dispatched",
+         {Message("LeaveTable", 100), "", R"({"action":"Ping","timeStamp":0})"},
+         {"1 accepted", "3 ping Pong"}},
+        {"a text too short to queue is dropped without a resynchronisation",
+         {"[1,2]", Message("SeatLeaved", 100)},
+         {"1 dropped", "2 accepted"}},
+    };
+    for (const Case& c : cases) {
+        std::string input;
+        for (const std::string& line : c.input) {
+            input += line + "\n";
+        }
+        std::vector<std::string> summaries;
+        for (const IntakeLine& line : Intake(input)) {
+            summaries.push_back(line.Summary());
+        }
+        EXPECT_EQ(summaries, c.expected) << c.name;
+    }
+}
+
+TEST_F(LudoWireIntake, StateFollowsEveryLineAndRequestsCarryNoToken) {
+    auto lines = Intake(Message("SeatLeaved", 100, R"("tableStatus":"A")") + "\n" +
+                        Message("SeatLeaved", 90, R"("tableStatus":"B")") + "\n" +
+                        R"({"action":"Ping","timeStamp":5})" + "\n");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const IntakeLine& line : lines) {
+        EXPECT_EQ(line.state->timeStamp, 100) << line.line;
+        EXPECT_EQ(line.state->responsePacket->tableModel->tableStatus, "A") << line.line;
+    }
+    ASSERT_EQ(lines[2].requests.size(), 1u);
+    const auto& pong = *lines[2].requests[0];
+    EXPECT_EQ(pong.templateId, "tpl-1");
+    EXPECT_EQ(pong.clientId, "client-1");
+    EXPECT_EQ(pong.authorization, "");
+}
+
+TEST_F(LudoWireIntake, ChairsAreRotatedToTheLaunchedPlayer) {
+    struct Case {
+        const char* player;
+        std::vector<std::int32_t> indexes;
+    };
+    const Case cases[] = {{"p-me", {2, 3, 0, 1}}, {"p-nobody", {0, 1, 2, 3}}};
+    for (const Case& c : cases) {
+        auto lines = Intake(Message("TableDetail", 100, Chairs(c.player, 0)) + "\n");
+        ASSERT_EQ(lines.size(), 1u) << c.player;
+        EXPECT_EQ(lines[0].ChairIndexes(), c.indexes) << c.player;
+    }
+}
+
+TEST_F(LudoWireIntake, ALaunchRecordItCannotUseIsAnError) {
+    struct Case {
+        const char* file;
+        const char* content;  // null: no such file
+        const char* err;
+    };
+    const Case cases[] = {
+        {"missing.json", nullptr, "ludo-wire intake: cannot read "},
+        {"not-json.json", R"({"tableId": )", "not-json.json is not a launch record"},
+        {"array.json", "[1]", "array.json is not a launch record"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.content != nullptr ? Write(c.file, c.content) : (dir_ / c.file).string();
+        Outcome run = Start("intake --launch '" + path + "'", Message("SeatLeaved", 100) + "\n");
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_THAT(run.err, HasSubstr(c.err)) << c.file;
+        EXPECT_EQ(run.out, "") << c.file;
+    }
+    Outcome bare = Start("intake", "");
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_THAT(bare.err, HasSubstr("ludo-wire intake: --launch FILE is required"));
 }
 
 }  // namespace
