@@ -1,28 +1,24 @@
 #include <atomic>
-#include <chrono>
 #include <csignal>
-#include <functional>
 #include <istream>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <ostream>
-#include <sstream>
+#include <span>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
-#include "app/Functions.h"
 #include "app/GameManager.h"
-#include "platform/engine/PostQueue.h"
 #include "platform/net/AmqpClient.h"
 #include "protocol/CompressAndDecomperassion.h"
+#include "tools/ludo-wire/Broker.h"
 #include "tools/ludo-wire/WireCommand.h"
 #include "transport/RabbitMQClient.h"
 
 namespace {
 
 using ludo::AmqpResult;
-using Clock = std::chrono::steady_clock;
 
 std::atomic<bool> stopRequested{false};
 
@@ -64,59 +60,6 @@ std::shared_ptr<GameManager::GameInfo_Response> ReadLaunch(std::string_view name
     return launch;
 }
 
-// One broker connection run from this thread: operations wait for their completion, and give up when
-// a signal asks the tool to stop.
-class Broker {
-  public:
-    explicit Broker(const GameManager::Mq& mq, const std::string& caFile)
-        : settings_(RabbitMQClient::BuildFactory(mq, caFile)),
-          exchange_(mq.exchange),
-          type_(mq.exchangeType) {}
-    ~Broker() {
-        Await([&](auto done) { client_.Close(done); });
-    }
-
-    ludo::AmqpClient& Client() { return client_; }
-    const std::string& Exchange() const { return exchange_; }
-
-    AmqpResult Open() {
-        AmqpResult result = Await([&](auto done) { client_.Connect(settings_, done); });
-        if (result.ok) {
-            result = Await([&](auto done) { client_.DeclareExchange(exchange_, type_, done); });
-        }
-        return result;
-    }
-
-    AmqpResult Await(const std::function<void(ludo::AmqpClient::Done)>& start) {
-        std::optional<AmqpResult> result;
-        start([&](const AmqpResult& r) { result = r; });
-        while (!result) {
-            loop_.Drain();
-            if (stopRequested) {
-                return AmqpResult::Failure("stopped");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return *result;
-    }
-
-    // Runs the completions and events until a signal asks to stop.
-    void RunUntilStopped() {
-        while (!stopRequested) {
-            loop_.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-  private:
-    ludo::PostQueue loop_;
-    std::shared_ptr<int> owner_ = std::make_shared<int>(0);
-    ludo::AmqpSettings settings_;
-    std::string exchange_;
-    std::string type_;
-    ludo::AmqpClient client_{loop_, owner_};
-};
-
 // JSON allows line breaks only as white space, so one text fits one line without changing its meaning.
 std::string OneLine(std::string text) {
     for (char& c : text) {
@@ -152,7 +95,7 @@ int Listen(std::span<const std::string_view> args, std::istream&, std::ostream& 
     std::signal(SIGTERM, RequestStop);
     // Declared before the broker, whose delivery thread uses it until the broker is gone.
     std::mutex outLock;
-    Broker broker(*launch->mq, options.caFile);
+    Broker broker(*launch->mq, options.caFile, stopRequested);
     broker.Client().SetDeliveryHandler([&](const ludo::AmqpDelivery& delivery) {
         CompressAndDecomperassion::Decompressed text = CompressAndDecomperassion::Decompress(delivery.body);
         std::lock_guard guard(outLock);
@@ -210,7 +153,7 @@ int Send(std::span<const std::string_view> args, std::istream& in, std::ostream&
     if (!launch) {
         return 1;
     }
-    Broker broker(*launch->mq, options.caFile);
+    Broker broker(*launch->mq, options.caFile, stopRequested);
     AmqpResult opened = broker.Open();
     if (!opened.ok) {
         err << "ludo-wire send: " << opened.error << '\n';

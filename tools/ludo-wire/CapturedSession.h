@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "protocol/BrokerSession.h"
+
+// A broker session that never connects and keeps what the game screen publishes.
+class CapturedSession : public BrokerSession {
+  public:
+    // The requests published so far, oldest first. Without a connection the screen never subscribes nor
+    // asks for anything on its own, so every one of them answers a message it was given.
+    std::vector<std::string> sent;
+
+    void Connect(std::function<void()>) override {}
+    void SubscribeQueue(std::function<void()>) override {}
+    bool PublicChannelIsConnected() override { return false; }
+    void SendMessage(const std::string& message) override;
+    std::string GetPlayerRoutingKey() const override { return playerKey_; }
+    void SetPlayerRoutingKey(const std::string& key) override { playerKey_ = key; }
+    std::string GetTableRoutingKey() const override { return tableKey_; }
+    void SetTableRoutingKey(const std::string& key) override { tableKey_ = key; }
+    void SetMessageCallback(MessageCallback) override {}
+    void SetConnectCallback(std::function<void()>) override {}
+    void SetConnectionStarted(bool) override {}
+
+  private:
+    std::string playerKey_;
+    std::string tableKey_;
+};
