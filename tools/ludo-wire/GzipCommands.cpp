@@ -37,7 +37,8 @@ int Gzip(std::span<const std::string_view> args, std::istream& in, std::ostream&
         err << "ludo-wire gzip: " << body.error << '\n';
         return 1;
     }
-    out.write(reinterpret_cast<const char*>(body.bytes.data()), static_cast<std::streamsize>(body.bytes.size()));
+    out.write(reinterpret_cast<const char*>(body.bytes.data()),
+              static_cast<std::streamsize>(body.bytes.size()));
     return 0;
 }
 

@@ -31,9 +31,12 @@ struct RecordType {
 
 constexpr std::array<RecordType, 8> kTypes = {{
     {"Response", "RequestResponseModel::Response", &ReformatAs<RequestResponseModel::Response>},
-    {"GamePlayRequest", "RequestResponseModel::GamePlayRequest", &ReformatAs<RequestResponseModel::GamePlayRequest>},
-    {"LoginResponse", "RequestResponseModel::LoginResponse", &ReformatAs<RequestResponseModel::LoginResponse>},
-    {"GameInfo_Response", "GameManager::GameInfo_Response", &ReformatAs<GameManagerRecords::GameInfo_Response>},
+    {"GamePlayRequest", "RequestResponseModel::GamePlayRequest",
+     &ReformatAs<RequestResponseModel::GamePlayRequest>},
+    {"LoginResponse", "RequestResponseModel::LoginResponse",
+     &ReformatAs<RequestResponseModel::LoginResponse>},
+    {"GameInfo_Response", "GameManager::GameInfo_Response",
+     &ReformatAs<GameManagerRecords::GameInfo_Response>},
     {"TransactionData", "GameManager::TransactionData", &ReformatAs<GameManagerRecords::TransactionData>},
     {"Root", "Root_RestApi::Root", &ReformatAs<Root_RestApi::Root>},
     {"Version_Data", "RequestResponseModel::Version_Data", &ReformatAs<RequestResponseModel::Version_Data>},
@@ -113,6 +116,7 @@ const std::string& Help() {
 }  // namespace
 
 const WireCommand& ParseCommand() {
-    static const WireCommand command{"parse", "read a JSON record and write it as the client does", Help(), &Run};
+    static const WireCommand command{"parse", "read a JSON record and write it as the client does", Help(),
+                                     &Run};
     return command;
 }

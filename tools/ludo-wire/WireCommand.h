@@ -16,7 +16,8 @@ struct WireCommand {
     // The full help text, printed by "ludo-wire NAME --help".
     std::string_view help;
     // Exit status: 0 done, 1 the input could not be handled, 2 wrong usage.
-    int (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err);
+    int (*run)(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+               std::ostream& err);
 };
 
 const WireCommand& ParseCommand();
