@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Behaviour.h"
 #include "board/TableRequests.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 #include "protocol/RequestResponseModel.h"
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using ::testing::Contains;
 using Quorvel::Tournament_Ludo::Alert;
+using ::testing::Contains;
 
 class GameScreenServicesTest : public ludo::testing::EngineTest {
   protected:
@@ -29,7 +29,8 @@ TEST_F(GameScreenServicesTest, TheAlertIsTheRootsAndIsFoundWhenItIsMadeAfterTheB
     Alert& alert = Alert::Build(Root("alert_Obj"));
     root.alert_Obj = ludo::MakeHandle(&alert.Object());
     alert.Object().SetActive(true);  // callers show the alert first
-    services.ShowMessage_WithOk("ALERT!", "Table is not available", [this](bool ok) { answers.push_back(ok); });
+    services.ShowMessage_WithOk("ALERT!", "Table is not available",
+                                [this](bool ok) { answers.push_back(ok); });
     Step();
 
     EXPECT_EQ(alert.header_Text->text, "ALERT!");

@@ -10,9 +10,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using ludo::Log;
 using ludo::LogType;
+using ::testing::ElementsAre;
 
 struct Line {
     std::string text;
