@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/GameManager.h"
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpClient.h"
@@ -55,12 +54,6 @@ std::shared_ptr<Pending> StartPicture(std::shared_ptr<ludo::HttpClient> client, 
     return pending;
 }
 
-void DebugLine(const std::string& text) {
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
-        ludo::Log::Info(text);
-    }
-}
-
 void ReportText(Pending& pending, const ServerController::GetCallback& callback) {
     if (!callback) {
         return;
@@ -74,7 +67,8 @@ void ReportText(Pending& pending, const ServerController::GetCallback& callback)
 
 void ReportTexture(Pending& pending, const ServerController::TextureCallback& callback) {
     if (!pending.response->Ok()) {
-        DebugLine("Image Does not Download\n" + pending.response->error);
+        // Named as a log line of its own, so it is written whatever the debug switch says.
+        ludo::Log::Warning("Image Does not Download\n" + pending.response->error);
         return;
     }
     if (callback) {

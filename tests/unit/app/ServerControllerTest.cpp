@@ -103,6 +103,7 @@ TEST_F(ServerControllerTest, APictureArrivesAsATexture) {
 }
 
 TEST_F(ServerControllerTest, AMissingPictureIsOnlyLogged) {
+    GameManager::Instance->isDebug = false;
     server_.Route("/missing.png", Reply::Text(404, "not here"));
     bool called = false;
     auto id = caller_->StartRoutine(ServerController::DownloadImage(
