@@ -158,11 +158,12 @@ struct Screen {
         comm = &object.AddComponent<GamePlayCommunication>();
         comm->session = std::make_shared<QuietSession>();
         object.SetActive(true);
-        clock.Advance(0.01);
-        loop.Tick();
+        // The chairs are numbered 0.1 s after the start, before the first table detail comes.
+        Frame(0.01);
+        Frame(0.2);
         // The state a running game has when turn messages come: one table detail taken over.
         comm->ProcessMessage(Message("TableDetail", 0));
-        Frame(0.2);
+        Frame(0.01);
     }
     void Frame(double seconds) {
         clock.Advance(seconds);
@@ -192,6 +193,25 @@ BENCHMARK_CAPTURE(BM_ProcessMessage, TableDetail, std::string("TableDetail"))->U
 BENCHMARK_CAPTURE(BM_ProcessMessage, DiceTurn, std::string("DiceTurn"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ProcessMessage, DiceRolled, std::string("DiceRolled"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ProcessMessage, TokenPlayed, std::string("TokenPlayed"))->Unit(benchmark::kMicrosecond);
+
+// The parts of the main loop's share: the read of a text into a new record alone, and making and
+// dropping the default record that a read starts from.
+void BM_Parse(benchmark::State& state, const std::string& action) {
+    const std::string text = Message(action, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ludo::JsonMapper::Parse<Model::Response>(text));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(BM_Parse, TableDetail, std::string("TableDetail"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Parse, DiceTurn, std::string("DiceTurn"))->Unit(benchmark::kMicrosecond);
+
+void BM_DefaultRecord(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::make_shared<Model::Response>());
+    }
+}
+BENCHMARK(BM_DefaultRecord)->Unit(benchmark::kMicrosecond);
 
 // A burst as a stalled link delivers it: 1,000 bodies of a game in progress (a table detail, then the
 // turns of four players in stamp order) queued by the delivery thread, then the one frame whose 0.05 s
