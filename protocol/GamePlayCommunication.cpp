@@ -18,8 +18,12 @@ namespace {
 
 using Model = RequestResponseModel;
 
+bool Debugging() {
+    return GameManager::Instance != nullptr && GameManager::Instance->isDebug;
+}
+
 void DebugLog(const std::string& text) {
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
+    if (Debugging()) {
         ludo::Log::Info(text);
     }
 }
@@ -202,7 +206,10 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
 }
 
 bool GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
-    DebugLog("GAMEPLAY:- " + receivedJson);
+    // Every message passes here: its text is copied into a log line only when the line is written.
+    if (Debugging()) {
+        ludo::Log::Info("GAMEPLAY:- " + receivedJson);
+    }
     ludo::JsonReadStatus status;
     auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(receivedJson, &status);
     if (!data) {

@@ -104,6 +104,39 @@ TEST(JsonMapperRead, ArraysReplaceListsWhole) {
     EXPECT_TRUE(none->items.empty());
 }
 
+// The default list holds two records, which a read fills in place: whatever the array's length, and
+// however often its key comes, the list ends as the last array's records read over defaults.
+TEST(JsonMapperRead, RecordListsEndAsTheLastArrayOverDefaults) {
+    struct Case {
+        const char* json;
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {R"({"items": [{"label": "a"}]})", {-1}, {"a"}},
+        {R"({"items": [{"id": 1}, null, {"id": 3}]})", {1, -1, 3}, {"none", "none", "none"}},
+        {R"({"items": [{"id": 1, "label": "x"}, {"id": 2, "label": "y"}], "items": [{"id": 9}]})",
+         {9},
+         {"none"}},
+        {R"({"items": [{"label": "x"}], "items": [{"id": 4}, {"id": 5}, {"id": 6}]})",
+         {4, 5, 6},
+         {"none", "none", "none"}},
+    };
+    for (const auto& c : cases) {
+        auto r = Read(c.json);
+        ASSERT_TRUE(r) << c.json;
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> labels;
+        for (const auto& item : r->items) {
+            ASSERT_TRUE(item) << c.json;
+            ids.push_back(item->id);
+            labels.push_back(item->label);
+        }
+        EXPECT_EQ(ids, c.ids) << c.json;
+        EXPECT_EQ(labels, c.labels) << c.json;
+    }
+}
+
 TEST(JsonMapperRead, NullKeepsTheDefaultSoDefaultRecordsStayPresent) {
     auto r = Read(R"({"small": null, "text": null, "inner": null, "maybe": null, "items": [null, {"id": 2}],
                      "numbers": null, "moves": null})");
