@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -199,6 +200,30 @@ class Reader {
         return nullptr;
     }
 
+    // Whether the key whose text starts at `raw` is the field's name, read as it stands. The reader's
+    // text has padding behind it, so the sixteen bytes at `raw` can always be loaded.
+    static bool KeyIs(const char* raw, const JsonField& field) {
+        const std::size_t size = field.name.size();
+        if (raw[size] != '"') {
+            return false;
+        }
+        if constexpr (std::endian::native != std::endian::little) {
+            return std::memcmp(raw, field.name.data(), size) == 0;
+        }
+        std::uint64_t word[2];
+        std::memcpy(word, raw, sizeof word);
+        if (size < 8) {
+            return (word[0] & ((std::uint64_t{1} << (8 * size)) - 1)) == field.head[0];
+        }
+        if (word[0] != field.head[0]) {
+            return false;
+        }
+        if (size < 16) {
+            return (word[1] & ((std::uint64_t{1} << (8 * (size - 8))) - 1)) == field.head[1];
+        }
+        return word[1] == field.head[1] && std::memcmp(raw + 16, field.name.data() + 16, size - 16) == 0;
+    }
+
     // Find for a key as it stands between its quotes. Member names hold no quote or backslash, so a
     // name matches exactly the keys that need no unescaping and read as that name.
     static const JsonField* FindRaw(const JsonRecordInfo& info, od::raw_json_string key, std::size_t& hint) {
@@ -208,7 +233,7 @@ class Reader {
             if (i >= count) {
                 i -= count;
             }
-            if (key.unsafe_is_equal(info.fields[i].name)) {
+            if (KeyIs(key.raw(), info.fields[i])) {
                 hint = i + 1;
                 return &info.fields[i];
             }
