@@ -175,19 +175,27 @@ struct Screen {
     GamePlayCommunication* comm = nullptr;
 };
 
-// Stamp 0 keeps every repetition inside the ordering.
+// Stamp 0 keeps every repetition inside the ordering. The messages go in runs of kRun between two
+// frames, so that the timer's own cost (a system call here) is spread over the run; the time is
+// reported per message (`per_msg`).
 void BM_ProcessMessage(benchmark::State& state, const std::string& action) {
+    constexpr int kRun = 100;
     Screen screen;
     const std::string text = Message(action, 0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(screen.comm->ProcessMessage(text));
+        for (int n = 0; n < kRun; ++n) {
+            benchmark::DoNotOptimize(screen.comm->ProcessMessage(text));
+        }
         // Let the dispatch routines finish so that they do not pile up; the frame is not counted.
         state.PauseTiming();
         screen.Frame(0.01);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * kRun);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRun * text.size()));
     state.counters["bytes/msg"] = static_cast<double>(text.size());
+    state.counters["per_msg"] = benchmark::Counter(static_cast<double>(state.iterations() * kRun),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_ProcessMessage, TableDetail, std::string("TableDetail"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ProcessMessage, DiceTurn, std::string("DiceTurn"))->Unit(benchmark::kMicrosecond);
