@@ -145,6 +145,12 @@ std::string Message(const std::string& action, std::int64_t stamp) {
     return ludo::JsonMapper::Serialize(r);
 }
 
+// The text as the delivery thread queues it: inflated from the compressed body, with the spare room
+// the inflater leaves behind it.
+std::string Delivered(const std::string& text) {
+    return CompressAndDecomperassion::Decompress(CompressAndDecomperassion::Compress(text).bytes).text;
+}
+
 struct Screen {
     Screen() {
         auto& rootObject = loop.Scenes().ActiveScene().CreateRoot("GameManager");
@@ -181,7 +187,7 @@ struct Screen {
 void BM_ProcessMessage(benchmark::State& state, const std::string& action) {
     constexpr int kRun = 100;
     Screen screen;
-    const std::string text = Message(action, 0);
+    const std::string text = Delivered(Message(action, 0));
     for (auto _ : state) {
         for (int n = 0; n < kRun; ++n) {
             benchmark::DoNotOptimize(screen.comm->ProcessMessage(text));
@@ -230,21 +236,22 @@ void BM_Burst(benchmark::State& state) {
     Screen screen;
     static constexpr std::array<const char*, 4> kTurn = {"DiceTurn", "DiceRolled", "TokenTurn",
                                                          "TokenPlayed"};
-    std::vector<std::string> bodies;
+    std::vector<std::vector<std::uint8_t>> bodies;
     std::size_t bytes = 0;
     for (int n = 0; n < kBurst; ++n) {
         const std::string action =
             n == 0 ? "TableDetail" : kTurn[static_cast<std::size_t>(n - 1) % kTurn.size()];
-        bodies.push_back(Message(action, 639036541801234567LL + 10000LL * n));
-        bytes += bodies.back().size();
+        const std::string text = Message(action, 639036541801234567LL + 10000LL * n);
+        bytes += text.size();
+        bodies.push_back(CompressAndDecomperassion::Compress(text).bytes);
     }
     double worst = 0;
     for (auto _ : state) {
+        // The delivery thread's share, not counted: inflate and queue every body.
         state.PauseTiming();
         screen.comm->oldTimeStamp = 0;
-        {
-            std::lock_guard lock(screen.comm->queueLock);
-            screen.comm->receivedJsons = bodies;
+        for (const auto& body : bodies) {
+            screen.comm->OnMessage_Fun(body, "BroadCast_Public_table-1");
         }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "app/ServerController.h"
 #include "platform/Log.h"
+#include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "protocol/CompressAndDecomperassion.h"
@@ -211,7 +212,9 @@ bool GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
         ludo::Log::Info("GAMEPLAY:- " + receivedJson);
     }
     ludo::JsonReadStatus status;
-    auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(receivedJson, &status);
+    // Delivered bodies keep the spare room the inflater leaves behind the text, so the reader can work on
+    // the text where it is instead of copying it first.
+    auto data = ludo::JsonMapper::ParseString<Model::Response>(receivedJson, &status);
     if (!data) {
         if (IsPlainNull(status)) {
             return true;
