@@ -1,12 +1,21 @@
 // Cost of the game message intake: the delivery thread's share (inflate and queue one body) and the main
-// loop's share (parse, order, rotate, merge and start the dispatch of one message), for a full table
-// detail of four seats with four tokens each and for a small dice message. Reported per message.
+// loop's share (parse, order, rotate, merge and start the dispatch of one message) for each kind of
+// message a running game brings, and the drain of a burst of 1,000 queued bodies in one 0.05 s step of
+// the frame loop. The messages are written from filled records with every member, as the server writes
+// them: a turn message carries the whole table model of four seated chairs, not only what it changes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/GameManager.h"
+#include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/engine/ViewObject.h"
@@ -14,8 +23,11 @@
 #include "protocol/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
+#include "protocol/RequestResponseModel.h"
 
 namespace {
+
+using Model = RequestResponseModel;
 
 class QuietSession : public BrokerSession {
   public:
@@ -32,41 +44,111 @@ class QuietSession : public BrokerSession {
     void SetConnectionStarted(bool) override {}
 };
 
-// Built by appending: GCC 12 warns falsely about chains of string concatenation in release builds.
-std::string Chair(int index) {
-    std::string out = R"({"index":)";
-    out += std::to_string(index);
-    out += R"(,"countScore":12,"autoPlayCount":0,"playerStatus":"Active","playerModel":{"playerId":"player-)";
-    out += std::to_string(index);
-    out += R"(","avatar":"https://cdn.example/a.png","userName":"user","playerName":"Player"},"tokenList":[)";
-    for (int t = 0; t < 4; ++t) {
-        out += t == 0 ? R"({"tokenIndex":)" : R"(,{"tokenIndex":)";
-        out += std::to_string(t);
-        out += R"(,"tokenPosition":)";
-        out += std::to_string(t * 7);
-        out += R"(,"tokenScore":)";
-        out += std::to_string(t);
-        out += '}';
-    }
-    out += "]}";
-    return out;
+// A stable identifier in the form the server uses (a UUID text).
+std::string Guid(unsigned seed) {
+    unsigned long long a = 0x9e3779b97f4a7c15ULL * (seed + 1);
+    char text[40];
+    std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-a%03llx-%012llx", a >> 32, (a >> 16) & 0xffff,
+                  (a >> 4) & 0xfff, (a >> 8) & 0xfff, (a * 31) & 0xffffffffffffULL);
+    return text;
 }
 
-std::string Message(const std::string& action) {
-    std::string out = R"({"errorCode":0,"success":true,"timeStamp":0,"message":"ok","action":")";
-    out += action;
-    out += R"(","responsePacket":{"tableId":"table-1","tableModel":{"diceNumber":5,"gameSessionId":"S-1",)";
-    out += R"("gamePoolPrize":120.5,"tableStatus":"Turn","tableConfig":{"turnTime":30,"playerCount":4},)";
-    out +=
-        R"("customTimer":{"counter":10,"countDown":0},"tableTurnTimer":{"counter":0,"countDown":12},"chairs":[)";
+std::string Avatar(unsigned seed) {
+    return "https://cdn.quorvel-games.example/avatars/" + std::to_string(5100231 + 37 * seed) + ".png";
+}
+
+constexpr const char* kNames[4][2] = {
+    {"rahul_k91", "Rahul Kumar"},
+    {"priya.s", "Priya Sharma"},
+    {"amit_ludo_king", "Amit Verma"},
+    {"sneha2002", "Sneha Reddy"},
+};
+
+// The local player sits on chair 2, so every message's chairs are rotated.
+const std::string& LocalPlayer() {
+    static const std::string id = Guid(102);
+    return id;
+}
+
+// A running four-player table: every chair seated, tokens spread over the board. The scores stay the
+// same from message to message, so a dice turn asks for no table detail.
+void FillTable(Model::TableModel& table, const char* status) {
+    table.diceNumber = 5;
+    table.roundCompleted = 14;
+    table.completedTimeInSeconds = 412.5f;
+    table.gameSessionId = "LD-20261230-" + Guid(3).substr(0, 8);
+    table.gamePoolPrize = 360;
+    table.tableStatus = status;
+    auto& config = *table.tableConfig;
+    config.turnTime = 15;
+    config.playerCount = 4;
+    config.totalNumberOfWinners = 2;
+    config.limitValue = 30;
+    config.betAmount = 100;
+    config.feeAmount = 10;
+    config.limit = "TurnLimit";
+    config.everyWinnerWinningPercentage = {70, 30};
+    table.customTimer->counter = 10;
+    table.tableTurnTimer->counter = 15;
+    table.tableTurnTimer->countDown = 11;
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) {
-            out += ',';
+        auto& chair = *table.chairs[static_cast<std::size_t>(i)];
+        chair.index = i;
+        chair.countScore = 37 + 11 * i;
+        chair.autoPlayCount = i == 2 ? 1 : 0;
+        chair.playerStatus = i == 1 ? "DiceTurn" : "TokenPlayed";
+        chair.playerModel->playerId = Guid(100 + static_cast<unsigned>(i));
+        chair.playerModel->avatar = Avatar(200 + static_cast<unsigned>(i));
+        chair.playerModel->userName = kNames[i][0];
+        chair.playerModel->playerName = kNames[i][1];
+        for (int t = 0; t < 4; ++t) {
+            auto token = std::make_shared<Model::TokenList>();
+            token->tokenIndex = t;
+            token->tokenPosition = (t * 13 + i * 7) % 58 - 1;
+            token->tokenScore = token->tokenPosition + 1;
+            chair.tokenList.push_back(token);
         }
-        out += Chair(i);
     }
-    out += "]}}}";
-    return out;
+    table.firstToActChairId = 0;
+    table.lastToActChairId = 3;
+}
+
+// One message of the running game, stamped `stamp` (0 puts it outside the ordering).
+std::string Message(const std::string& action, std::int64_t stamp) {
+    Model::Response r;
+    r.errorCode = 0;
+    r.success = true;
+    r.timeStamp = stamp;
+    r.action = action;
+    r.et = 1767052800123LL;
+    r.responsePacket->tableId = "table-1";
+    r.responsePacket->templateId = Guid(11);
+    auto& table = *r.responsePacket->tableModel;
+    FillTable(table, action == "TableDetail" ? "GameRunning" : "Turn");
+    if (action == "TableDetail") {
+        r.responsePacket->template_->playerCount = 4;
+        r.responsePacket->template_->betAmount = 100;
+        r.responsePacket->template_->feeAmount = 10;
+    }
+    if (action == "TokenPlayed") {
+        for (const auto& [chair, token, from, to] :
+             {std::array<int, 4>{1, 2, 17, 22}, std::array<int, 4>{3, 0, 35, -1}}) {
+            auto move = std::make_shared<Model::TokenMovement>();
+            move->chairIndex = chair;
+            move->tokenIndex = token;
+            move->tokenLastPosition = from;
+            move->tokenPosition = to;
+            move->tokenScore = to + 1;
+            table.tokenMovements.push_back(move);
+        }
+    }
+    return ludo::JsonMapper::Serialize(r);
+}
+
+// The text as the delivery thread queues it: inflated from the compressed body, with the spare room
+// the inflater leaves behind it.
+std::string Delivered(const std::string& text) {
+    return CompressAndDecomperassion::Decompress(CompressAndDecomperassion::Compress(text).bytes).text;
 }
 
 struct Screen {
@@ -75,14 +157,22 @@ struct Screen {
         root = &rootObject.AddComponent<GameManager>();
         root->gameInfo_responnse = std::make_shared<GameManager::GameInfo_Response>();
         root->gameInfo_responnse->tableId = "table-1";
-        root->gameInfo_responnse->playerId = "player-2";
+        root->gameInfo_responnse->playerId = LocalPlayer();
         auto& object = loop.Scenes().ActiveScene().CreateRoot("GamePlayCommunication");
         object.SetActive(false);
         object.AddComponent<GamePlayRequest>();
         comm = &object.AddComponent<GamePlayCommunication>();
         comm->session = std::make_shared<QuietSession>();
         object.SetActive(true);
-        clock.Advance(0.01);
+        // The chairs are numbered 0.1 s after the start, before the first table detail comes.
+        Frame(0.01);
+        Frame(0.2);
+        // The state a running game has when turn messages come: one table detail taken over.
+        comm->ProcessMessage(Message("TableDetail", 0));
+        Frame(0.01);
+    }
+    void Frame(double seconds) {
+        clock.Advance(seconds);
         loop.Tick();
     }
     ludo::ManualClock clock;
@@ -91,25 +181,102 @@ struct Screen {
     GamePlayCommunication* comm = nullptr;
 };
 
+// Stamp 0 keeps every repetition inside the ordering. The messages go in runs of kRun between two
+// frames, so that the timer's own cost (a system call here) is spread over the run; the time is
+// reported per message (`per_msg`).
 void BM_ProcessMessage(benchmark::State& state, const std::string& action) {
+    constexpr int kRun = 100;
     Screen screen;
-    const std::string text = Message(action);
+    const std::string text = Delivered(Message(action, 0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(screen.comm->ProcessMessage(text));
+        for (int n = 0; n < kRun; ++n) {
+            benchmark::DoNotOptimize(screen.comm->ProcessMessage(text));
+        }
         // Let the dispatch routines finish so that they do not pile up; the frame is not counted.
         state.PauseTiming();
-        screen.clock.Advance(0.01);
-        screen.loop.Tick();
+        screen.Frame(0.01);
         state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRun);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRun * text.size()));
+    state.counters["bytes/msg"] = static_cast<double>(text.size());
+    state.counters["per_msg"] = benchmark::Counter(static_cast<double>(state.iterations() * kRun),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_ProcessMessage, TableDetail, std::string("TableDetail"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessMessage, DiceTurn, std::string("DiceTurn"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessMessage, DiceRolled, std::string("DiceRolled"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessMessage, TokenPlayed, std::string("TokenPlayed"))->Unit(benchmark::kMicrosecond);
+
+// The parts of the main loop's share: the read of a text into a new record alone, and making and
+// dropping the default record that a read starts from.
+void BM_Parse(benchmark::State& state, const std::string& action) {
+    const std::string text = Message(action, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ludo::JsonMapper::Parse<Model::Response>(text));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK_CAPTURE(BM_ProcessMessage, TableDetail, std::string("TableDetail"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ProcessMessage, DiceRolled, std::string("DiceRolled"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Parse, TableDetail, std::string("TableDetail"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Parse, DiceTurn, std::string("DiceTurn"))->Unit(benchmark::kMicrosecond);
+
+void BM_DefaultRecord(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::make_shared<Model::Response>());
+    }
+}
+BENCHMARK(BM_DefaultRecord)->Unit(benchmark::kMicrosecond);
+
+// A burst as a stalled link delivers it: 1,000 bodies of a game in progress (a table detail, then the
+// turns of four players in stamp order) queued by the delivery thread, then the one frame whose 0.05 s
+// drain step takes them all. The time is that frame; `fits` is 1 when it stays inside one period.
+void BM_Burst(benchmark::State& state) {
+    constexpr int kBurst = 1000;
+    constexpr double kPeriod = 0.05;
+    Screen screen;
+    static constexpr std::array<const char*, 4> kTurn = {"DiceTurn", "DiceRolled", "TokenTurn",
+                                                         "TokenPlayed"};
+    std::vector<std::vector<std::uint8_t>> bodies;
+    std::size_t bytes = 0;
+    for (int n = 0; n < kBurst; ++n) {
+        const std::string action =
+            n == 0 ? "TableDetail" : kTurn[static_cast<std::size_t>(n - 1) % kTurn.size()];
+        const std::string text = Message(action, 639036541801234567LL + 10000LL * n);
+        bytes += text.size();
+        bodies.push_back(CompressAndDecomperassion::Compress(text).bytes);
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        // The delivery thread's share, not counted: inflate and queue every body.
+        state.PauseTiming();
+        screen.comm->oldTimeStamp = 0;
+        for (const auto& body : bodies) {
+            screen.comm->OnMessage_Fun(body, "BroadCast_Public_table-1");
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        screen.Frame(kPeriod);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, seconds);
+        state.PauseTiming();
+        if (!screen.comm->receivedJsons.empty()) {
+            state.SkipWithError("the drain did not take the burst");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["per_msg"] = benchmark::Counter(static_cast<double>(state.iterations() * kBurst),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["fits"] = worst < kPeriod ? 1 : 0;
+}
+BENCHMARK(BM_Burst)->Unit(benchmark::kMillisecond);
 
 void BM_Delivery(benchmark::State& state) {
     Screen screen;
-    const auto body = CompressAndDecomperassion::Compress(Message("TableDetail")).bytes;
+    const auto body = CompressAndDecomperassion::Compress(Message("TableDetail", 0)).bytes;
     for (auto _ : state) {
         screen.comm->OnMessage_Fun(body, "BroadCast_Public_table-1");
         std::lock_guard lock(screen.comm->queueLock);

@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "app/ServerController.h"
 #include "platform/Log.h"
+#include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "protocol/CompressAndDecomperassion.h"
@@ -18,8 +19,12 @@ namespace {
 
 using Model = RequestResponseModel;
 
+bool Debugging() {
+    return GameManager::Instance != nullptr && GameManager::Instance->isDebug;
+}
+
 void DebugLog(const std::string& text) {
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
+    if (Debugging()) {
         ludo::Log::Info(text);
     }
 }
@@ -204,9 +209,14 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
 }
 
 GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
-    DebugLog("GAMEPLAY:- " + receivedJson);
+    // Every message passes here: its text is copied into a log line only when the line is written.
+    if (Debugging()) {
+        ludo::Log::Info("GAMEPLAY:- " + receivedJson);
+    }
     ludo::JsonReadStatus status;
-    auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(receivedJson, &status);
+    // Delivered bodies keep the spare room the inflater leaves behind the text, so the reader can work on
+    // the text where it is instead of copying it first.
+    auto data = ludo::JsonMapper::ParseString<Model::Response>(receivedJson, &status);
     if (!data) {
         if (IsPlainNull(status)) {
             return Intake::Dropped;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,6 +88,14 @@ void* Access(void* record) {
     return &(static_cast<Class*>(record)->*Member);
 }
 
+constexpr std::uint64_t NameWord(std::string_view name, std::size_t from) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8 && from + i < name.size(); ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(name[from + i])} << (8 * i);
+    }
+    return word;
+}
+
 template <class R>
 const JsonRecordInfo& InfoOf() {
     return R::JsonInfo();
@@ -102,6 +111,9 @@ struct JsonField {
     void* (*member)(void* record);
     // The nested record's description, for Record and RecordList members.
     const JsonRecordInfo& (*nested)();
+    // The first sixteen bytes of the name as two little-endian words (zero past its end), so that a
+    // reader can match a key against the name without a call to compare the bytes.
+    std::uint64_t head[2];
 
     const void* Member(const void* record) const { return member(const_cast<void*>(record)); }
 
@@ -116,7 +128,11 @@ struct JsonField {
         } else if constexpr (kind == JsonKind::RecordList) {
             nested = &json_detail::InfoOf<typename json_detail::IsRecordList<Type>::Element>;
         }
-        return JsonField{name, kind, &json_detail::Access<Member>, nested};
+        return JsonField{name,
+                         kind,
+                         &json_detail::Access<Member>,
+                         nested,
+                         {json_detail::NameWord(name, 0), json_detail::NameWord(name, 8)}};
     }
 };
 

@@ -4,6 +4,8 @@
 #include <rapidjson/writer.h>
 #include <simdjson.h>
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,11 +88,16 @@ class Reader {
             if (auto error = std::move(entry).get(field)) {
                 return Fatal(error);
             }
-            std::string_view key;
-            if (auto error = field.unescaped_key().get(key)) {
-                return Fatal(error);
+            // A key without escapes matches a member name as it stands in the text; only a key that
+            // matches none is unescaped (and so checked) and looked up again.
+            const JsonField* member = FindRaw(info, field.key(), hint);
+            if (member == nullptr) {
+                std::string_view key;
+                if (auto error = field.unescaped_key().get(key)) {
+                    return Fatal(error);
+                }
+                member = Find(info, key, hint);
             }
-            const JsonField* member = Find(info, key, hint);
             od::value& value = field.value();
             if (member == nullptr) {
                 if (!Skip(value, depth + 1)) {
@@ -186,6 +193,47 @@ class Reader {
                 i -= count;
             }
             if (info.fields[i].name == key) {
+                hint = i + 1;
+                return &info.fields[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether the key whose text starts at `raw` is the field's name, read as it stands. The reader's
+    // text has padding behind it, so the sixteen bytes at `raw` can always be loaded.
+    static bool KeyIs(const char* raw, const JsonField& field) {
+        const std::size_t size = field.name.size();
+        if (raw[size] != '"') {
+            return false;
+        }
+        if constexpr (std::endian::native != std::endian::little) {
+            return std::memcmp(raw, field.name.data(), size) == 0;
+        }
+        std::uint64_t word[2];
+        std::memcpy(word, raw, sizeof word);
+        if (size < 8) {
+            return (word[0] & ((std::uint64_t{1} << (8 * size)) - 1)) == field.head[0];
+        }
+        if (word[0] != field.head[0]) {
+            return false;
+        }
+        if (size < 16) {
+            return (word[1] & ((std::uint64_t{1} << (8 * (size - 8))) - 1)) == field.head[1];
+        }
+        return word[1] == field.head[1] && std::memcmp(raw + 16, field.name.data() + 16, size - 16) == 0;
+    }
+
+    // Find for a key as it stands between its quotes. Member names hold no quote or backslash, so a
+    // name matches exactly the keys that need no unescaping and read as that name.
+    static const JsonField* FindRaw(const JsonRecordInfo& info, od::raw_json_string key, std::size_t& hint) {
+        const std::size_t count = info.fields.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            std::size_t i = hint + n;
+            if (i >= count) {
+                i -= count;
+            }
+            if (KeyIs(key.raw(), info.fields[i])) {
                 hint = i + 1;
                 return &info.fields[i];
             }
@@ -356,7 +404,13 @@ class Reader {
         if (auto error = value.get_array().get(array)) {
             return Fatal(error);
         }
-        info.clearList(member, 4);
+        // The records that a list holds before its first read (the four default chairs of a table) are
+        // the record's own defaults, like its nested records: they are filled in place instead of being
+        // dropped for new ones. A list read again (a repeated key) starts empty, as it always did.
+        const bool inPlace = FirstRead(member);
+        if (!inPlace) {
+            info.clearList(member, 4);
+        }
         std::size_t index = 0;
         for (auto entry : array) {
             od::value element;
@@ -371,7 +425,7 @@ class Reader {
             if (auto error = element.type().get(elementType)) {
                 return Fatal(error);
             }
-            void* record = info.appendRecord(member);
+            void* record = inPlace ? info.recordAt(member, index - 1) : info.appendRecord(member);
             if (elementType == od::json_type::object) {
                 od::object object;
                 if (auto error = element.get_object().get(object)) {
@@ -388,6 +442,23 @@ class Reader {
                 return false;
             }
         }
+        if (inPlace) {
+            info.truncateList(member, index);
+        }
+        return true;
+    }
+
+    // True the first time a list member is read; past the few that are remembered, false.
+    bool FirstRead(const void* list) {
+        for (std::size_t i = 0; i < listsRead_; ++i) {
+            if (readLists_[i] == list) {
+                return false;
+            }
+        }
+        if (listsRead_ == readLists_.size()) {
+            return false;
+        }
+        readLists_[listsRead_++] = list;
         return true;
     }
 
@@ -481,6 +552,8 @@ class Reader {
     }
 
     JsonReadStatus& status_;
+    std::array<const void*, 8> readLists_{};
+    std::size_t listsRead_ = 0;
 };
 
 JsonReadStatus ReadDocument(od::parser& parser, simdjson::padded_string_view text, const JsonRecordInfo& info,

@@ -39,8 +39,9 @@ class JsonMapper {
     static constexpr std::size_t kMaxListElements = 10000;
 
     // Reads `json` into `record`, a default-constructed record described by `info`. Nested records that
-    // the record already holds are filled in place rather than made anew (they are its own defaults), so
-    // a read costs one allocation per record only where a list or an absent record needs one.
+    // the record already holds, and the records of its default lists, are filled in place rather than
+    // made anew (they are its own defaults), so a read costs one allocation per record only where a list
+    // grows or an absent record needs one.
     static JsonReadStatus Read(std::string_view json, const JsonRecordInfo& info, void* record);
     // Same, for a text whose buffer is known to have at least 64 readable bytes after its end (such as
     // a std::string with spare capacity); saves one copy.

@@ -24,6 +24,10 @@ struct JsonRecordInfo {
     // On a std::vector<std::shared_ptr<R>> member.
     void (*clearList)(void* list, std::size_t reserve);
     void* (*appendRecord)(void* list);
+    // The record at `index`, appended as a new default record when the list is that short (or made
+    // where the list holds null); and the list cut to `size` records.
+    void* (*recordAt)(void* list, std::size_t index);
+    void (*truncateList)(void* list, std::size_t size);
     std::size_t (*listSize)(const void* list);
     const void* (*listAt)(const void* list, std::size_t index);
 
@@ -49,6 +53,26 @@ struct JsonRecordInfo {
                 list.reserve(reserve);
             },
             [](void* p) -> void* { return static_cast<List*>(p)->emplace_back(std::make_shared<R>()).get(); },
+            [](void* p, std::size_t i) -> void* {
+                auto& list = *static_cast<List*>(p);
+                if (i >= list.size()) {
+                    // Lists of records are short (chairs, tokens): room for four from the first.
+                    if (list.capacity() == 0) {
+                        list.reserve(4);
+                    }
+                    return list.emplace_back(std::make_shared<R>()).get();
+                }
+                if (!list[i]) {
+                    list[i] = std::make_shared<R>();
+                }
+                return list[i].get();
+            },
+            [](void* p, std::size_t size) {
+                auto& list = *static_cast<List*>(p);
+                if (size < list.size()) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
+                }
+            },
             [](const void* p) { return static_cast<const List*>(p)->size(); },
             [](const void* p, std::size_t i) -> const void* {
                 return (*static_cast<const List*>(p))[i].get();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -58,6 +59,27 @@ struct Sample {
     }
 };
 
+// Names on both sides of the eight- and sixteen-byte steps in which the reader compares keys.
+struct Named {
+    std::int32_t seven = 0;
+    std::int32_t eight = 0;
+    std::int32_t fifteen = 0;
+    std::int32_t sixteen = 0;
+    std::int32_t twenty = 0;
+
+    static const JsonRecordInfo& JsonInfo() {
+        static constexpr JsonField fields[] = {
+            JsonField::Of<&Named::seven>("seven_7"),
+            JsonField::Of<&Named::eight>("eight_08"),
+            JsonField::Of<&Named::fifteen>("fifteen_chars15"),
+            JsonField::Of<&Named::sixteen>("sixteen_chars_16"),
+            JsonField::Of<&Named::twenty>("twenty_characters_20"),
+        };
+        static const JsonRecordInfo info = JsonRecordInfo::Of<Named>("Named", fields);
+        return info;
+    }
+};
+
 std::shared_ptr<Sample> Read(const std::string& json, JsonReadStatus* status = nullptr) {
     return JsonMapper::Parse<Sample>(json, status);
 }
@@ -92,6 +114,37 @@ TEST(JsonMapperRead, KeysMatchInAnyOrderAndWithEscapes) {
     EXPECT_FALSE(r->flag);
 }
 
+TEST(JsonMapperRead, KeysMatchWholeNamesOfEveryLength) {
+    struct Case {
+        const char* json;
+        std::array<std::int32_t, 5> values;
+    };
+    const Case cases[] = {
+        {R"({"seven_7": 1, "eight_08": 2, "fifteen_chars15": 3, "sixteen_chars_16": 4,
+             "twenty_characters_20": 5})",
+         {1, 2, 3, 4, 5}},
+        // One byte off at the end of each word, one byte short, one byte long: no member.
+        {R"({"seven_8": 1, "eight_09": 2, "fifteen_chars16": 3, "sixteen_chars_17": 4,
+             "twenty_characters_21": 5})",
+         {0, 0, 0, 0, 0}},
+        {R"({"seven_": 1, "eight_0": 2, "fifteen_chars1": 3, "sixteen_chars_1": 4, "twenty_characters_2": 5})",
+         {0, 0, 0, 0, 0}},
+        {R"({"seven_77": 1, "eight_088": 2, "fifteen_chars155": 3, "sixteen_chars_166": 4,
+             "twenty_characters_200": 5})",
+         {0, 0, 0, 0, 0}},
+        {R"({"Seven_7": 1, "eight_08 ": 2, "xifteen_chars15": 3, "sixteen_chars_16": 4,
+             "twenty_characters_20": 5})",
+         {0, 0, 0, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        auto r = JsonMapper::Parse<Named>(c.json);
+        ASSERT_TRUE(r) << c.json;
+        EXPECT_EQ((std::array<std::int32_t, 5>{r->seven, r->eight, r->fifteen, r->sixteen, r->twenty}),
+                  c.values)
+            << c.json;
+    }
+}
+
 TEST(JsonMapperRead, ArraysReplaceListsWhole) {
     auto one = Read(R"({"items": [{"id": 5}], "numbers": [], "shares": [0.25, 1]})");
     ASSERT_TRUE(one);
@@ -102,6 +155,39 @@ TEST(JsonMapperRead, ArraysReplaceListsWhole) {
     auto none = Read(R"({"items": []})");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->items.empty());
+}
+
+// The default list holds two records, which a read fills in place: whatever the array's length, and
+// however often its key comes, the list ends as the last array's records read over defaults.
+TEST(JsonMapperRead, RecordListsEndAsTheLastArrayOverDefaults) {
+    struct Case {
+        const char* json;
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {R"({"items": [{"label": "a"}]})", {-1}, {"a"}},
+        {R"({"items": [{"id": 1}, null, {"id": 3}]})", {1, -1, 3}, {"none", "none", "none"}},
+        {R"({"items": [{"id": 1, "label": "x"}, {"id": 2, "label": "y"}], "items": [{"id": 9}]})",
+         {9},
+         {"none"}},
+        {R"({"items": [{"label": "x"}], "items": [{"id": 4}, {"id": 5}, {"id": 6}]})",
+         {4, 5, 6},
+         {"none", "none", "none"}},
+    };
+    for (const auto& c : cases) {
+        auto r = Read(c.json);
+        ASSERT_TRUE(r) << c.json;
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> labels;
+        for (const auto& item : r->items) {
+            ASSERT_TRUE(item) << c.json;
+            ids.push_back(item->id);
+            labels.push_back(item->label);
+        }
+        EXPECT_EQ(ids, c.ids) << c.json;
+        EXPECT_EQ(labels, c.labels) << c.json;
+    }
 }
 
 TEST(JsonMapperRead, NullKeepsTheDefaultSoDefaultRecordsStayPresent) {
