@@ -321,6 +321,27 @@ int HttpTransfer::OnProgress(void* self, curl_off_t total, curl_off_t now, curl_
     return 0;
 }
 
+// Reports below the interval are skipped while the transfer runs, so a download of unknown length
+// would otherwise end on whatever count was last reported; its listener always learns the final count.
+void HttpTransfer::ReportLastProgress() {
+    if (!progress_ || easy_ == nullptr || !response_.Ok()) {
+        return;
+    }
+    curl_off_t received = 0;
+    curl_off_t total = 0;
+    curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0) {
+        total = 0;
+    }
+    const DownloadProgress last{static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total)};
+    if (progressReported_ && last.received == lastProgress_.received && last.total == lastProgress_.total) {
+        return;
+    }
+    progressReported_ = true;
+    lastProgress_ = last;
+    progress_(last);
+}
+
 void HttpTransfer::ReportProgress(std::uint64_t received, std::uint64_t total) {
     if (!progress_ || (received == 0 && total == 0)) {
         return;
@@ -436,6 +457,7 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
         }
     }
     if (sink_ == Sink::File) {
+        ReportLastProgress();
         FinishFile();
     } else if (sink_ == Sink::Picture) {
         FinishPicture();

@@ -60,6 +60,7 @@ class HttpTransfer {
     std::size_t WriteBody(const char* data, std::size_t size);
     void ReadHeader(std::string_view line);
     void ReportProgress(std::uint64_t received, std::uint64_t total);
+    void ReportLastProgress();
     bool AddHeaders();
     void Fail(HttpError kind, std::string error, std::string detail = {});
     void CloseFile();

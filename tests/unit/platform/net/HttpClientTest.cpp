@@ -61,11 +61,13 @@ class HttpClientTest : public ::testing::Test {
         std::vector<DownloadProgress> progress;
     };
 
-    Download DownloadAndWait(std::string_view path, const fs::path& target) {
+    Download DownloadAndWait(std::string_view path, const fs::path& target, HttpClient* through = nullptr) {
         Download download;
-        client.DownloadToFile(
-            Get(path), target, receiver, [&](const DownloadProgress& p) { download.progress.push_back(p); },
-            [&](HttpResponse r) { download.result = std::move(r); });
+        (through != nullptr ? *through : client)
+            .DownloadToFile(
+                Get(path), target, receiver,
+                [&](const DownloadProgress& p) { download.progress.push_back(p); },
+                [&](HttpResponse r) { download.result = std::move(r); });
         EXPECT_TRUE(PostQueuePump::DrainUntil(queue, [&] { return download.result.has_value(); }));
         return download;
     }
@@ -294,8 +296,13 @@ TEST_F(HttpClientTest, DownloadWithoutLengthCompletesWithZeroPercent) {
     Reply unknown = Reply::Text(200, std::string(50000, 'u'));
     unknown.chunked = true;
     unknown.pieceSize = 10000;
+    unknown.pieceDelay = std::chrono::milliseconds(20);
     server.Route("/unknown", unknown);
-    const Download download = DownloadAndWait("/unknown", dir / "u.bin");
+    // Without a length the percentage never moves, so only the final report can carry the whole count.
+    HttpClientOptions rare;
+    rare.progressInterval = std::chrono::hours(1);
+    HttpClient slowReporter(queue, rare);
+    const Download download = DownloadAndWait("/unknown", dir / "u.bin", &slowReporter);
     ASSERT_TRUE(download.result->Ok()) << download.result->error;
     ASSERT_FALSE(download.progress.empty());
     EXPECT_EQ(download.progress.back().total, 0u);
