@@ -218,8 +218,8 @@ HttpClient::RequestId HttpClient::Submit(std::unique_ptr<Job> job) {
     return id;
 }
 
-HttpClient::RequestId HttpClient::Send(HttpRequest request, std::weak_ptr<const void> receiver,
-                                       Completion done) {
+HttpClient::RequestId HttpClient::Start(HttpRequest request, std::weak_ptr<const void> receiver,
+                                        const std::function<void(Job& job)>& fill) {
     if (!state_) {
         return 0;
     }
@@ -227,7 +227,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, std::weak_ptr<const 
         auto job = std::make_unique<Job>();
         job->transfer = std::make_unique<HttpTransfer>(std::move(request), state_->options);
         job->receiver = std::move(receiver);
-        job->done = std::move(done);
+        fill(*job);
         return Submit(std::move(job));
     } catch (const std::exception& e) {
         Log::Error(std::string("HttpClient: ") + e.what());
@@ -235,47 +235,32 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, std::weak_ptr<const 
     }
 }
 
+HttpClient::RequestId HttpClient::Send(HttpRequest request, std::weak_ptr<const void> receiver,
+                                       Completion done) {
+    return Start(std::move(request), std::move(receiver), [&](Job& job) { job.done = std::move(done); });
+}
+
 HttpClient::RequestId HttpClient::DownloadPicture(HttpRequest request, std::weak_ptr<const void> receiver,
                                                   PictureCompletion done, PictureDecoder::Limits limits) {
-    if (!state_) {
-        return 0;
-    }
-    try {
-        auto job = std::make_unique<Job>();
-        job->transfer = std::make_unique<HttpTransfer>(std::move(request), state_->options);
-        job->transfer->ToPicture(limits);
-        job->receiver = std::move(receiver);
-        job->pictureDone = std::move(done);
-        return Submit(std::move(job));
-    } catch (const std::exception& e) {
-        Log::Error(std::string("HttpClient: ") + e.what());
-        return 0;
-    }
+    return Start(std::move(request), std::move(receiver), [&](Job& job) {
+        job.transfer->ToPicture(limits);
+        job.pictureDone = std::move(done);
+    });
 }
 
 HttpClient::RequestId HttpClient::DownloadToFile(HttpRequest request, std::filesystem::path target,
                                                  std::weak_ptr<const void> receiver, Progress progress,
                                                  Completion done) {
-    if (!state_) {
-        return 0;
-    }
-    try {
-        auto job = std::make_unique<Job>();
-        job->transfer = std::make_unique<HttpTransfer>(std::move(request), state_->options);
+    return Start(std::move(request), receiver, [&](Job& job) {
         HttpTransfer::ProgressSink sink;
         if (progress) {
             sink = [&queue = state_->queue, receiver, progress](const DownloadProgress& p) {
                 queue.Post(receiver, [progress, p] { progress(p); });
             };
         }
-        job->transfer->ToFile(std::move(target), std::move(sink));
-        job->receiver = std::move(receiver);
-        job->done = std::move(done);
-        return Submit(std::move(job));
-    } catch (const std::exception& e) {
-        Log::Error(std::string("HttpClient: ") + e.what());
-        return 0;
-    }
+        job.transfer->ToFile(std::move(target), std::move(sink));
+        job.done = std::move(done);
+    });
 }
 
 void HttpClient::Cancel(RequestId id) {

@@ -64,6 +64,10 @@ class HttpClient {
     struct State;
 
     RequestId Submit(std::unique_ptr<Job> job);
+    // Makes the job of `request` for `receiver`, lets `fill` set its sink and completion, and submits it;
+    // 0 when the client cannot take it.
+    RequestId Start(HttpRequest request, std::weak_ptr<const void> receiver,
+                    const std::function<void(Job& job)>& fill);
 
     std::unique_ptr<State> state_;
 };
