@@ -65,32 +65,27 @@ void FrameLoop::RunStartsAndUpdates() {
         listsDirty_ = true;
         b->Start();
     }
-    const std::size_t count = updaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = updaters_[i];
-        if (b == nullptr || !b->started_ || !b->IsActiveAndEnabled()) {
-            continue;
-        }
-        b->Update();
-        if (!b->wantsUpdate_ && updaters_[i] == b) {
-            updaters_[i] = nullptr;
-            b->updateSlot_ = -1;
-            listsDirty_ = true;
-        }
-    }
+    RunEach(updaters_, &Behaviour::Update, &Behaviour::wantsUpdate_, &Behaviour::updateSlot_);
 }
 
 void FrameLoop::RunLateUpdates() {
-    const std::size_t count = lateUpdaters_.size();
+    RunEach(lateUpdaters_, &Behaviour::LateUpdate, &Behaviour::wantsLateUpdate_, &Behaviour::lateSlot_);
+}
+
+// Behaviours added during the pass wait for the next frame; one whose hook is not overridden leaves
+// the list after its first call.
+void FrameLoop::RunEach(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), bool Behaviour::*wants,
+                        int Behaviour::*slot) {
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = lateUpdaters_[i];
+        Behaviour* b = list[i];
         if (b == nullptr || !b->started_ || !b->IsActiveAndEnabled()) {
             continue;
         }
-        b->LateUpdate();
-        if (!b->wantsLateUpdate_ && lateUpdaters_[i] == b) {
-            lateUpdaters_[i] = nullptr;
-            b->lateSlot_ = -1;
+        (b->*hook)();
+        if (!(b->*wants) && list[i] == b) {
+            list[i] = nullptr;
+            b->*slot = -1;
             listsDirty_ = true;
         }
     }

@@ -86,6 +86,8 @@ class FrameLoop {
 
     void RunStartsAndUpdates();
     void RunLateUpdates();
+    void RunEach(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), bool Behaviour::*wants,
+                 int Behaviour::*slot);
     void RunDestroys();
     void CompactLists();
     void Broadcast(const std::function<void(Behaviour&)>& call);

@@ -69,28 +69,29 @@ TweenHandle Tweens::LocalMove(ViewObject& object, Vec3 to, double duration) {
         [o, start, to](float e, float r) { o->SetLocalPosition(r >= 1 ? to : Vec3::Lerp(*start, to, e)); });
 }
 
-TweenHandle Tweens::LocalMoveX(ViewObject& object, float to, double duration) {
+namespace {
+
+// The local position on one axis, the other axes left to whatever else moves them.
+TweenHandle LocalMoveAxis(ViewObject& object, float Vec3::*axis, float to, double duration) {
     auto start = StartValue<float>();
     ViewObject* o = &object;
     return Add(
-        object, duration, [o, start] { *start = o->LocalPosition().x; },
-        [o, start, to](float e, float r) {
+        object, duration, [o, start, axis] { *start = o->LocalPosition().*axis; },
+        [o, start, axis, to](float e, float r) {
             Vec3 p = o->LocalPosition();
-            p.x = r >= 1 ? to : *start + (to - *start) * e;
+            p.*axis = r >= 1 ? to : *start + (to - *start) * e;
             o->SetLocalPosition(p);
         });
 }
 
+}  // namespace
+
+TweenHandle Tweens::LocalMoveX(ViewObject& object, float to, double duration) {
+    return LocalMoveAxis(object, &Vec3::x, to, duration);
+}
+
 TweenHandle Tweens::LocalMoveY(ViewObject& object, float to, double duration) {
-    auto start = StartValue<float>();
-    ViewObject* o = &object;
-    return Add(
-        object, duration, [o, start] { *start = o->LocalPosition().y; },
-        [o, start, to](float e, float r) {
-            Vec3 p = o->LocalPosition();
-            p.y = r >= 1 ? to : *start + (to - *start) * e;
-            o->SetLocalPosition(p);
-        });
+    return LocalMoveAxis(object, &Vec3::y, to, duration);
 }
 
 TweenHandle Tweens::Scale(ViewObject& object, Vec3 to, double duration) {
