@@ -122,30 +122,26 @@ bool RoutineScheduler::IsDue(const RoutineTask& task, bool endOfFrame) const {
 }
 
 void RoutineScheduler::RunDue() {
-    ++walking_;
-    const std::size_t count = tasks_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineTask& task = *tasks_[i];
-        if (!task.dead && !task.running && IsDue(task, false)) {
-            Resume(task);
-        }
-    }
-    --walking_;
-    Compact();
+    ResumeDue(false);
 }
 
 void RoutineScheduler::RunEndOfFrame() {
     inEndOfFrame_ = true;
+    ResumeDue(true);
+    inEndOfFrame_ = false;
+}
+
+// Routines started during the walk wait for the next one.
+void RoutineScheduler::ResumeDue(bool endOfFrame) {
     ++walking_;
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& task = *tasks_[i];
-        if (!task.dead && !task.running && IsDue(task, true)) {
+        if (!task.dead && !task.running && IsDue(task, endOfFrame)) {
             Resume(task);
         }
     }
     --walking_;
-    inEndOfFrame_ = false;
     Compact();
 }
 

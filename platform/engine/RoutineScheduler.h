@@ -42,6 +42,7 @@ class RoutineScheduler {
     void Resume(RoutineTask& task);
     void Kill(RoutineTask& task);
     static bool ChainTouchesGoneOwner(const RoutineTask& task);
+    void ResumeDue(bool endOfFrame);
     void Compact();
 
     const FrameTimes& times_;
