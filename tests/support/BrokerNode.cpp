@@ -1,5 +1,6 @@
 #include "tests/support/BrokerNode.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,24 @@ AmqpSettings BrokerNode::TlsSettings(const std::string& host) const {
     settings.tls = true;
     settings.caFile = caFile_;
     return settings;
+}
+
+std::string BrokerNode::TestExchange(const std::string& prefix) {
+    return prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+GameManagerRecords::Mq BrokerNode::PlainMq(const std::string& exchange) const {
+    const AmqpSettings plain = PlainSettings();
+    GameManagerRecords::Mq mq;
+    mq.host = plain.host;
+    mq.amqpPort = plain.port;
+    mq.userName = plain.user;
+    mq.password = plain.password;
+    mq.virtualHost = plain.virtualHost;
+    mq.exchange = exchange;
+    mq.exchangeType = "direct";
+    mq.sslEnable = false;
+    return mq;
 }
 
 BrokerNode::CommandResult BrokerNode::Ctl(const std::vector<std::string>& args) const {

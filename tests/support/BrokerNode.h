@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/net/AmqpSettings.h"
+#include "protocol/GameManagerRecords.h"
 
 namespace ludo {
 
@@ -27,6 +28,10 @@ class BrokerNode {
     static std::optional<BrokerNode> FromEnvironment(std::string* error = nullptr);
     static std::optional<BrokerNode> FromDirectory(const std::string& dir, std::string* error = nullptr);
 
+    // An exchange of the running test's own, `prefix` followed by the test's name, so that tests sharing
+    // the node never hear each other.
+    static std::string TestExchange(const std::string& prefix);
+
     const std::string& Directory() const { return dir_; }
     int AmqpPort() const { return amqpPort_; }
     int AmqpsPort() const { return amqpsPort_; }
@@ -35,6 +40,8 @@ class BrokerNode {
     // Guest on loopback, plain or with TLS against `host` (the certificate names "localhost" only).
     AmqpSettings PlainSettings() const;
     AmqpSettings TlsSettings(const std::string& host = "localhost") const;
+    // The launch record's broker part that sends the game to the plain listener on `exchange`.
+    GameManagerRecords::Mq PlainMq(const std::string& exchange) const;
 
     CommandResult Ctl(const std::vector<std::string>& args) const;
     std::vector<Binding> Bindings() const;

@@ -1,5 +1,6 @@
 #include "tests/support/PostQueuePump.h"
 
+#include <optional>
 #include <thread>
 
 namespace ludo {
@@ -22,6 +23,13 @@ bool PostQueuePump::DrainUntil(PostQueue& queue, const std::function<bool()>& co
 void PostQueuePump::DrainFor(PostQueue& queue, std::chrono::milliseconds duration) {
     DrainUntil(
         queue, [] { return false; }, duration);
+}
+
+AmqpResult PostQueuePump::Await(PostQueue& queue, const std::function<void(AmqpClient::Done)>& start) {
+    std::optional<AmqpResult> result;
+    start([&](const AmqpResult& r) { result = r; });
+    DrainUntil(queue, [&] { return result.has_value(); });
+    return result.value_or(AmqpResult::Failure("no completion"));
 }
 
 }  // namespace ludo

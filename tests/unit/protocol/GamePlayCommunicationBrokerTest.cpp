@@ -51,10 +51,7 @@ class GameServer {
 
   private:
     ludo::AmqpResult Await(const std::function<void(ludo::AmqpClient::Done)>& start) {
-        std::optional<ludo::AmqpResult> result;
-        start([&](const ludo::AmqpResult& r) { result = r; });
-        ludo::PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
-        return result.value_or(ludo::AmqpResult::Failure("no completion"));
+        return ludo::PostQueuePump::Await(loop_, start);
     }
 
     std::string exchange_;
@@ -73,18 +70,9 @@ class GameScreenBrokerTest : public GameScreenTest {
         std::string error;
         node_ = ludo::BrokerNode::FromEnvironment(&error);
         ASSERT_TRUE(node_) << error;
-        const std::string exchange =
-            std::string("ludo.game.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const ludo::AmqpSettings plain = node_->PlainSettings();
-        auto& mq = *(root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>());
-        mq.host = plain.host;
-        mq.amqpPort = plain.port;
-        mq.userName = plain.user;
-        mq.password = plain.password;
-        mq.virtualHost = plain.virtualHost;
-        mq.exchange = exchange;
-        mq.sslEnable = false;
-        server_.emplace(plain, exchange);
+        const std::string exchange = ludo::BrokerNode::TestExchange("ludo.game.");
+        root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>(node_->PlainMq(exchange));
+        server_.emplace(node_->PlainSettings(), exchange);
         Root("RabbitMQClient").AddComponent<RabbitMQClient>();
         Step();
     }

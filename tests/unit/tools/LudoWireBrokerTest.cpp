@@ -153,10 +153,7 @@ class LudoWireBrokerTest : public ::testing::Test {
     }
 
     AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
-        std::optional<AmqpResult> result;
-        start([&](const AmqpResult& r) { result = r; });
-        PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
-        return result.value_or(AmqpResult::Failure("no completion"));
+        return PostQueuePump::Await(loop_, start);
     }
     std::vector<std::string> KeysBoundOn(const std::string& exchange) {
         std::vector<std::string> keys;

@@ -64,10 +64,7 @@ class ServerSide {
 
   private:
     AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
-        std::optional<AmqpResult> result;
-        start([&](const AmqpResult& r) { result = r; });
-        PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); });
-        return result.value_or(AmqpResult::Failure("no completion"));
+        return PostQueuePump::Await(loop_, start);
     }
 
     std::string exchange_;
@@ -84,8 +81,7 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         std::string error;
         node_ = BrokerNode::FromEnvironment(&error);
         ASSERT_TRUE(node_) << error;
-        exchange_ =
-            std::string("ludo.session.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        exchange_ = BrokerNode::TestExchange("ludo.session.");
 
         ViewObject& rootObject = Root("GameManager");
         root_ = &rootObject.AddComponent<GameManager>();
@@ -107,17 +103,8 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
     }
 
     void UsePlainBroker() {
-        AmqpSettings plain = node_->PlainSettings();
         auto launch = std::make_shared<GameManager::GameInfo_Response>();
-        launch->mq = std::make_shared<GameManager::Mq>();
-        launch->mq->host = plain.host;
-        launch->mq->amqpPort = plain.port;
-        launch->mq->userName = plain.user;
-        launch->mq->password = plain.password;
-        launch->mq->virtualHost = plain.virtualHost;
-        launch->mq->exchange = exchange_;
-        launch->mq->exchangeType = "direct";
-        launch->mq->sslEnable = false;
+        launch->mq = std::make_shared<GameManager::Mq>(node_->PlainMq(exchange_));
         root_->gameInfo_responnse = launch;
     }
     GameManager::Mq& Mq() { return *root_->gameInfo_responnse->mq; }

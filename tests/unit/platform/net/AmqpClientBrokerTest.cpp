@@ -29,8 +29,7 @@ class AmqpClientBrokerTest : public ::testing::Test {
         std::string error;
         node_ = BrokerNode::FromEnvironment(&error);
         ASSERT_TRUE(node_) << error;
-        exchange_ =
-            std::string("ludo.test.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        exchange_ = BrokerNode::TestExchange("ludo.test.");
         client_ = std::make_unique<AmqpClient>(loop_, owner_);
         client_->SetDeliveryHandler([this](const AmqpDelivery& delivery) {
             std::lock_guard guard(receivedLock_);
@@ -50,12 +49,7 @@ class AmqpClientBrokerTest : public ::testing::Test {
 
     template <class Start>
     AmqpResult Await(Start start) {
-        std::optional<AmqpResult> result;
-        start([&](const AmqpResult& r) { result = r; });
-        if (!PostQueuePump::DrainUntil(loop_, [&] { return result.has_value(); })) {
-            return AmqpResult::Failure("no completion");
-        }
-        return *result;
+        return PostQueuePump::Await(loop_, start);
     }
 
     AmqpResult Connect(AmqpSettings settings) {
