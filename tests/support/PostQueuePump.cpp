@@ -1,5 +1,6 @@
 #include "tests/support/PostQueuePump.h"
 
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -26,10 +27,11 @@ void PostQueuePump::DrainFor(PostQueue& queue, std::chrono::milliseconds duratio
 }
 
 AmqpResult PostQueuePump::Await(PostQueue& queue, const std::function<void(AmqpClient::Done)>& start) {
-    std::optional<AmqpResult> result;
-    start([&](const AmqpResult& r) { result = r; });
-    DrainUntil(queue, [&] { return result.has_value(); });
-    return result.value_or(AmqpResult::Failure("no completion"));
+    // Shared with the completion, which may still come after a time-out, when a later drain runs it.
+    auto result = std::make_shared<std::optional<AmqpResult>>();
+    start([result](const AmqpResult& r) { *result = r; });
+    DrainUntil(queue, [&] { return result->has_value(); });
+    return result->value_or(AmqpResult::Failure("no completion"));
 }
 
 }  // namespace ludo
