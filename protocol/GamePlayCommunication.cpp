@@ -1,5 +1,6 @@
 #include "protocol/GamePlayCommunication.h"
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 #include <utility>
@@ -23,8 +24,12 @@ bool Debugging() {
     return GameManager::Instance != nullptr && GameManager::Instance->isDebug;
 }
 
-void DebugLog(const std::string& text) {
+// The line is put together only when it is written.
+template <class... Parts>
+void DebugLog(const Parts&... parts) {
     if (Debugging()) {
+        std::string text;
+        (text += ... += parts);
         ludo::Log::Info(text);
     }
 }
@@ -135,8 +140,7 @@ void GamePlayCommunication::OnApplicationPause(bool paused) {
     if (paused) {
         return;
     }
-    auto screen = playerJoining.lock();
-    if (screen) {
+    if (auto screen = playerJoining.lock()) {
         const bool wasVisible = screen->IsVisible();
         screen->SetVisible(true);
         if (screen->IsAllReady()) {
@@ -150,9 +154,7 @@ void GamePlayCommunication::OnApplicationPause(bool paused) {
         }
     }
     if (LaunchTableUsable()) {
-        if (auto* sender = Request()) {
-            sender->TableDetail();
-        }
+        AskTableDetail();
     }
 }
 
@@ -160,7 +162,7 @@ void GamePlayCommunication::OnMessage_Fun(const std::vector<std::uint8_t>& body,
                                           const std::string& /*routingKey*/) {
     auto decompressed = CompressAndDecomperassion::Decompress(std::span<const std::uint8_t>(body));
     if (!decompressed.ok) {
-        DebugLog("A game message was dropped: " + decompressed.error);
+        DebugLog("A game message was dropped: ", decompressed.error);
         return;
     }
     DecompressValue(std::move(decompressed.text));
@@ -201,18 +203,14 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
         }
         const auto* launch = Launch();
         if (failed && launch != nullptr && !launch->tableId.empty()) {
-            if (auto* sender = Request()) {
-                sender->TableDetail();
-            }
+            AskTableDetail();
         }
     }
 }
 
 GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::string& receivedJson) {
     // Every message passes here: its text is copied into a log line only when the line is written.
-    if (Debugging()) {
-        ludo::Log::Info("GAMEPLAY:- " + receivedJson);
-    }
+    DebugLog("GAMEPLAY:- ", receivedJson);
     ludo::JsonReadStatus status;
     // Delivered bodies keep the spare room the inflater leaves behind the text, so the reader can work on
     // the text where it is instead of copying it first.
@@ -243,7 +241,7 @@ GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::s
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
     if (!SetGameData(*data)) {
-        DebugLog("A \"" + data->action + "\" message lacks a part its merge needs");
+        DebugLog("A \"", data->action, "\" message lacks a part its merge needs");
         return Intake::Failed;
     }
     if (dispatchMessages) {
@@ -272,14 +270,10 @@ Model::Response& GamePlayCommunication::GetRearrangePlayer(Model::Response& pRes
     if (k < 0 || k > 3) {
         return pResponse;
     }
-    std::vector<std::shared_ptr<Model::Chair>> rotated;
-    for (std::int32_t position = k; position < 4; ++position) {
-        rotated.push_back(table->chairs[static_cast<std::size_t>(position)]);
-    }
-    for (std::int32_t position = 0; position < k; ++position) {
-        rotated.push_back(table->chairs[static_cast<std::size_t>(position)]);
-    }
-    table->chairs = std::move(rotated);
+    // In place, as this runs for every message; only the four seats stay.
+    auto& chairs = table->chairs;
+    std::rotate(chairs.begin(), chairs.begin() + k, chairs.begin() + 4);
+    chairs.resize(4);
     return pResponse;
 }
 
@@ -335,11 +329,7 @@ bool GamePlayCommunication::MergeChairs(const Model::Response& data, ChairFields
     }
     // One fresh table detail per message is enough to bring every score back in step.
     if (scoreDiffers) {
-        Invoke("TableDetail", 0.1, [this] {
-            if (auto* sender = Request()) {
-                sender->TableDetail();
-            }
-        });
+        Invoke("TableDetail", 0.1, [this] { AskTableDetail(); });
     }
     return true;
 }
@@ -365,6 +355,7 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
     if (storedPacket == nullptr || packet == nullptr || stored == nullptr || table == nullptr) {
         return false;
     }
+    // The envelope and the packet's message, which every action brings.
     const auto envelope = [&] {
         gameData.action = data.action;
         gameData.errorCode = data.errorCode;
@@ -372,10 +363,10 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
         gameData.message = data.message;
         gameData.timeStamp = data.timeStamp;
         gameData.et = data.et;
+        storedPacket->message = packet->message;
     };
     const auto messageAndTable = [&] {
         envelope();
-        storedPacket->message = packet->message;
         storedPacket->tableId = packet->tableId;
     };
 
@@ -385,21 +376,17 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
         storedPacket->whoLeftGameChairId = packet->whoLeftGameChairId;
     } else if (action == "PoolCountUpdate") {
         envelope();
-        storedPacket->message = packet->message;
         storedPacket->template_ = packet->template_;
         storedPacket->poolPlayerCount = packet->poolPlayerCount;
     } else if (action == "MatchingTime") {
         envelope();
-        storedPacket->message = packet->message;
         storedPacket->template_ = packet->template_;
         storedPacket->matchingTime = packet->matchingTime;
     } else if (action == "JoinTemplatePool") {
         envelope();
-        storedPacket->message = packet->message;
         storedPacket->template_ = packet->template_;
     } else if (action == "UnJoinTemplatePool") {
         envelope();
-        storedPacket->message = packet->message;
         storedPacket->templateId = packet->templateId;
     } else if (action == "GetTableDetails") {
         messageAndTable();
@@ -493,19 +480,22 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     auto board = gamePlay.lock();
     auto screen = playerJoining.lock();
     const std::string action = message.action;
+    // Decided before the first wait: the paths that change the launch table end right after.
+    const bool ours = OurTable(message);
+    const auto disconnectOnOk = [this](bool ok) {
+        if (ok) {
+            DisconnectApp();
+        }
+    };
 
     if (action == "LeaveTable") {
-        if (OurTable(message)) {
+        if (ours) {
             DisconnectApp();
         }
         co_return;
     }
     if (message.errorCode == 2) {
-        AlertWithOk(message.message, [this](bool ok) {
-            if (ok) {
-                DisconnectApp();
-            }
-        });
+        AlertWithOk(message.message, disconnectOnOk);
         co_return;
     }
     if (!message.success) {
@@ -521,17 +511,13 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         } else if (text == "You are already on this table.") {
             SetVisible(root->alert_Obj, false);
         } else {
-            AlertWithOk(text, [this](bool ok) {
-                if (ok) {
-                    DisconnectApp();
-                }
-            });
+            AlertWithOk(text, disconnectOnOk);
         }
         co_return;
     }
 
     auto* table = TableOf(message);
-    if (OurTable(message)) {
+    if (ours) {
         if (auto* sender = Request()) {
             if (table != nullptr && table->customTimer) {
                 sender->Update_Time(static_cast<float>(table->customTimer->counter) + 20);
@@ -541,7 +527,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         }
     }
 
-    if (action == "InfoMessage" && OurTable(message)) {
+    if (action == "InfoMessage" && ours) {
         if (services.ShowNotice) {
             co_await services.ShowNotice(message.responsePacket->messageModel);
         }
@@ -552,9 +538,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         // state is read again: other messages may have been merged while the notice ran.
         const auto& packet = message.responsePacket;
         if (packet && packet->messageModel && packet->messageModel->messageTitle == "It\u2019s a tie!") {
-            if (auto* sender = Request()) {
-                sender->TableDetail();
-            }
+            AskTableDetail();
         }
         co_return;
     }
@@ -612,7 +596,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         co_return;
     }
     if (action == "WalletDetail" || action == "SendMessage" || action == "MessageReceived" ||
-        action == "RollDice" || !OurTable(message) || IsDestroyed()) {
+        action == "RollDice" || !ours || IsDestroyed()) {
         co_return;
     }
 
@@ -752,7 +736,6 @@ void GamePlayCommunication::TableDetailRecovery(Model::Response& message,
             StartRoutine(board->GameStartCallback(message));
         }
         ShowMatchmaking(true);
-        bool handedOver = true;
         if (screen && screen->IsAllReady() && !screen->IsPush()) {
             ShowMatchmaking(false);
         } else if (table->customTimer) {
@@ -761,9 +744,6 @@ void GamePlayCommunication::TableDetailRecovery(Model::Response& message,
                                         table->showEntryFireCrackers);
             }
         } else {
-            handedOver = false;
-        }
-        if (!handedOver) {
             ShowMatchmaking(false);
         }
         if (board) {
@@ -869,6 +849,12 @@ void GamePlayCommunication::StopAllSound() {
     }
 }
 
+void GamePlayCommunication::AskTableDetail() {
+    if (auto* sender = Request()) {
+        sender->TableDetail();
+    }
+}
+
 GamePlayRequest* GamePlayCommunication::Request() {
     if (!request) {
         if (auto* found = Object().GetComponent<GamePlayRequest>()) {
@@ -892,7 +878,7 @@ bool GamePlayCommunication::SendRequest(const std::string& json) {
     if (session) {
         session->SendMessage(json);
     }
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
+    if (Debugging()) {
         auto logged = TzCommon::Functions::ToObj_FromJson<Model::GamePlayRequest>(json);
         if (logged) {
             logged->authorization.clear();
@@ -911,9 +897,7 @@ ludo::Routine GamePlayCommunication::FinalSub() {
         session->SetPlayerRoutingKey(launch->secretKey);
         session->SetTableRoutingKey(launch->tableId);
         session->SubscribeQueue(Guarded([this] {
-            if (auto* sender = Request()) {
-                sender->TableDetail();
-            }
+            AskTableDetail();
             ShowLoader(false);
         }));
     } else if (launch != nullptr && Usable(launch->templateId) && session) {
@@ -968,8 +952,7 @@ void GamePlayCommunication::GetTableDetails() {
 }
 
 void GamePlayCommunication::OnConnection() {
-    const auto* launch = Launch();
-    if (launch == nullptr || launch->tableId.size() < 3) {
+    if (!LaunchTableUsable()) {
         TableNot_Reconnect();
     } else {
         StartTableDetail_0();
@@ -979,9 +962,7 @@ void GamePlayCommunication::OnConnection() {
 void GamePlayCommunication::EndMatchingWait() {
     DebugLog("Subscription Complete...");
     if (LaunchTableUsable()) {
-        if (auto* sender = Request()) {
-            sender->TableDetail();
-        }
+        AskTableDetail();
     }
     ShowLoader(false);
 }
@@ -993,47 +974,46 @@ void GamePlayCommunication::TableNot_Reconnect() {
     const std::string host = services.Host ? services.Host() : std::string();
     const std::string auth =
         GameManager::Instance != nullptr ? GameManager::Instance->authHeader : std::string();
-    auto self = ludo::MakeHandle(this);
     services.MakeRequestGET(host + "/api/v2/ludo/amIStillMatching", auth,
-                            [self](bool ok, const std::string& text) {
-                                GamePlayCommunication* owner = self.Get();
-                                if (owner == nullptr) {
-                                    return;
-                                }
-                                if (!ok) {
-                                    owner->EndMatchingWait();
-                                    owner->ReturnToLobby();
-                                    return;
-                                }
-                                auto answer = TzCommon::Functions::ToObj_FromJson<Root_RestApi::Root>(text);
-                                if (!answer || !answer->responsePacket) {
-                                    return;
-                                }
-                                if (!answer->success || answer->responsePacket->stillMatching) {
-                                    owner->EndMatchingWait();
-                                    return;
-                                }
-                                const std::string& tableId = answer->responsePacket->tableId;
-                                if (tableId.empty()) {
-                                    owner->EndMatchingWait();
-                                    owner->ReturnToLobby();
-                                    return;
-                                }
-                                auto* launch = Launch();
-                                if (launch == nullptr) {
-                                    return;
-                                }
-                                launch->tableId = tableId;
-                                if (tableId.size() >= 3 && owner->session) {
-                                    owner->session->SetTableRoutingKey(tableId);
-                                    owner->session->SubscribeQueue(owner->Guarded([owner] {
-                                        if (auto* sender = owner->Request()) {
-                                            sender->TableDetail();
-                                        }
-                                        owner->ShowLoader(false);
-                                    }));
+                            [self = ludo::MakeHandle(this)](bool ok, const std::string& text) {
+                                if (auto* owner = self.Get()) {
+                                    owner->StillMatchingAnswer(ok, text);
                                 }
                             });
+}
+
+void GamePlayCommunication::StillMatchingAnswer(bool ok, const std::string& text) {
+    if (!ok) {
+        EndMatchingWait();
+        ReturnToLobby();
+        return;
+    }
+    auto answer = TzCommon::Functions::ToObj_FromJson<Root_RestApi::Root>(text);
+    if (!answer || !answer->responsePacket) {
+        return;
+    }
+    if (!answer->success || answer->responsePacket->stillMatching) {
+        EndMatchingWait();
+        return;
+    }
+    const std::string& tableId = answer->responsePacket->tableId;
+    if (tableId.empty()) {
+        EndMatchingWait();
+        ReturnToLobby();
+        return;
+    }
+    auto* launch = Launch();
+    if (launch == nullptr) {
+        return;
+    }
+    launch->tableId = tableId;
+    if (Usable(tableId) && session) {
+        session->SetTableRoutingKey(tableId);
+        session->SubscribeQueue(Guarded([this] {
+            AskTableDetail();
+            ShowLoader(false);
+        }));
+    }
 }
 
 void GamePlayCommunication::LeaveTable(bool dropLaunch, bool clearPreferences) {
@@ -1078,11 +1058,7 @@ void GamePlayCommunication::JoinTournamentRoundWithTableID() {
     ShowRound();
     if (session && session->GetTableRoutingKey() != launch->tableId) {
         session->SetTableRoutingKey(launch->tableId);
-        session->SubscribeQueue(Guarded([this] {
-            if (auto* sender = Request()) {
-                sender->TableDetail();
-            }
-        }));
+        session->SubscribeQueue(Guarded([this] { AskTableDetail(); }));
     }
     ShowLoader(false);
     SetVisible(spinner, false);

@@ -123,6 +123,9 @@ class GamePlayCommunication : public ludo::Behaviour {
     void LeaveTable(bool dropLaunch, bool clearPreferences);
     void ReturnToLobby();
     void EndMatchingWait();
+    // The answer of the server's "am I still matching" question after a reconnect.
+    void StillMatchingAnswer(bool ok, const std::string& text);
+    void AskTableDetail();
     GamePlayRequest* Request();
     // A callback for later that does nothing once this object is gone.
     std::function<void()> Guarded(std::function<void()> call);

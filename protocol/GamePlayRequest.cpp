@@ -1,5 +1,7 @@
 #include "protocol/GamePlayRequest.h"
 
+#include <string_view>
+
 #include "app/Functions.h"
 #include "app/GameManager.h"
 #include "platform/Log.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-void DebugLog(const std::string& text) {
+void DebugLog(std::string_view text) {
     if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
         ludo::Log::Info(text);
     }
@@ -24,21 +26,23 @@ bool HasLaunchTable() {
     return launch != nullptr && !launch->tableId.empty();
 }
 
-}  // namespace
-
-void GamePlayRequest::Awake() {
-    isPreview = false;
+// A screen that opens again is no longer leaving.
+void ClearLeaving() {
     if (GameManager::Instance != nullptr) {
         GameManager::Instance->isClose = false;
         GameManager::Instance->isBack = false;
     }
 }
 
+}  // namespace
+
+void GamePlayRequest::Awake() {
+    isPreview = false;
+    ClearLeaving();
+}
+
 void GamePlayRequest::OnEnable() {
-    if (GameManager::Instance != nullptr) {
-        GameManager::Instance->isClose = false;
-        GameManager::Instance->isBack = false;
-    }
+    ClearLeaving();
 }
 
 void GamePlayRequest::OnDisable() {
@@ -100,6 +104,19 @@ void GamePlayRequest::Disconnect() {
     }
 }
 
+void GamePlayRequest::SendWhileOpen(const char* logText, const char* action, Target target,
+                                    const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill) {
+    if (IsClosed()) {
+        return;
+    }
+    DebugLog(logText);
+    auto request = Standard(action, target);
+    if (fill) {
+        fill(request);
+    }
+    Send(request);
+}
+
 void GamePlayRequest::SendTableDetail(const char* logText) {
     DebugLog(logText);
     Send(Standard("TableDetail", Target::Table));
@@ -141,79 +158,47 @@ void GamePlayRequest::UnSubscribe_Preview() {
 }
 
 void GamePlayRequest::Pong() {
-    if (!IsClosed()) {
-        DebugLog("Ping Pong Game ...");
-        Send(Standard("Pong", Target::Template));
-    }
+    SendWhileOpen("Ping Pong Game ...", "Pong", Target::Template);
 }
 
 void GamePlayRequest::JoinTemplatePool() {
-    if (!IsClosed()) {
-        DebugLog("JoinTemplatePool Game ...");
-        Send(Standard("JoinTemplatePool", Target::Template));
-    }
+    SendWhileOpen("JoinTemplatePool Game ...", "JoinTemplatePool", Target::Template);
 }
 
 void GamePlayRequest::Un_JoinTemplatePool() {
-    if (!IsClosed()) {
-        DebugLog("JoinTemplatePool Game ...");
-        Send(Standard("UnJoinTemplatePool", Target::Template));
-    }
+    SendWhileOpen("JoinTemplatePool Game ...", "UnJoinTemplatePool", Target::Template);
 }
 
 void GamePlayRequest::GetTableToJoin() {
-    if (!IsClosed()) {
-        DebugLog("Switch Table ...");
-        Send(Standard("GetTableToJoin", Target::Template));
-    }
+    SendWhileOpen("Switch Table ...", "GetTableToJoin", Target::Template);
 }
 
 void GamePlayRequest::TakeSeat(std::int32_t id) {
-    if (!IsClosed()) {
-        DebugLog("Take Seat ...");
-        auto request = Standard("TakeSeat", Target::Table);
-        request.chairId = id;
-        Send(request);
-    }
+    SendWhileOpen("Take Seat ...", "TakeSeat", Target::Table, [id](auto& request) { request.chairId = id; });
 }
 
 void GamePlayRequest::RollDice() {
-    if (!IsClosed()) {
-        DebugLog("Roll Dice ...");
-        Send(Standard("RollDice", Target::Table));
-    }
+    SendWhileOpen("Roll Dice ...", "RollDice", Target::Table);
 }
 
 void GamePlayRequest::WalletDetail() {
-    if (!IsClosed()) {
-        DebugLog("Wallet Detail ...");
-        Send(Standard("WalletDetail", Target::None));
-    }
+    SendWhileOpen("Wallet Detail ...", "WalletDetail", Target::None);
 }
 
 void GamePlayRequest::LeaveSeat() {
-    if (!IsClosed()) {
-        DebugLog("Leave Seat ...");
-        Send(Standard("LeaveSeat", Target::Table));
-    }
+    SendWhileOpen("Leave Seat ...", "LeaveSeat", Target::Table);
 }
 
 void GamePlayRequest::SendMessage(const std::string& message) {
-    if (!IsClosed() && !message.empty()) {
-        DebugLog("Send Message ...");
-        auto request = Standard("SendMessage", Target::Table);
-        request.message = message;
-        Send(request);
+    if (!message.empty()) {
+        SendWhileOpen("Send Message ...", "SendMessage", Target::Table,
+                      [&message](auto& request) { request.message = message; });
     }
 }
 
 void GamePlayRequest::TokenPlayed(std::int32_t id) {
-    if (!IsClosed()) {
-        DebugLog("Token Played ...");
-        auto request = Standard("PlayToken", Target::Table);
-        request.tokenIndex = id;
-        Send(request);
-    }
+    SendWhileOpen("Token Played ...", "PlayToken", Target::Table,
+                  [id](auto& request) { request.tokenIndex = id; });
 }
 
 void GamePlayRequest::MatchingTime() {
@@ -239,8 +224,7 @@ void GamePlayRequest::LeaveGame(const std::string& action) {
         }
     } else if (action == "LeaveTable") {
         if (launch != nullptr && !launch->tableId.empty()) {
-            DebugLog("Leave Table ...");
-            Send(Standard("LeaveTable", Target::Table));
+            SendWhileOpen("Leave Table ...", "LeaveTable", Target::Table);
         } else {
             Disconnect();
         }

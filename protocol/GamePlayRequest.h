@@ -61,6 +61,10 @@ class GamePlayRequest : public ludo::Behaviour, public TableRequests {
     // The standard request for `action` addressed to the launch table or template.
     static RequestResponseModel::GamePlayRequest Standard(const std::string& action, Target target);
     void Send(const RequestResponseModel::GamePlayRequest& request);
+    // Unless the player is leaving: logs `logText` (debug), completes the standard request with `fill`
+    // and sends it.
+    void SendWhileOpen(const char* logText, const char* action, Target target,
+                       const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill = {});
     void SendTableDetail(const char* logText);
     void Disconnect();
     GamePlayCommunication* Communication();

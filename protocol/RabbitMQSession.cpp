@@ -51,11 +51,8 @@ void RabbitMQSession::SetTableRoutingKey(const std::string& key) {
 
 void RabbitMQSession::SetMessageCallback(MessageCallback callback) {
     if (auto* client = RabbitMQClient::Instance) {
-        if (callback) {
-            client->messageCallback = std::move(callback);
-        } else {
-            client->messageCallback = nullptr;
-        }
+        // An empty callback clears the slot.
+        client->messageCallback = std::move(callback);
     }
 }
 

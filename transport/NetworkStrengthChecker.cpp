@@ -109,7 +109,6 @@ ludo::Routine NetworkStrengthChecker::ProbeLoop() {
         if (raw->response->Ok()) {
             EvaluateNetworkStrength((Loop().Times().realTime - started) * 1000.0, false);
         } else {
-            ShowIcon(0);
             EvaluateNetworkStrength(kFailedMilliseconds, true);
         }
         probe.reset();

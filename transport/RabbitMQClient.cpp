@@ -35,6 +35,13 @@ bool RunGuarded(const std::function<void()>& callback, std::string* error = null
     return false;
 }
 
+void ReportUnSubscribed(const std::function<void()>& onUnSubscribed) {
+    std::string error;
+    if (!RunGuarded(onUnSubscribed, &error)) {
+        Log::Error("[RabbitMQ] Unsubscribe Error → " + error);
+    }
+}
+
 void DebugLine(const std::string& text) {
     if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
         Log::Info(text);
@@ -110,7 +117,6 @@ void RabbitMQClient::LoadSettings() {
     RMQ_ExchangeType = mq.exchangeType;
     RMQ_SSLEnable = mq.sslEnable;
     factory = BuildFactory(mq, trustedCaFile);
-    factory->tls = RMQ_SSLEnable;
 }
 
 ludo::AmqpClient& RabbitMQClient::Session() {
@@ -377,21 +383,16 @@ void RabbitMQClient::DoUnSubscribeSingle(const std::string& routingKey, Callback
         next();
         return;
     }
-    auto finish = [routingKey, onUnSubscribed = std::move(onUnSubscribed), next = std::move(next)] {
-        std::string error;
-        if (!RunGuarded(onUnSubscribed, &error)) {
-            Log::Error("[RabbitMQ] Unsubscribe Error → " + error);
-        }
-        next();
-    };
     auto consumer = consumerMap.find(routingKey);
     if (consumer == consumerMap.end()) {
         Log::Warning("[RabbitMQ] No consumer exists for → " + routingKey);
-        finish();
+        ReportUnSubscribed(onUnSubscribed);
+        next();
         return;
     }
-    Session().Cancel(consumer->second, [this, routingKey, finish = std::move(finish),
-                                        next](const AmqpResult& cancelled) mutable {
+    // `next` stays with this completion alone: a failed cancel still has to hand the queue on.
+    Session().Cancel(consumer->second, [this, routingKey, onUnSubscribed = std::move(onUnSubscribed),
+                                        next = std::move(next)](const AmqpResult& cancelled) {
         if (!cancelled.ok) {
             Log::Error("[RabbitMQ] Unsubscribe Error → " + cancelled.error);
             next();
@@ -399,7 +400,8 @@ void RabbitMQClient::DoUnSubscribeSingle(const std::string& routingKey, Callback
         }
         consumerMap.erase(routingKey);
         Log::Info("[RabbitMQ] Unsubscribed from RoutingKey: " + routingKey);
-        finish();
+        ReportUnSubscribed(onUnSubscribed);
+        next();
     });
 }
 
@@ -429,11 +431,11 @@ void RabbitMQClient::DoClose(Callback action, Callback next) {
 }
 
 void RabbitMQClient::SendMessage(const std::string& message) {
-    CompressAndDecomperassion::Compressed body = CompressAndDecomperassion::Compress(message);
     if (!IsValid()) {
         Log::Error("[RabbitMQ] Cannot send → Channel Closed");
         return;
     }
+    CompressAndDecomperassion::Compressed body = CompressAndDecomperassion::Compress(message);
     if (!body.ok) {
         Log::Error("[RabbitMQ] Send Failed → " + body.error);
         return;

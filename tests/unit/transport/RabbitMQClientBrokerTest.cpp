@@ -227,6 +227,22 @@ TEST_F(RabbitMQClientBrokerTest, AResubscriptionReplacesTheQueueAndTracksTheTabl
     EXPECT_EQ(log_.Count("[RabbitMQ] No consumer exists for → BroadCast_Public_t2"), 1u);
 }
 
+TEST_F(RabbitMQClientBrokerTest, AFailedCancelIsLoggedAndTheNextOperationStillRuns) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s7", "t7"));
+    // A publish to an exchange the broker lacks makes the broker close the channel, so the cancel
+    // right after it fails.
+    session_->RMQ_Exchange = exchange_ + ".missing";
+    session_->SendMessage("{}");
+    bool unsubscribed = false;
+    session_->UnSubscribeSingle("BroadCast_Public_t7", [&] { unsubscribed = true; });
+    bool next = false;
+    session_->CloseAsync([&] { next = true; });
+    ASSERT_TRUE(StepUntil([&] { return next; }, 10s));
+    EXPECT_FALSE(unsubscribed);
+    EXPECT_EQ(log_.CountStartingWith("[RabbitMQ] Unsubscribe Error → "), 1u);
+}
+
 TEST_F(RabbitMQClientBrokerTest, ARequestReachesTheServerAsGzipJsonOnThePublicChannel) {
     ServerSide server(node_->PlainSettings(), exchange_);
     server.ListenOn("BroadCast_PublicChannel");
