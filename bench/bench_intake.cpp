@@ -9,7 +9,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,10 +23,12 @@
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/RequestResponseModel.h"
+#include "tests/support/GameMessageCorpus.h"
 
 namespace {
 
 using Model = RequestResponseModel;
+using Corpus = ludo::GameMessageCorpus;
 
 class QuietSession : public BrokerSession {
   public:
@@ -44,105 +45,25 @@ class QuietSession : public BrokerSession {
     void SetConnectionStarted(bool) override {}
 };
 
-// A stable identifier in the form the server uses (a UUID text).
-std::string Guid(unsigned seed) {
-    unsigned long long a = 0x9e3779b97f4a7c15ULL * (seed + 1);
-    char text[40];
-    std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-a%03llx-%012llx", a >> 32, (a >> 16) & 0xffff,
-                  (a >> 4) & 0xfff, (a >> 8) & 0xfff, (a * 31) & 0xffffffffffffULL);
-    return text;
-}
-
-std::string Avatar(unsigned seed) {
-    return "https://cdn.quorvel-games.example/avatars/" + std::to_string(5100231 + 37 * seed) + ".png";
-}
-
-constexpr const char* kNames[4][2] = {
-    {"rahul_k91", "Rahul Kumar"},
-    {"priya.s", "Priya Sharma"},
-    {"amit_ludo_king", "Amit Verma"},
-    {"sneha2002", "Sneha Reddy"},
-};
-
 // The local player sits on chair 2, so every message's chairs are rotated.
 const std::string& LocalPlayer() {
-    static const std::string id = Guid(102);
+    static const std::string id = Corpus::Guid(102);
     return id;
 }
 
-// A running four-player table: every chair seated, tokens spread over the board. The scores stay the
-// same from message to message, so a dice turn asks for no table detail.
-void FillTable(Model::TableModel& table, const char* status) {
-    table.diceNumber = 5;
-    table.roundCompleted = 14;
-    table.completedTimeInSeconds = 412.5f;
-    table.gameSessionId = "LD-20261230-" + Guid(3).substr(0, 8);
-    table.gamePoolPrize = 360;
-    table.tableStatus = status;
-    auto& config = *table.tableConfig;
-    config.turnTime = 15;
-    config.playerCount = 4;
-    config.totalNumberOfWinners = 2;
-    config.limitValue = 30;
-    config.betAmount = 100;
-    config.feeAmount = 10;
-    config.limit = "TurnLimit";
-    config.everyWinnerWinningPercentage = {70, 30};
-    table.customTimer->counter = 10;
-    table.tableTurnTimer->counter = 15;
-    table.tableTurnTimer->countDown = 11;
-    for (int i = 0; i < 4; ++i) {
-        auto& chair = *table.chairs[static_cast<std::size_t>(i)];
-        chair.index = i;
-        chair.countScore = 37 + 11 * i;
-        chair.autoPlayCount = i == 2 ? 1 : 0;
-        chair.playerStatus = i == 1 ? "DiceTurn" : "TokenPlayed";
-        chair.playerModel->playerId = Guid(100 + static_cast<unsigned>(i));
-        chair.playerModel->avatar = Avatar(200 + static_cast<unsigned>(i));
-        chair.playerModel->userName = kNames[i][0];
-        chair.playerModel->playerName = kNames[i][1];
-        for (int t = 0; t < 4; ++t) {
-            auto token = std::make_shared<Model::TokenList>();
-            token->tokenIndex = t;
-            token->tokenPosition = (t * 13 + i * 7) % 58 - 1;
-            token->tokenScore = token->tokenPosition + 1;
-            chair.tokenList.push_back(token);
-        }
-    }
-    table.firstToActChairId = 0;
-    table.lastToActChairId = 3;
-}
-
-// One message of the running game, stamped `stamp` (0 puts it outside the ordering).
+// One message of the running game, stamped `stamp` (0 puts it outside the ordering). The scores stay
+// the same from message to message, so a dice turn asks for no table detail.
 std::string Message(const std::string& action, std::int64_t stamp) {
-    Model::Response r;
-    r.errorCode = 0;
-    r.success = true;
-    r.timeStamp = stamp;
-    r.action = action;
-    r.et = 1767052800123LL;
-    r.responsePacket->tableId = "table-1";
-    r.responsePacket->templateId = Guid(11);
-    auto& table = *r.responsePacket->tableModel;
-    FillTable(table, action == "TableDetail" ? "GameRunning" : "Turn");
+    auto r = Corpus::Envelope(action, stamp, 1767052800123LL, "table-1");
+    auto& table = *r->responsePacket->tableModel;
+    Corpus::FillTable(table, action == "TableDetail" ? "GameRunning" : "Turn");
     if (action == "TableDetail") {
-        r.responsePacket->template_->playerCount = 4;
-        r.responsePacket->template_->betAmount = 100;
-        r.responsePacket->template_->feeAmount = 10;
+        Corpus::FillTemplate(*r->responsePacket->template_);
     }
     if (action == "TokenPlayed") {
-        for (const auto& [chair, token, from, to] :
-             {std::array<int, 4>{1, 2, 17, 22}, std::array<int, 4>{3, 0, 35, -1}}) {
-            auto move = std::make_shared<Model::TokenMovement>();
-            move->chairIndex = chair;
-            move->tokenIndex = token;
-            move->tokenLastPosition = from;
-            move->tokenPosition = to;
-            move->tokenScore = to + 1;
-            table.tokenMovements.push_back(move);
-        }
+        Corpus::AddTokenMovements(table);
     }
-    return ludo::JsonMapper::Serialize(r);
+    return ludo::JsonMapper::Serialize(*r);
 }
 
 // The text as the delivery thread queues it: inflated from the compressed body, with the spare room

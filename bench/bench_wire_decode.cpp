@@ -12,7 +12,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +27,12 @@
 #include "platform/codec/JsonMapper.h"
 #include "protocol/CompressAndDecomperassion.h"
 #include "protocol/RequestResponseModel.h"
+#include "tests/support/GameMessageCorpus.h"
 
 namespace {
 
 using Model = RequestResponseModel;
+using ludo::GameMessageCorpus;
 using ludo::JsonField;
 using ludo::JsonKind;
 using ludo::JsonRecordInfo;
@@ -42,118 +43,40 @@ struct Message {
     std::vector<std::uint8_t> body;
 };
 
-// A stable identifier in the form the server uses (a UUID text).
-std::string Guid(unsigned seed) {
-    unsigned long long a = 0x9e3779b97f4a7c15ULL * (seed + 1);
-    char text[40];
-    std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-a%03llx-%012llx", a >> 32, (a >> 16) & 0xffff,
-                  (a >> 4) & 0xfff, (a >> 8) & 0xfff, (a * 31) & 0xffffffffffffULL);
-    return text;
-}
-
-std::string Avatar(unsigned seed) {
-    return "https://cdn.quorvel-games.example/avatars/" + std::to_string(5100231 + 37 * seed) + ".png";
-}
-
-constexpr const char* kNames[4][2] = {
-    {"rahul_k91", "Rahul Kumar"},
-    {"priya.s", "Priya Sharma"},
-    {"amit_ludo_king", "Amit Verma"},
-    {"sneha2002", "Sneha Reddy"},
-};
-
 // The n-th message of a game. Ordering stamps are tick counts above 2^53; 0 puts a message outside the
 // ordering.
 std::shared_ptr<Model::Response> Envelope(const char* action, int n, bool ordered = true) {
-    auto r = std::make_shared<Model::Response>();
-    r->errorCode = 0;
-    r->success = true;
-    r->timeStamp = ordered ? 639036541801234567LL + 10000LL * n : 0;
-    r->action = action;
-    r->et = 1767052800123LL + 1500LL * n;
-    r->responsePacket->tableId = Guid(7);
-    r->responsePacket->templateId = Guid(11);
-    return r;
-}
-
-// A running four-player table: every chair seated, tokens spread over the board.
-void FillTable(Model::TableModel& table, const char* status, bool strategy) {
-    table.diceNumber = 5;
-    table.roundCompleted = 14;
-    table.completedTimeInSeconds = 412.5f;
-    table.gameSessionId = "LD-20261230-" + Guid(3).substr(0, 8);
-    table.gamePoolPrize = 360;
-    table.tableStatus = status;
-    auto& config = *table.tableConfig;
-    config.turnTime = 15;
-    config.playerCount = 4;
-    config.totalNumberOfWinners = 2;
-    config.limitValue = strategy ? 24 : 30;
-    config.betAmount = 100;
-    config.feeAmount = 10;
-    config.limit = strategy ? "StrategyMode" : "TurnLimit";
-    config.everyWinnerWinningPercentage = {70, 30};
-    table.customTimer->counter = 10;
-    table.tableTurnTimer->counter = 15;
-    table.tableTurnTimer->countDown = 11;
-    for (int i = 0; i < 4; ++i) {
-        auto& chair = *table.chairs[static_cast<std::size_t>(i)];
-        chair.index = i;
-        chair.countScore = 37 + 11 * i;
-        chair.autoPlayCount = i == 2 ? 1 : 0;
-        chair.playerStatus = i == 1 ? "DiceTurn" : "TokenPlayed";
-        chair.playerModel->playerId = Guid(100 + static_cast<unsigned>(i));
-        chair.playerModel->avatar = Avatar(200 + i);
-        chair.playerModel->userName = kNames[i][0];
-        chair.playerModel->playerName = kNames[i][1];
-        for (int t = 0; t < 4; ++t) {
-            auto token = std::make_shared<Model::TokenList>();
-            token->tokenIndex = t;
-            token->tokenPosition = (t * 13 + i * 7) % 58 - 1;
-            token->tokenScore = token->tokenPosition + 1;
-            chair.tokenList.push_back(token);
-        }
-        if (strategy) {
-            std::vector<std::int32_t> dice;
-            for (int d = 0; d < 60; ++d) {
-                dice.push_back((d * 5 + i * 3) % 6 + 1);
-            }
-            chair.preDefinedStrategyDiceMoves = dice;
-        }
-    }
-    table.firstToActChairId = 0;
-    table.lastToActChairId = 3;
+    return GameMessageCorpus::Envelope(action, ordered ? 639036541801234567LL + 10000LL * n : 0,
+                                       1767052800123LL + 1500LL * n, GameMessageCorpus::Guid(7));
 }
 
 std::vector<Message> MakeCorpus() {
     std::vector<std::pair<std::string, std::shared_ptr<Model::Response>>> records;
 
     auto detail = Envelope("TableDetail", 0);
-    FillTable(*detail->responsePacket->tableModel, "GameRunning", false);
-    detail->responsePacket->template_->playerCount = 4;
-    detail->responsePacket->template_->betAmount = 100;
-    detail->responsePacket->template_->feeAmount = 10;
+    GameMessageCorpus::FillTable(*detail->responsePacket->tableModel, "GameRunning", false);
+    GameMessageCorpus::FillTemplate(*detail->responsePacket->template_);
     records.emplace_back("TableDetail", detail);
 
     auto strategy = Envelope("TableDetail", 1);
-    FillTable(*strategy->responsePacket->tableModel, "GameRunning", true);
+    GameMessageCorpus::FillTable(*strategy->responsePacket->tableModel, "GameRunning", true);
     records.emplace_back("TableDetail (strategy)", strategy);
 
     // A knock-out final: the table detail carries the bracket of eight players, two first matches of four
     // and the final of the four qualifiers.
     auto knockOut = Envelope("TableDetail", 6);
-    FillTable(*knockOut->responsePacket->tableModel, "GameRunning", false);
+    GameMessageCorpus::FillTable(*knockOut->responsePacket->tableModel, "GameRunning", false);
     auto& bracket = *knockOut->responsePacket->tournamentDetail;
-    bracket.tournamentId = Guid(900);
+    bracket.tournamentId = GameMessageCorpus::Guid(900);
     bracket.gameType = "KnockOut";
     bracket.calculatedPoolPrize = 7200;
     for (unsigned p = 0; p < 8; ++p) {
         auto player = std::make_shared<Model::InitialPlayer>();
         player->countScore = std::to_string(40 + 7 * p);
-        player->playerId = Guid(100 + p);
-        player->playerName = kNames[p % 4][1];
-        player->userName = kNames[p % 4][0];
-        player->avatar = Avatar(200 + p);
+        player->playerId = GameMessageCorpus::Guid(100 + p);
+        player->playerName = GameMessageCorpus::kNames[p % 4][1];
+        player->userName = GameMessageCorpus::kNames[p % 4][0];
+        player->avatar = GameMessageCorpus::Avatar(200 + p);
         player->playerStatus = p < 4 ? "Qualified" : "KnockOut";
         bracket.initialPlayers.push_back(player);
     }
@@ -162,16 +85,16 @@ std::vector<Message> MakeCorpus() {
         round->roundCount = stage;
         for (unsigned t = 0; t < (stage == 1 ? 2u : 1u); ++t) {
             auto table = std::make_shared<Model::RoundTable>();
-            table->tableId = Guid(300 + 10 * static_cast<unsigned>(stage) + t);
+            table->tableId = GameMessageCorpus::Guid(300 + 10 * static_cast<unsigned>(stage) + t);
             table->tableStatus = stage == 1 ? "Result" : "GameRunning";
             for (unsigned p = 0; p < 4; ++p) {
                 auto seat = std::make_shared<Model::TablePlayer>();
-                seat->playerId = Guid(100 + t * 4 + p);
-                seat->playerName = kNames[p][1];
-                seat->userName = kNames[p][0];
+                seat->playerId = GameMessageCorpus::Guid(100 + t * 4 + p);
+                seat->playerName = GameMessageCorpus::kNames[p][1];
+                seat->userName = GameMessageCorpus::kNames[p][0];
                 seat->countryCode = "+91";
                 // Other players' phone numbers are not sent.
-                seat->avatar = Avatar(200 + t * 4 + p);
+                seat->avatar = GameMessageCorpus::Avatar(200 + t * 4 + p);
                 seat->playerStatus = stage == 1 ? (p < 2 ? "Qualified" : "KnockOut") : "Playing";
                 table->tablePlayers.push_back(seat);
             }
@@ -190,39 +113,30 @@ std::vector<Message> MakeCorpus() {
     records.emplace_back("InfoMessage", notice);
 
     auto diceTurn = Envelope("DiceTurn", 2);
-    FillTable(*diceTurn->responsePacket->tableModel, "Turn", false);
+    GameMessageCorpus::FillTable(*diceTurn->responsePacket->tableModel, "Turn", false);
     records.emplace_back("DiceTurn", diceTurn);
 
     auto rolled = Envelope("DiceRolled", 3);
-    FillTable(*rolled->responsePacket->tableModel, "Turn", false);
+    GameMessageCorpus::FillTable(*rolled->responsePacket->tableModel, "Turn", false);
     records.emplace_back("DiceRolled", rolled);
 
     auto played = Envelope("TokenPlayed", 4);
-    FillTable(*played->responsePacket->tableModel, "Turn", false);
-    for (const auto& [chair, token, from, to] :
-         {std::array<int, 4>{1, 2, 17, 22}, std::array<int, 4>{3, 0, 35, -1}}) {
-        auto move = std::make_shared<Model::TokenMovement>();
-        move->chairIndex = chair;
-        move->tokenIndex = token;
-        move->tokenLastPosition = from;
-        move->tokenPosition = to;
-        move->tokenScore = to + 1;
-        played->responsePacket->tableModel->tokenMovements.push_back(move);
-    }
+    GameMessageCorpus::FillTable(*played->responsePacket->tableModel, "Turn", false);
+    GameMessageCorpus::AddTokenMovements(*played->responsePacket->tableModel);
     records.emplace_back("TokenPlayed", played);
 
     auto result = Envelope("Result", 5);
     result->message = "Game over";
-    FillTable(*result->responsePacket->tableModel, "Result", false);
+    GameMessageCorpus::FillTable(*result->responsePacket->tableModel, "Result", false);
     for (int i = 0; i < 4; ++i) {
         auto line = std::make_shared<Model::WinnerPlayerList>();
         line->countScore = i == 3 ? "-1" : std::to_string(180 - 30 * i);
         line->winningPosition = i + 1;
         line->winningAmount = i == 0 ? 252 : i == 1 ? 108 : 0;
-        line->playerId = Guid(100 + static_cast<unsigned>(i));
-        line->playerName = kNames[i][1];
-        line->userName = kNames[i][0];
-        line->avatar = Avatar(200 + i);
+        line->playerId = GameMessageCorpus::Guid(100 + static_cast<unsigned>(i));
+        line->playerName = GameMessageCorpus::kNames[i][1];
+        line->userName = GameMessageCorpus::kNames[i][0];
+        line->avatar = GameMessageCorpus::Avatar(200 + i);
         result->responsePacket->tableModel->winnerPlayerList.push_back(line);
     }
     records.emplace_back("Result", result);
