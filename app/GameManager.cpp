@@ -104,3 +104,13 @@ void GameManager::Unsubscribe() {
         logHook_ = 0;
     }
 }
+
+bool GameManager::Debugging() {
+    return Instance != nullptr && Instance->isDebug;
+}
+
+void GameManager::DebugLog(std::string_view text) {
+    if (Debugging()) {
+        ludo::Log::Info(text);
+    }
+}

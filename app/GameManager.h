@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/engine/Behaviour.h"
@@ -71,6 +72,10 @@ class GameManager : public ludo::Behaviour, public GameManagerRecords {
 
     // Marks the app as closing and ends the frame loop.
     void QuitApplication();
+    // Whether debug lines are written: the root exists and its debug switch is on.
+    static bool Debugging();
+    // Writes `text` as a log line when Debugging().
+    static void DebugLog(std::string_view text);
 
     // The log sink of the whole app; called on whichever thread wrote the line.
     void HandleLog(const std::string& logString, const std::string& stackTrace, ludo::LogType type);

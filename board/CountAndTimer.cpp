@@ -19,10 +19,6 @@ std::string FloatText(float number) {
     return std::string(buffer, result.ptr);
 }
 
-bool IsDebug() {
-    return GameManager::Instance != nullptr && GameManager::Instance->isDebug;
-}
-
 }  // namespace
 
 float CountAndTimer::SecondsSinceStart() const {
@@ -73,7 +69,7 @@ void CountAndTimer::Update() {
         DisplayTime(remaining);
         return;
     }
-    if (IsDebug()) {
+    if (GameManager::Debugging()) {
         ludo::Log::Info("Time has run out!");
     }
     timeRemaining = 0;

@@ -20,14 +20,10 @@ namespace {
 
 using Model = RequestResponseModel;
 
-bool Debugging() {
-    return GameManager::Instance != nullptr && GameManager::Instance->isDebug;
-}
-
 // The line is put together only when it is written.
 template <class... Parts>
 void DebugLog(const Parts&... parts) {
-    if (Debugging()) {
+    if (GameManager::Debugging()) {
         std::string text;
         (text += ... += parts);
         ludo::Log::Info(text);
@@ -878,7 +874,7 @@ bool GamePlayCommunication::SendRequest(const std::string& json) {
     if (session) {
         session->SendMessage(json);
     }
-    if (Debugging()) {
+    if (GameManager::Debugging()) {
         auto logged = TzCommon::Functions::ToObj_FromJson<Model::GamePlayRequest>(json);
         if (logged) {
             logged->authorization.clear();

@@ -11,12 +11,6 @@
 
 namespace {
 
-void DebugLog(std::string_view text) {
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
-        ludo::Log::Info(text);
-    }
-}
-
 const GameManager::GameInfo_Response* Launch() {
     return GameManager::Instance != nullptr ? GameManager::Instance->gameInfo_responnse.get() : nullptr;
 }
@@ -109,7 +103,7 @@ void GamePlayRequest::SendWhileOpen(const char* logText, const char* action, Tar
     if (IsClosed()) {
         return;
     }
-    DebugLog(logText);
+    GameManager::DebugLog(logText);
     auto request = Standard(action, target);
     if (fill) {
         fill(request);
@@ -118,7 +112,7 @@ void GamePlayRequest::SendWhileOpen(const char* logText, const char* action, Tar
 }
 
 void GamePlayRequest::SendTableDetail(const char* logText) {
-    DebugLog(logText);
+    GameManager::DebugLog(logText);
     Send(Standard("TableDetail", Target::Table));
 }
 
@@ -203,7 +197,7 @@ void GamePlayRequest::TokenPlayed(std::int32_t id) {
 
 void GamePlayRequest::MatchingTime() {
     if (!IsClosed()) {
-        DebugLog("Matching Time Game ...");
+        GameManager::DebugLog("Matching Time Game ...");
     }
 }
 

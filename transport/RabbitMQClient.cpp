@@ -42,12 +42,6 @@ void ReportUnSubscribed(const std::function<void()>& onUnSubscribed) {
     }
 }
 
-void DebugLine(const std::string& text) {
-    if (GameManager::Instance != nullptr && GameManager::Instance->isDebug) {
-        Log::Info(text);
-    }
-}
-
 }  // namespace
 
 RabbitMQClient::~RabbitMQClient() {
@@ -473,7 +467,7 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnecting = true;
-    DebugLine("Reconnecting...");
+    GameManager::DebugLog("Reconnecting...");
     Connect([this] {
         isConnected = true;
         SubscribeQueue();
