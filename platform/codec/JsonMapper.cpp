@@ -54,6 +54,10 @@ std::string PathText(const Path* path) {
     return text.empty() ? std::string("(top level)") : text;
 }
 
+std::string InvalidJson(simdjson::error_code error) {
+    return std::string("invalid JSON: ") + simdjson::error_message(error);
+}
+
 const char* TypeName(od::json_type type) {
     switch (type) {
         case od::json_type::array:
@@ -184,20 +188,26 @@ class Reader {
     }
 
   private:
-    static const JsonField* Find(const JsonRecordInfo& info, std::string_view key, std::size_t& hint) {
-        // Members usually arrive in declaration order, so the search starts after the last match.
+    // The first field that `matches`. Members usually arrive in declaration order, so the search starts
+    // after the last match.
+    template <class Match>
+    static const JsonField* FindFrom(const JsonRecordInfo& info, std::size_t& hint, Match matches) {
         const std::size_t count = info.fields.size();
         for (std::size_t n = 0; n < count; ++n) {
             std::size_t i = hint + n;
             if (i >= count) {
                 i -= count;
             }
-            if (info.fields[i].name == key) {
+            if (matches(info.fields[i])) {
                 hint = i + 1;
                 return &info.fields[i];
             }
         }
         return nullptr;
+    }
+
+    static const JsonField* Find(const JsonRecordInfo& info, std::string_view key, std::size_t& hint) {
+        return FindFrom(info, hint, [key](const JsonField& field) { return field.name == key; });
     }
 
     // Whether the key whose text starts at `raw` is the field's name, read as it stands. The reader's
@@ -227,18 +237,8 @@ class Reader {
     // Find for a key as it stands between its quotes. Member names hold no quote or backslash, so a
     // name matches exactly the keys that need no unescaping and read as that name.
     static const JsonField* FindRaw(const JsonRecordInfo& info, od::raw_json_string key, std::size_t& hint) {
-        const std::size_t count = info.fields.size();
-        for (std::size_t n = 0; n < count; ++n) {
-            std::size_t i = hint + n;
-            if (i >= count) {
-                i -= count;
-            }
-            if (KeyIs(key.raw(), info.fields[i])) {
-                hint = i + 1;
-                return &info.fields[i];
-            }
-        }
-        return nullptr;
+        const char* raw = key.raw();
+        return FindFrom(info, hint, [raw](const JsonField& field) { return KeyIs(raw, field); });
     }
 
     bool ReadMember(const JsonField& field, od::value& value, void* member, const Path* path,
@@ -268,20 +268,14 @@ class Reader {
             case JsonKind::RecordList:
                 return ReadRecordList(value, type, field.nested(), member, path, depth);
             case JsonKind::Int32List:
-                return ReadList(value, type, path, depth, *static_cast<std::vector<std::int32_t>*>(member));
+                return ReadList<std::int32_t>(value, type, path, depth,
+                                              *static_cast<std::vector<std::int32_t>*>(member));
             case JsonKind::Float32List:
-                return ReadList(value, type, path, depth, *static_cast<std::vector<float>*>(member));
-            case JsonKind::OptionalInt32List: {
-                std::vector<std::int32_t> list;
-                bool taken = false;
-                if (!ReadListInto(value, type, path, depth, list, taken)) {
-                    return false;
-                }
-                if (taken) {
-                    *static_cast<std::optional<std::vector<std::int32_t>>*>(member) = std::move(list);
-                }
-                return true;
-            }
+                return ReadList<float>(value, type, path, depth, *static_cast<std::vector<float>*>(member));
+            case JsonKind::OptionalInt32List:
+                return ReadList<std::int32_t>(
+                    value, type, path, depth,
+                    *static_cast<std::optional<std::vector<std::int32_t>>*>(member));
         }
         return Fatal(simdjson::INCORRECT_TYPE);
     }
@@ -407,44 +401,32 @@ class Reader {
         // The records that a list holds before its first read (the four default chairs of a table) are
         // the record's own defaults, like its nested records: they are filled in place instead of being
         // dropped for new ones. A list read again (a repeated key) starts empty, as it always did.
-        const bool inPlace = FirstRead(member);
-        if (!inPlace) {
+        if (!FirstRead(member)) {
             info.clearList(member, 4);
         }
-        std::size_t index = 0;
-        for (auto entry : array) {
-            od::value element;
-            if (auto error = std::move(entry).get(element)) {
-                return Fatal(error);
-            }
-            if (index == JsonMapper::kMaxListElements) {
-                return TooLong(path);
-            }
-            Path here{path, {}, index++};
-            od::json_type elementType;
-            if (auto error = element.type().get(elementType)) {
-                return Fatal(error);
-            }
-            void* record = inPlace ? info.recordAt(member, index - 1) : info.appendRecord(member);
-            if (elementType == od::json_type::object) {
-                od::object object;
-                if (auto error = element.get_object().get(object)) {
-                    return Fatal(error);
+        std::size_t size = 0;
+        const bool ok = ForEachElement(
+            array, path,
+            [&](od::value& element, od::json_type elementType, const Path* here, std::size_t index) {
+                // The default record there on a first read; past its end (and after clearList) a new one.
+                void* record = info.recordAt(member, index);
+                size = index + 1;
+                if (elementType == od::json_type::object) {
+                    od::object object;
+                    if (auto error = element.get_object().get(object)) {
+                        return Fatal(error);
+                    }
+                    return ReadObject(object, info, record, here, depth + 1);
                 }
-                if (!ReadObject(object, info, record, &here, depth + 1)) {
-                    return false;
+                if (elementType == od::json_type::null) {
+                    return Skip(element, depth + 1);
                 }
-            } else if (elementType == od::json_type::null) {
-                if (!Skip(element, depth + 1)) {
-                    return false;
-                }
-            } else if (!Mistyped(element, elementType, &here, depth + 1, "an object")) {
-                return false;
-            }
+                return Mistyped(element, elementType, here, depth + 1, "an object");
+            });
+        if (!ok) {
+            return false;
         }
-        if (inPlace) {
-            info.truncateList(member, index);
-        }
+        info.truncateList(member, size);
         return true;
     }
 
@@ -462,33 +444,10 @@ class Reader {
         return true;
     }
 
-    template <class T>
-    bool ReadList(od::value& value, od::json_type type, const Path* path, std::size_t depth,
-                  std::vector<T>& out) {
-        std::vector<T> list;
-        bool taken = false;
-        if (!ReadListInto(value, type, path, depth, list, taken)) {
-            return false;
-        }
-        if (taken) {
-            out = std::move(list);
-        }
-        return true;
-    }
-
-    // A list of numbers is taken only when every element fits; otherwise the field keeps its default.
-    template <class T>
-    bool ReadListInto(od::value& value, od::json_type type, const Path* path, std::size_t depth,
-                      std::vector<T>& list, bool& taken) {
-        taken = false;
-        if (type != od::json_type::array) {
-            return Mistyped(value, type, path, depth, "an array");
-        }
-        od::array array;
-        if (auto error = value.get_array().get(array)) {
-            return Fatal(error);
-        }
-        const std::size_t issuesBefore = status_.issues.size();
+    // Calls `read(element, type, path, index)` on each element of `array` in turn, stopping at the first
+    // false; a list longer than the limit ends the read.
+    template <class Read>
+    bool ForEachElement(od::array array, const Path* path, Read&& read) {
         std::size_t index = 0;
         for (auto entry : array) {
             od::value element;
@@ -498,24 +457,53 @@ class Reader {
             if (index == JsonMapper::kMaxListElements) {
                 return TooLong(path);
             }
-            Path here{path, {}, index++};
-            od::json_type elementType;
-            if (auto error = element.type().get(elementType)) {
+            Path here{path, {}, index};
+            od::json_type type;
+            if (auto error = element.type().get(type)) {
                 return Fatal(error);
             }
-            T item{};
-            bool ok = false;
-            if constexpr (std::is_integral_v<T>) {
-                ok = ReadInteger(element, elementType, &here, depth + 1, item);
-            } else {
-                ok = ReadFloat(element, elementType, &here, depth + 1, item);
-            }
-            if (!ok) {
+            if (!read(element, type, &here, index)) {
                 return false;
             }
-            list.push_back(item);
+            ++index;
         }
-        taken = status_.issues.size() == issuesBefore;
+        return true;
+    }
+
+    // A list of numbers is taken only when every element fits; otherwise `out` (a std::vector<T> or an
+    // optional one) keeps its default.
+    template <class T, class Out>
+    bool ReadList(od::value& value, od::json_type type, const Path* path, std::size_t depth, Out& out) {
+        if (type != od::json_type::array) {
+            return Mistyped(value, type, path, depth, "an array");
+        }
+        od::array array;
+        if (auto error = value.get_array().get(array)) {
+            return Fatal(error);
+        }
+        const std::size_t issuesBefore = status_.issues.size();
+        std::vector<T> list;
+        const bool ok = ForEachElement(
+            array, path, [&](od::value& element, od::json_type elementType, const Path* here, std::size_t) {
+                T item{};
+                bool read = false;
+                if constexpr (std::is_integral_v<T>) {
+                    read = ReadInteger(element, elementType, here, depth + 1, item);
+                } else {
+                    read = ReadFloat(element, elementType, here, depth + 1, item);
+                }
+                if (!read) {
+                    return false;
+                }
+                list.push_back(item);
+                return true;
+            });
+        if (!ok) {
+            return false;
+        }
+        if (status_.issues.size() == issuesBefore) {
+            out = std::move(list);
+        }
         return true;
     }
 
@@ -536,7 +524,7 @@ class Reader {
     }
 
     bool Fatal(simdjson::error_code error) {
-        status_.error = std::string("invalid JSON: ") + simdjson::error_message(error);
+        status_.error = InvalidJson(error);
         return false;
     }
 
@@ -561,12 +549,12 @@ JsonReadStatus ReadDocument(od::parser& parser, simdjson::padded_string_view tex
     JsonReadStatus status;
     od::document document;
     if (auto error = parser.iterate(text).get(document)) {
-        status.error = std::string("invalid JSON: ") + simdjson::error_message(error);
+        status.error = InvalidJson(error);
         return status;
     }
     od::json_type type;
     if (auto error = document.type().get(type)) {
-        status.error = std::string("invalid JSON: ") + simdjson::error_message(error);
+        status.error = InvalidJson(error);
         return status;
     }
     if (type != od::json_type::object) {
@@ -584,13 +572,13 @@ JsonReadStatus ReadDocument(od::parser& parser, simdjson::padded_string_view tex
         } else if (type == od::json_type::number) {
             error = document.get_double().error();
         }
-        status.error = error ? std::string("invalid JSON: ") + simdjson::error_message(error)
-                             : std::string("expected a JSON object, got ") + TypeName(type);
+        status.error =
+            error ? InvalidJson(error) : std::string("expected a JSON object, got ") + TypeName(type);
         return status;
     }
     od::object object;
     if (auto error = document.get_object().get(object)) {
-        status.error = std::string("invalid JSON: ") + simdjson::error_message(error);
+        status.error = InvalidJson(error);
         return status;
     }
     Reader reader(status);
@@ -651,10 +639,26 @@ void WriteString(Writer& writer, const std::string& text) {
 
 void WriteRecord(Writer& writer, const JsonRecordInfo& info, const void* record);
 
-void WriteInt32List(Writer& writer, const std::vector<std::int32_t>& list) {
+void WriteRecordOrNull(Writer& writer, const JsonRecordInfo& info, const void* record) {
+    if (record == nullptr) {
+        writer.Null();
+    } else {
+        WriteRecord(writer, info, record);
+    }
+}
+
+void WriteItem(Writer& writer, std::int32_t item) {
+    writer.Int(item);
+}
+void WriteItem(Writer& writer, float item) {
+    WriteFloat(writer, item);
+}
+
+template <class T>
+void WriteList(Writer& writer, const std::vector<T>& list) {
     writer.StartArray();
-    for (std::int32_t item : list) {
-        writer.Int(item);
+    for (T item : list) {
+        WriteItem(writer, item);
     }
     writer.EndArray();
 }
@@ -681,12 +685,7 @@ void WriteMember(Writer& writer, const JsonField& field, const void* member) {
             return;
         case JsonKind::Record: {
             const JsonRecordInfo& info = field.nested();
-            const void* record = info.getRecord(member);
-            if (record == nullptr) {
-                writer.Null();
-            } else {
-                WriteRecord(writer, info, record);
-            }
+            WriteRecordOrNull(writer, info, info.getRecord(member));
             return;
         }
         case JsonKind::RecordList: {
@@ -694,30 +693,21 @@ void WriteMember(Writer& writer, const JsonField& field, const void* member) {
             writer.StartArray();
             const std::size_t size = info.listSize(member);
             for (std::size_t i = 0; i < size; ++i) {
-                const void* record = info.listAt(member, i);
-                if (record == nullptr) {
-                    writer.Null();
-                } else {
-                    WriteRecord(writer, info, record);
-                }
+                WriteRecordOrNull(writer, info, info.listAt(member, i));
             }
             writer.EndArray();
             return;
         }
         case JsonKind::Int32List:
-            WriteInt32List(writer, *static_cast<const std::vector<std::int32_t>*>(member));
+            WriteList(writer, *static_cast<const std::vector<std::int32_t>*>(member));
             return;
         case JsonKind::Float32List:
-            writer.StartArray();
-            for (float item : *static_cast<const std::vector<float>*>(member)) {
-                WriteFloat(writer, item);
-            }
-            writer.EndArray();
+            WriteList(writer, *static_cast<const std::vector<float>*>(member));
             return;
         case JsonKind::OptionalInt32List: {
             const auto& list = *static_cast<const std::optional<std::vector<std::int32_t>>*>(member);
             if (list) {
-                WriteInt32List(writer, *list);
+                WriteList(writer, *list);
             } else {
                 writer.Null();
             }
