@@ -10,8 +10,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ViewObject.h"
-#include "protocol/GameManagerRecords.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/GameManagerRecords.h"
+#include "wire/RequestResponseModel.h"
 
 class LobbyWebViewHost;
 

@@ -18,11 +18,11 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/engine/ViewObject.h"
-#include "protocol/BrokerSession.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "transport/BrokerSession.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 #include "tests/support/GameMessageCorpus.h"
 
 namespace {

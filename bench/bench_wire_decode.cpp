@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "platform/codec/JsonMapper.h"
-#include "protocol/CompressAndDecomperassion.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/CompressAndDecomperassion.h"
+#include "wire/RequestResponseModel.h"
 #include "tests/support/GameMessageCorpus.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ModalAlert.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
@@ -15,7 +16,7 @@ namespace Quorvel::Tournament_Ludo {
 // answers false; either tap closes the alert 0.1 s later. Callers show the alert's object first and then
 // call one of the ShowMessage forms; the forms with a close time also close it by themselves. The
 // buttons are wired when the alert is first shown, so its fields are set while it is still hidden.
-class Alert : public ludo::Behaviour {
+class Alert : public ludo::Behaviour, public ModalAlert {
   public:
     using Action = std::function<void(bool)>;
 
@@ -29,9 +30,9 @@ class Alert : public ludo::Behaviour {
     void Awake() override;
     void OnEnable() override;
 
-    void ShowMessage(const std::string& header, const std::string& message, Action action);
-    void ShowMessage_WithOk(const std::string& header, const std::string& message, Action action);
-    void ShowMessage_WithClose(const std::string& header, const std::string& message, Action action);
+    void ShowMessage(const std::string& header, const std::string& message, Action action) override;
+    void ShowMessage_WithOk(const std::string& header, const std::string& message, Action action) override;
+    void ShowMessage_WithClose(const std::string& header, const std::string& message, Action action) override;
     void ShowMessage(const std::string& header, const std::string& message, float closeTime, Action action);
     void ShowMessage_WithOk(const std::string& header, const std::string& message, float closeTime,
                             Action action);

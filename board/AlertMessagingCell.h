@@ -8,7 +8,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewTemplate.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 // One in-game notice: a title, a body and an icon for its type. It slides down from above the screen,
 // stays 3 s and slides back up, then removes itself, so a notice is on screen for about 3.4 s.

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "board/TableRequests.h"
+#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"

@@ -12,9 +12,9 @@
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
-#include "protocol/CompressAndDecomperassion.h"
-#include "protocol/RabbitMQSession.h"
-#include "protocol/Root_RestApi.h"
+#include "wire/CompressAndDecomperassion.h"
+#include "transport/RabbitMQSession.h"
+#include "wire/Root_RestApi.h"
 
 namespace {
 

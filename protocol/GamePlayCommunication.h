@@ -11,12 +11,12 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
-#include "protocol/BrokerSession.h"
+#include "transport/BrokerSession.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/GameScreenServices.h"
 #include "protocol/MatchmakingScreen.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 // The game screen's link to its table. It takes the bodies the broker delivers, orders them, rotates the
 // chairs so that the local player's comes first and merges each message into the one table state

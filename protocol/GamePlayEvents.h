@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/Routine.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 // The board controller as the game's dispatcher sees it: one routine per kind of table event, each
 // given the merged table state (which later messages may change while the routine runs), the seat

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "board/TableRequests.h"
+#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 class GamePlayCommunication;
 

@@ -2,23 +2,12 @@
 
 #include <utility>
 
-#include "app/GameManager.h"
+#include "app/ModalAlert.h"
 #include "app/TzConstants.h"
-#include "board/Alert.h"
-#include "board/AlertMessaging.h"
 #include "device/TzSoundManager.h"
+#include "protocol/NoticeStrip.h"
 
 namespace {
-
-using Quorvel::Tournament_Ludo::Alert;
-
-Alert* AppAlert() {
-    if (GameManager::Instance == nullptr) {
-        return nullptr;
-    }
-    ludo::ViewObject* alertObject = GameManager::Instance->alert_Obj.Get();
-    return alertObject != nullptr ? alertObject->GetComponent<Alert>() : nullptr;
-}
 
 ludo::Routine Nothing() {
     co_return;
@@ -30,18 +19,18 @@ GameScreenServices GameScreenServices::ForApp(ludo::Handle<ludo::ViewObject> mes
     GameScreenServices services;
     services.ShowMessage_WithOk = [](const std::string& header, const std::string& message,
                                      AlertAction action) {
-        if (Alert* alert = AppAlert()) {
+        if (ModalAlert* alert = ModalAlert::OnRoot()) {
             alert->ShowMessage_WithOk(header, message, std::move(action));
         }
     };
     services.ShowMessage = [](const std::string& header, const std::string& message, AlertAction action) {
-        if (Alert* alert = AppAlert()) {
+        if (ModalAlert* alert = ModalAlert::OnRoot()) {
             alert->ShowMessage(header, message, std::move(action));
         }
     };
     services.ShowNotice = [messageBox](std::shared_ptr<RequestResponseModel::MessageModel> messageModel) {
         ludo::ViewObject* host = messageBox.Get();
-        AlertMessaging* strip = host != nullptr ? host->GetComponent<AlertMessaging>() : nullptr;
+        NoticeStrip* strip = host != nullptr ? host->GetComponent<NoticeStrip>() : nullptr;
         if (strip == nullptr || !messageModel) {
             return Nothing();
         }

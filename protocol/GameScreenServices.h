@@ -7,7 +7,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ViewObject.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 // The calls of the game screen's communication object into other parts of the app (the alert, the
 // notice strip, the screen-capture overlay, sound, the REST client, the stored preferences and the

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Routine.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 // The pool matchmaking screen (PlayerJoining) as the game's dispatcher and table lifecycle see it: its
 // routines fed with the merged table state, the two start hand-overs, its visibility and the two flags

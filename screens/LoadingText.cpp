@@ -1,7 +1,6 @@
 #include "screens/LoadingText.h"
 
-#include "app/GameManager.h"
-#include "board/Alert.h"
+#include "app/ModalAlert.h"
 #include "device/TzSoundManager.h"
 
 void LoadingText::OnEnable() {
@@ -35,13 +34,7 @@ void LoadingText::AskToClose() {
         sounds->Click_Sound();
         sounds->Viberate();
     }
-    GameManager* root = GameManager::Instance;
-    ludo::ViewObject* alertObject = root != nullptr ? root->alert_Obj.Get() : nullptr;
-    if (alertObject == nullptr) {
-        return;
-    }
-    alertObject->SetActive(true);
-    auto* alert = alertObject->GetComponent<Quorvel::Tournament_Ludo::Alert>();
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
     if (alert == nullptr) {
         return;
     }

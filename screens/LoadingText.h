@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "board/TableRequests.h"
+#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"

@@ -6,7 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 
 RabbitMQClient* RabbitMQClient::Instance = nullptr;
 

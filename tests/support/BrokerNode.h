@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/net/AmqpSettings.h"
-#include "protocol/GameManagerRecords.h"
+#include "wire/GameManagerRecords.h"
 
 namespace ludo {
 

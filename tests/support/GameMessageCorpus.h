@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 namespace ludo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/TableRequests.h"
+#include "protocol/TableRequests.h"
 
 namespace ludo::testing {
 

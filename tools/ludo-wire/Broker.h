@@ -7,7 +7,7 @@
 
 #include "platform/engine/PostQueue.h"
 #include "platform/net/AmqpClient.h"
-#include "protocol/GameManagerRecords.h"
+#include "wire/GameManagerRecords.h"
 
 // One broker connection run from the calling thread, for the commands that talk to a broker.
 class Broker {

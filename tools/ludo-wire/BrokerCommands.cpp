@@ -11,7 +11,7 @@
 
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "tools/ludo-wire/Broker.h"
 #include "tools/ludo-wire/WireCommand.h"
 #include "transport/RabbitMQClient.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/BrokerSession.h"
+#include "transport/BrokerSession.h"
 
 // A broker session that never connects and keeps what the game screen publishes.
 class CapturedSession : public BrokerSession {

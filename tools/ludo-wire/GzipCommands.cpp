@@ -2,7 +2,7 @@
 #include <ostream>
 #include <string>
 
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "tools/ludo-wire/WireCommand.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/Functions.h"
 #include "protocol/GamePlayCommunication.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 #include "tools/ludo-wire/IntakeScreen.h"
 #include "tools/ludo-wire/WireCommand.h"
 

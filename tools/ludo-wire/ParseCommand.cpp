@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/Functions.h"
-#include "protocol/GameManagerRecords.h"
-#include "protocol/RequestResponseModel.h"
-#include "protocol/Root_RestApi.h"
+#include "wire/GameManagerRecords.h"
+#include "wire/RequestResponseModel.h"
+#include "wire/Root_RestApi.h"
 #include "tools/ludo-wire/WireCommand.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/GameManagerRecords.h"
+#include "wire/GameManagerRecords.h"
 
 // One subcommand of ludo-wire. Each lives in a file of its own and is listed in main.cpp; adding one is
 // a new file and one line there.

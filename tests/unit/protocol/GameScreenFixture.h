@@ -12,13 +12,13 @@
 #include "app/Functions.h"
 #include "app/GameManager.h"
 #include "platform/engine/Routine.h"
-#include "protocol/BrokerSession.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "transport/BrokerSession.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/MatchmakingScreen.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 #include "tests/support/EngineTest.h"
 
 namespace protocol_test {

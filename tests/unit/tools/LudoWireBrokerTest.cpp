@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/net/AmqpClient.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/PostQueuePump.h"
 

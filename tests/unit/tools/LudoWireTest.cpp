@@ -12,7 +12,7 @@
 #include "app/Functions.h"
 #include "platform/codec/Gzip.h"
 #include "platform/codec/JsonRecordInfo.h"
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"

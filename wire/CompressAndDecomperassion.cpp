@@ -1,4 +1,4 @@
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 
 #include "platform/codec/Gzip.h"
 #include "platform/codec/Utf8.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/codec/JsonRecordInfo.h"
-#include "protocol/BaseDataModel.h"
+#include "wire/BaseDataModel.h"
 
 // The records of every game message, of the one outgoing request and of the stored account. Member
 // names are the JSON names and the order of members is the order in which they are written. Nested

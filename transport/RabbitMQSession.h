@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/BrokerSession.h"
+#include "transport/BrokerSession.h"
 
 // The game screen's view of the application's broker session, RabbitMQClient::Instance. Every call goes
 // to the session object of the moment; while there is none, calls do nothing and keys read as empty.

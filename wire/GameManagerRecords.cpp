@@ -1,4 +1,4 @@
-#include "protocol/GameManagerRecords.h"
+#include "wire/GameManagerRecords.h"
 
 using ludo::JsonField;
 using ludo::JsonRecordInfo;

@@ -1,4 +1,4 @@
-#include "protocol/RequestResponseModel.h"
+#include "wire/RequestResponseModel.h"
 
 using ludo::JsonField;
 using ludo::JsonRecordInfo;

@@ -1,4 +1,4 @@
-#include "protocol/RabbitMQSession.h"
+#include "transport/RabbitMQSession.h"
 
 #include <utility>
 

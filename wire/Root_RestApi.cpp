@@ -1,4 +1,4 @@
-#include "protocol/Root_RestApi.h"
+#include "wire/Root_RestApi.h"
 
 using ludo::JsonField;
 using ludo::JsonRecordInfo;

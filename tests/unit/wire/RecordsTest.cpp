@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/Functions.h"
-#include "protocol/BaseDataModel.h"
-#include "protocol/GameManagerRecords.h"
-#include "protocol/RequestResponseModel.h"
-#include "protocol/Root_RestApi.h"
+#include "wire/BaseDataModel.h"
+#include "wire/GameManagerRecords.h"
+#include "wire/RequestResponseModel.h"
+#include "wire/Root_RestApi.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "protocol/CompressAndDecomperassion.h"
+#include "wire/CompressAndDecomperassion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
