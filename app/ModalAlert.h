@@ -6,7 +6,7 @@
 // The app's modal alert as the layers below the board see it: the board's alert implements it, and the
 // root holds its object in GameManager::alert_Obj. OK answers true and Close answers false.
 class ModalAlert {
-public:
+  public:
     using Action = std::function<void(bool)>;
 
     virtual ~ModalAlert() = default;

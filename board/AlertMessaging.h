@@ -2,11 +2,11 @@
 
 #include "board/AlertMessagingCell.h"
 #include "platform/engine/Behaviour.h"
-#include "protocol/NoticeStrip.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/ViewTemplate.h"
+#include "protocol/NoticeStrip.h"
 #include "wire/RequestResponseModel.h"
 
 // The board's notice host: each notice the server sends becomes a new cell under Content, which lives

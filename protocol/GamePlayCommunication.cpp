@@ -9,11 +9,12 @@
 #include "app/GameManager.h"
 #include "app/ServerController.h"
 #include "platform/Log.h"
+#include "platform/RunObserver.h"
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "transport/RabbitMQSession.h"
+#include "wire/CompressAndDecomperassion.h"
 #include "wire/Root_RestApi.h"
 
 namespace {
@@ -193,6 +194,11 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
         for (const auto& text : batch) {
             const Intake result = ProcessMessage(text);
             failed = failed || result == Intake::Failed;
+            if (result == Intake::Accepted) {
+                if (ludo::RunObserver* observer = ludo::RunObserver::Current()) {
+                    observer->OnMessage(text);
+                }
+            }
             if (onIntake) {
                 onIntake(text, result);
             }
@@ -874,16 +880,27 @@ bool GamePlayCommunication::SendRequest(const std::string& json) {
     if (session) {
         session->SendMessage(json);
     }
-    if (GameManager::Debugging()) {
-        auto logged = TzCommon::Functions::ToObj_FromJson<Model::GamePlayRequest>(json);
-        if (logged) {
-            logged->authorization.clear();
-            ludo::Log::Info("Request:- " + TzCommon::Functions::ToJsonString(logged));
-        } else {
-            ludo::Log::Info("Request:- (not a request record)");
+    ludo::RunObserver* observer = ludo::RunObserver::Current();
+    const bool debugging = GameManager::Debugging();
+    if (debugging || observer != nullptr) {
+        const std::string printable = PrintableRequest(json);
+        if (debugging) {
+            ludo::Log::Info("Request:- " + printable);
+        }
+        if (observer != nullptr) {
+            observer->OnRequest(printable);
         }
     }
     return true;
+}
+
+std::string GamePlayCommunication::PrintableRequest(const std::string& json) {
+    auto record = TzCommon::Functions::ToObj_FromJson<Model::GamePlayRequest>(json);
+    if (!record) {
+        return "(not a request record)";
+    }
+    record->authorization.clear();
+    return TzCommon::Functions::ToJsonString(record);
 }
 
 ludo::Routine GamePlayCommunication::FinalSub() {

@@ -11,11 +11,11 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
-#include "transport/BrokerSession.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/GameScreenServices.h"
 #include "protocol/MatchmakingScreen.h"
+#include "transport/BrokerSession.h"
 #include "wire/RequestResponseModel.h"
 
 // The game screen's link to its table. It takes the bodies the broker delivers, orders them, rotates the
@@ -82,6 +82,8 @@ class GamePlayCommunication : public ludo::Behaviour {
 
     // Requests go out through the broker session.
     bool SendRequest(const std::string& json);
+    // The request text as it may be shown in logs and traces: the access token blanked.
+    static std::string PrintableRequest(const std::string& json);
 
     // Table lifecycle.
     ludo::Routine FinalSub();

@@ -6,7 +6,7 @@
 // The in-game notice strip as the game screen's communication object reaches it: the board's notice
 // host implements it on the object the scene hands to GameScreenServices::ForApp.
 class NoticeStrip {
-public:
+  public:
     virtual ~NoticeStrip() = default;
 
     // Shows one notice of the server; the routine ends when the notice has been put up.

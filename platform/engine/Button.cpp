@@ -1,11 +1,16 @@
 #include "platform/engine/Button.h"
 
+#include "platform/RunObserver.h"
 #include "platform/engine/ViewObject.h"
 
 namespace ludo {
 
 bool Button::Click() {
-    if (!interactable || !IsActiveAndEnabled()) {
+    const bool taken = interactable && IsActiveAndEnabled();
+    if (RunObserver* observer = RunObserver::Current()) {
+        observer->OnTap(Object(), taken);
+    }
+    if (!taken) {
         return false;
     }
     // A handler may change the list (a button that rewires itself); run the list as it was.

@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/RunObserver.h"
 #include "platform/engine/ViewObject.h"
 
 namespace ludo {
+namespace {
+
+// The untitled scene that holds objects made before any load is no scene of the app's.
+void Observe(const char* event, const std::string& name) {
+    RunObserver* observer = RunObserver::Current();
+    if (observer != nullptr && name != "Untitled") {
+        observer->OnScene(event, name);
+    }
+}
+
+}  // namespace
 
 SceneManager::SceneManager(FrameLoop& loop)
     : loop_(loop), survivors_(std::make_unique<Scene>(loop, "DontDestroyOnLoad", -1)) {
@@ -110,6 +122,7 @@ void SceneManager::Load(const Request& request) {
         active_ = survivors_.get();
         for (auto& scene : old) {
             scene->DestroyAll();
+            Observe("unloaded", scene->Name());
         }
     }
     scenes_.push_back(std::make_unique<Scene>(loop_, entry->name, entry->buildIndex));
@@ -121,6 +134,7 @@ void SceneManager::Load(const Request& request) {
     if (builder) {
         builder(scene);
     }
+    Observe("loaded", scene.Name());
     if (request.loaded) {
         request.loaded(scene);
     }
@@ -139,6 +153,7 @@ void SceneManager::Unload(const Request& request) {
         active_ = survivors_.get();
     }
     scene->DestroyAll();
+    Observe("unloaded", scene->Name());
     if (scenes_.empty()) {
         scenes_.push_back(std::make_unique<Scene>(loop_, "Untitled", -1));
     }

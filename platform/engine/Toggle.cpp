@@ -1,5 +1,6 @@
 #include "platform/engine/Toggle.h"
 
+#include "platform/RunObserver.h"
 #include "platform/engine/ViewObject.h"
 
 namespace ludo {
@@ -20,7 +21,11 @@ void Toggle::SetIsOn(bool on, bool notify) {
 }
 
 bool Toggle::Click() {
-    if (!interactable || !IsActiveAndEnabled()) {
+    const bool taken = interactable && IsActiveAndEnabled();
+    if (RunObserver* observer = RunObserver::Current()) {
+        observer->OnTap(Object(), taken);
+    }
+    if (!taken) {
         return false;
     }
     SetIsOn(!isOn_);

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/Log.h"
+#include "platform/RunObserver.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <curl/curl.h>
@@ -58,6 +59,11 @@ struct HttpClient::State {
     // Posts the outcome to the main loop. The job captures only the caller's callback and the result,
     // never the client, so it is safe to run after the client is gone.
     void Complete(Job& job, HttpResponse response) {
+        if (RunObserver* observer = RunObserver::Current()) {
+            const HttpRequest& request = job.transfer->Request();
+            observer->OnHttp(request.method == HttpMethod::Post ? "POST" : "GET", request.url,
+                             response.status);
+        }
         if (job.pictureDone) {
             queue.Post(job.receiver,
                        [done = std::move(job.pictureDone), r = std::move(response),

@@ -25,6 +25,8 @@ class HttpTransfer {
     using ProgressSink = std::function<void(const DownloadProgress&)>;
 
     HttpTransfer(HttpRequest request, const HttpClientOptions& options);
+
+    const HttpRequest& Request() const { return request_; }
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;

@@ -9,9 +9,9 @@
 
 #include "app/Functions.h"
 #include "protocol/GamePlayCommunication.h"
-#include "wire/RequestResponseModel.h"
 #include "tools/ludo-wire/IntakeScreen.h"
 #include "tools/ludo-wire/WireCommand.h"
+#include "wire/RequestResponseModel.h"
 
 namespace {
 
@@ -34,12 +34,8 @@ const char* ResultName(Intake result) {
 // The request as the client wrote it, with the access token blanked as in the client's own request log:
 // the output of this tool ends up in bug reports.
 std::string Printable(const std::string& request) {
-    auto record = TzCommon::Functions::ToObj_FromJson<RequestResponseModel::GamePlayRequest>(request);
-    if (!record) {
-        return "\"(not a request record)\"";
-    }
-    record->authorization.clear();
-    return TzCommon::Functions::ToJsonString(*record);
+    std::string printable = GamePlayCommunication::PrintableRequest(request);
+    return printable.starts_with('{') ? printable : "\"" + printable + "\"";
 }
 
 void Print(const LineReport& report, std::ostream& out) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/RunObserver.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -80,6 +82,41 @@ TEST_F(SceneTest, AnUnknownSceneIsRefusedAndNothingChanges) {
     Step();
     EXPECT_EQ(loop.Scenes().ActiveScene().Name(), "MainDashBoard");
     EXPECT_EQ(journal, (std::vector<std::string>{"Lobby start"}));
+}
+
+class RecordingObserver : public RunObserver {
+  public:
+    void OnRequest(const std::string&) override {}
+    void OnMessage(const std::string&) override {}
+    void OnHttp(const std::string&, const std::string&, long) override {}
+    void OnScene(const std::string& event, const std::string& name) override {
+        lines.push_back(event + " " + name);
+    }
+    void OnTap(const ViewObject& object, bool taken) override {
+        lines.push_back("tap " + object.Name() + (taken ? " taken" : " refused"));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(SceneTest, AnObserverSeesTheScenesComeAndGoAndEveryTap) {
+    RecordingObserver observer;
+    RunObserver::SetCurrent(&observer);
+    loop.Scenes().LoadScene("MainDashBoard");
+    Step();
+    auto& button = Root("Play").AddComponent<Button>();
+    button.Click();
+    button.interactable = false;
+    button.Click();
+    loop.Scenes().LoadScene("GamePlayScene", LoadSceneMode::Additive);
+    Step();
+    loop.Scenes().UnloadScene("GamePlayScene");
+    loop.Scenes().LoadScene("Splash");
+    Step();
+    RunObserver::SetCurrent(nullptr);
+    EXPECT_EQ(observer.lines,
+              (std::vector<std::string>{"loaded MainDashBoard", "tap Play taken", "tap Play refused",
+                                        "loaded GamePlayScene", "unloaded GamePlayScene",
+                                        "unloaded MainDashBoard", "loaded Splash"}));
 }
 
 }  // namespace
