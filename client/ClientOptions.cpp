@@ -1,0 +1,101 @@
+#include "client/ClientOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto w = std::from_chars(begin, begin + x, width);
+    auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc{} && w.ptr == begin + x && h.ec == std::errc{} && h.ptr == end && width >= 16 &&
+           height >= 16 && width <= 8192 && height <= 8192;
+}
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, seconds);
+    return result.ec == std::errc{} && result.ptr == end && seconds > 0;
+}
+
+}  // namespace
+
+std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    ClientOptions options;
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &options.headless}, {"--debug", &options.debug}, {"--control", &options.control},
+        {"--autoplay", &options.autoplay}, {"--help", &options.help},   {"-h", &options.help},
+    };
+    const std::map<std::string, std::string*> files = {
+        {"--launch", &options.launchFile},         {"--user", &options.userFile},
+        {"--data-dir", &options.dataDir},          {"--rest-host", &options.restHost},
+        {"--trace", &options.traceFile},           {"--screenshot", &options.screenshotFile},
+        {"--tournament", &options.tournamentFile}, {"--replay", &options.replayFile},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (auto flag = flags.find(arg); flag != flags.end()) {
+            *flag->second = true;
+            continue;
+        }
+        const bool takesValue = files.contains(arg) || arg == "--size" || arg == "--exit-after";
+        if (!takesValue) {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = "option '" + arg + "' needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (auto file = files.find(arg); file != files.end()) {
+            *file->second = value;
+        } else if (arg == "--size") {
+            if (!ParseSize(value, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT, for example 540x960, not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (!ParseSeconds(value, options.exitAfter)) {
+            error = "--exit-after wants a number of seconds above 0, not '" + value + "'";
+            return std::nullopt;
+        }
+    }
+    if (!options.replayFile.empty() && !options.launchFile.empty()) {
+        error = "--replay and --launch cannot be used together";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string ClientOptions::Usage() {
+    return "usage: ludo-client [OPTIONS]\n"
+           "\n"
+           "The Ludo game client. Without --launch it starts at the splash screen.\n"
+           "\n"
+           "  --headless            run without a window (the view tree still runs; screenshots still work)\n"
+           "  --launch FILE         open the game screen with this launch record (GameInfo_Response JSON)\n"
+           "  --user FILE           the logged-in user (LoginResponse JSON)\n"
+           "  --data-dir DIR        the app's data folder (default: ~/.local/share/ludo-client)\n"
+           "  --rest-host URL       the REST server, e.g. http://127.0.0.1:8080\n"
+           "  --debug               write the debug lines\n"
+           "  --trace FILE          write the run's trace as JSON lines ('-' for standard output)\n"
+           "  --control             read commands from standard input: dump, tap PATH, screenshot FILE, "
+           "quit\n"
+           "  --autoplay            tap the dice and the first selectable own token, as a player would\n"
+           "  --exit-after SECONDS  end the run after this much real time\n"
+           "  --size WxH            window or screenshot size (default 540x960)\n"
+           "  --screenshot FILE     write a PNG of the screen when the run ends\n"
+           "  --tournament FILE     open a tournament screen with this tournament record\n"
+           "  --replay TRACE        show the messages of a recorded trace again, without a broker\n"
+           "  --help                this text\n"
+           "\n"
+           "Exit codes: 0 the run ended normally, 1 an error, 2 a usage error.\n";
+}

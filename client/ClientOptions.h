@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of ludo-client.
+struct ClientOptions {
+    bool headless = false;
+    std::string launchFile;
+    std::string userFile;
+    std::string dataDir;
+    std::string restHost;
+    bool debug = false;
+    std::string traceFile;
+    bool control = false;
+    bool autoplay = false;
+    double exitAfter = 0;
+    int width = 540;
+    int height = 960;
+    std::string screenshotFile;
+    std::string tournamentFile;
+    std::string replayFile;
+    bool help = false;
+
+    // Reads the arguments after the program name. On a usage error returns nothing and sets `error`.
+    static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
