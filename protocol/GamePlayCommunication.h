@@ -99,6 +99,10 @@ class GamePlayCommunication : public ludo::Behaviour {
     void GetTableID(const RequestResponseModel::TournamentDetail& tournamentDetail);
 
   private:
+    // Why bodies that could not be inflated were dropped, guarded by queueLock like receivedJsons: the
+    // delivery thread hands the reasons over and the drain logs them.
+    std::vector<std::string> undecodedBodies_;
+
     // Which chair fields an action brings; `scoreCheck` compares the scores instead of taking them.
     struct ChairFields {
         bool playerStatus = false;
