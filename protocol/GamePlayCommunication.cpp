@@ -243,9 +243,16 @@ GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::s
         }
         return Intake::Ping;
     }
+    // One stamp far ahead (a server fault, a forged publish) would make every later message stale for
+    // good. The table detail the client asked for therefore counts whatever its stamp, and the ordering
+    // goes on from there.
     const std::int64_t stamp = data->timeStamp;
-    if (stamp != 0 && stamp <= oldTimeStamp) {
+    const bool ourTableDetail = data->action == "TableDetail" && OurTable(*data);
+    if (!(ourTableDetail && tableDetailExpected_) && stamp != 0 && stamp <= oldTimeStamp) {
         return Intake::Dropped;
+    }
+    if (ourTableDetail) {
+        tableDetailExpected_ = false;
     }
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
@@ -880,6 +887,10 @@ std::function<void()> GamePlayCommunication::Guarded(std::function<void()> call)
             call();
         }
     };
+}
+
+void GamePlayCommunication::ExpectTableDetail() {
+    tableDetailExpected_ = true;
 }
 
 // The access token is a secret: the logged copy of a request carries it blanked.

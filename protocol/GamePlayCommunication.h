@@ -82,6 +82,9 @@ class GamePlayCommunication : public ludo::Behaviour {
 
     // Requests go out through the broker session.
     bool SendRequest(const std::string& json);
+    // The client is asking for the table detail: the next "TableDetail" for our table is accepted
+    // whatever its stamp.
+    void ExpectTableDetail();
 
     // Table lifecycle.
     ludo::Routine FinalSub();
@@ -102,6 +105,7 @@ class GamePlayCommunication : public ludo::Behaviour {
     // Why bodies that could not be inflated were dropped, guarded by queueLock like receivedJsons: the
     // delivery thread hands the reasons over and the drain logs them.
     std::vector<std::string> undecodedBodies_;
+    bool tableDetailExpected_ = false;
 
     // Which chair fields an action brings; `scoreCheck` compares the scores instead of taking them.
     struct ChairFields {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -124,6 +125,41 @@ TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
         Drain();
         EXPECT_THAT(board->stamps, ElementsAreArray(c.dispatched));
     }
+}
+
+// A stamp at the top of the range would make every later message stale. It holds only until the client
+// asks for the table detail: the next detail for our table is taken whatever its stamp, and the
+// ordering goes on from that detail.
+TEST_F(IntakeTest, AStampAtTheTopOfTheRangeHoldsOnlyUntilTheClientAsksForTheTableDetail) {
+    using Intake = GamePlayCommunication::Intake;
+    // Owned by the hook as well, which lives as long as the screen.
+    auto seen = std::make_shared<std::vector<std::pair<std::int64_t, Intake>>>();
+    comm->onIntake = [seen](const std::string& text, Intake result) {
+        auto read = TzCommon::Functions::ToObj_FromJson<Model::Response>(text);
+        seen->emplace_back(read ? read->timeStamp : -1, result);
+    };
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    Deliver(Message("DiceRolled", top));
+    Deliver(Message("DiceRolled", 200));
+    Deliver(Message("TableDetail", 210));
+    Drain();
+    EXPECT_THAT(*seen, ElementsAre(std::pair{top, Intake::Accepted}, std::pair{200, Intake::Dropped},
+                                   std::pair{210, Intake::Dropped}))
+        << "a detail nobody asked for keeps the ordering";
+
+    seen->clear();
+    request->TableDetail();
+    ASSERT_EQ(TableDetailsSent(), 1);
+    Deliver(Message("TableDetail", 205, "", "", R"("success":true,"errorCode":0)", "table-other"));
+    Deliver(Message("TableDetail", 210));
+    Deliver(Message("DiceRolled", 209));
+    Deliver(Message("TableDetail", 208));
+    Deliver(Message("DiceRolled", 220));
+    Drain();
+    EXPECT_THAT(*seen, ElementsAre(std::pair{205, Intake::Dropped}, std::pair{210, Intake::Accepted},
+                                   std::pair{209, Intake::Dropped}, std::pair{208, Intake::Dropped},
+                                   std::pair{220, Intake::Accepted}));
+    EXPECT_EQ(comm->oldTimeStamp, 220);
 }
 
 TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {
