@@ -94,12 +94,18 @@ void GamePlayCommunication::OnEnable() {
         return;
     }
     // The delivery thread may still be inside the callback while this object goes; the weak reference
-    // keeps the object alive for that one call and refuses calls after it.
+    // keeps the object alive for that one call and refuses calls after it. That reference may then be
+    // the last one, and the object must not be destroyed on the delivery thread, so the main loop takes
+    // it over and lets go of it there.
     std::weak_ptr<ludo::Component> self = weak_from_this();
-    session->SetMessageCallback([self](std::vector<std::uint8_t> body, std::string routingKey) {
-        if (auto alive = self.lock()) {
-            static_cast<GamePlayCommunication*>(alive.get())->OnMessage_Fun(body, routingKey);
+    ludo::PostQueue* mainLoop = &Loop().Posts();
+    session->SetMessageCallback([self, mainLoop](std::vector<std::uint8_t> body, std::string routingKey) {
+        auto alive = self.lock();
+        if (!alive) {
+            return;
         }
+        static_cast<GamePlayCommunication*>(alive.get())->OnMessage_Fun(body, routingKey);
+        mainLoop->Post([held = std::move(alive)] {});
     });
     session->SetConnectCallback(Guarded([this] { OnConnection(); }));
     session->SetConnectionStarted(true);
@@ -159,7 +165,9 @@ void GamePlayCommunication::OnMessage_Fun(const std::vector<std::uint8_t>& body,
                                           const std::string& /*routingKey*/) {
     auto decompressed = CompressAndDecomperassion::Decompress(std::span<const std::uint8_t>(body));
     if (!decompressed.ok) {
-        DebugLog("A game message was dropped: ", decompressed.error);
+        // Whether debug lines are written is main-loop state, so the reason goes to the drain.
+        std::lock_guard lock(queueLock);
+        undecodedBodies_.push_back(std::move(decompressed.error));
         return;
     }
     DecompressValue(std::move(decompressed.text));
@@ -186,9 +194,14 @@ ludo::Routine GamePlayCommunication::FixedUpdates() {
     while (true) {
         co_await ludo::Wait(0.05);
         std::vector<std::string> batch;
+        std::vector<std::string> undecoded;
         {
             std::lock_guard lock(queueLock);
             batch.swap(receivedJsons);
+            undecoded.swap(undecodedBodies_);
+        }
+        for (const auto& reason : undecoded) {
+            DebugLog("A game message was dropped: ", reason);
         }
         bool failed = false;
         for (const auto& text : batch) {
@@ -236,9 +249,16 @@ GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::s
         }
         return Intake::Ping;
     }
+    // One stamp far ahead (a server fault, a forged publish) would make every later message stale for
+    // good. The table detail the client asked for therefore counts whatever its stamp, and the ordering
+    // goes on from there.
     const std::int64_t stamp = data->timeStamp;
-    if (stamp != 0 && stamp <= oldTimeStamp) {
+    const bool ourTableDetail = data->action == "TableDetail" && OurTable(*data);
+    if (!(ourTableDetail && tableDetailExpected_) && stamp != 0 && stamp <= oldTimeStamp) {
         return Intake::Dropped;
+    }
+    if (ourTableDetail) {
+        tableDetailExpected_ = false;
     }
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
@@ -873,6 +893,10 @@ std::function<void()> GamePlayCommunication::Guarded(std::function<void()> call)
             call();
         }
     };
+}
+
+void GamePlayCommunication::ExpectTableDetail() {
+    tableDetailExpected_ = true;
 }
 
 // The access token is a secret: the logged copy of a request carries it blanked.

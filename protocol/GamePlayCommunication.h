@@ -84,6 +84,9 @@ class GamePlayCommunication : public ludo::Behaviour {
     bool SendRequest(const std::string& json);
     // The request text as it may be shown in logs and traces: the access token blanked.
     static std::string PrintableRequest(const std::string& json);
+    // The client is asking for the table detail: the next "TableDetail" for our table is accepted
+    // whatever its stamp.
+    void ExpectTableDetail();
 
     // Table lifecycle.
     ludo::Routine FinalSub();
@@ -101,6 +104,11 @@ class GamePlayCommunication : public ludo::Behaviour {
     void GetTableID(const RequestResponseModel::TournamentDetail& tournamentDetail);
 
   private:
+    // Why bodies that could not be inflated were dropped, guarded by queueLock like receivedJsons: the
+    // delivery thread hands the reasons over and the drain logs them.
+    std::vector<std::string> undecodedBodies_;
+    bool tableDetailExpected_ = false;
+
     // Which chair fields an action brings; `scoreCheck` compares the scores instead of taking them.
     struct ChairFields {
         bool playerStatus = false;

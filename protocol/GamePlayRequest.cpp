@@ -113,6 +113,9 @@ void GamePlayRequest::SendWhileOpen(const char* logText, const char* action, Tar
 
 void GamePlayRequest::SendTableDetail(const char* logText) {
     GameManager::DebugLog(logText);
+    if (auto* sender = Communication()) {
+        sender->ExpectTableDetail();
+    }
     Send(Standard("TableDetail", Target::Table));
 }
 

@@ -204,6 +204,11 @@ std::size_t LocalHttpServer::RequestCount(std::string_view path) const {
         std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.path == path; }));
 }
 
+std::size_t LocalHttpServer::HangUps(std::string_view path) const {
+    std::lock_guard guard(lock_);
+    return static_cast<std::size_t>(std::count(hangUps_.begin(), hangUps_.end(), path));
+}
+
 void LocalHttpServer::AcceptLoop() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
@@ -252,7 +257,7 @@ void LocalHttpServer::Serve(int fd) {
                     std::lock_guard guard(lock_);
                     requests_.push_back(request);
                 }
-                SendReply(connection, Answer(request));
+                SendReply(connection, Answer(request), request.path);
             } else {
                 SendReply(connection, Reply::Text(400, "bad request"));
             }
@@ -383,8 +388,32 @@ bool LocalHttpServer::Pause(std::chrono::milliseconds duration) {
     return !stopped_.wait_for(guard, duration, [this] { return stopping_; });
 }
 
-void LocalHttpServer::SendReply(Connection& connection, const Reply& reply) {
-    if (reply.delay.count() > 0 && !Pause(reply.delay)) {
+bool LocalHttpServer::WaitToAnswer(const Connection& connection, std::chrono::milliseconds delay,
+                                   std::string_view path) {
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            std::lock_guard guard(lock_);
+            return !stopping_;
+        }
+        // Stop() shuts the connection down, which wakes this wait as the client's hang-up does.
+        pollfd watch{connection.fd, POLLRDHUP, 0};
+        const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            continue;
+        }
+        std::lock_guard guard(lock_);
+        if (ready > 0 && !stopping_) {
+            hangUps_.emplace_back(path);
+        }
+        return false;
+    }
+}
+
+void LocalHttpServer::SendReply(Connection& connection, const Reply& reply, std::string_view path) {
+    if (reply.delay.count() > 0 && !WaitToAnswer(connection, reply.delay, path)) {
         return;
     }
     if (reply.dropConnection) {

@@ -80,6 +80,9 @@ class LocalHttpServer {
     // Every request read so far, in arrival order.
     std::vector<Request> Requests() const;
     std::size_t RequestCount(std::string_view path) const;
+    // How many requests for `path` the client gave up on (closed its connection) while their answer
+    // was still being delayed: what a cancelled request looks like from here.
+    std::size_t HangUps(std::string_view path) const;
 
     // Stops listening, cuts open connections short and waits for every thread. Called by the destructor.
     void Stop();
@@ -96,9 +99,12 @@ class LocalHttpServer {
     void AcceptLoop();
     void Serve(int fd);
     bool ReadRequest(Connection& connection, Request& request);
-    void SendReply(Connection& connection, const Reply& reply);
+    void SendReply(Connection& connection, const Reply& reply, std::string_view path = {});
     // Sleeps for `duration` unless the server stops first; false when it stopped.
     bool Pause(std::chrono::milliseconds duration);
+    // Waits `delay` before answering; false when the server stops or the client hangs up first. A
+    // hang-up is counted against `path`.
+    bool WaitToAnswer(const Connection& connection, std::chrono::milliseconds delay, std::string_view path);
     Reply Answer(const Request& request);
 
     SSL_CTX* tls_ = nullptr;
@@ -112,6 +118,7 @@ class LocalHttpServer {
     bool stopping_ = false;
     std::map<std::string, Handler, std::less<>> routes_;
     std::vector<Request> requests_;
+    std::vector<std::string> hangUps_;
     std::vector<int> openFds_;
     std::vector<std::thread> connections_;
 };

@@ -115,15 +115,21 @@ TEST_F(ServerControllerTest, AMissingPictureIsOnlyLogged) {
 
 TEST_F(ServerControllerTest, ARequestWhoseOwnerGoesIsCancelledAndReportsNothing) {
     Reply slow = Reply::Text(200, "late");
-    slow.delay = 3s;
+    slow.delay = 30s;
     server_.Route("/slow", slow);
+    server_.Route("/other", slow);
+    // Another request in flight keeps the shared HTTP client, whose end would stop every transfer
+    // anyway: only the cancel can end the first one.
+    Behaviour& other = Root("Other").AddComponent<Behaviour>();
+    other.StartRoutine(ServerController::MakeRequestGET(server_.Url("/other"), "", {}));
     bool called = false;
     caller_->StartRoutine(ServerController::MakeRequestGET(server_.Url("/slow"), "",
                                                            [&](bool, const std::string&) { called = true; }));
-    ASSERT_TRUE(StepUntil([&] { return server_.RequestCount("/slow") == 1; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return server_.RequestCount("/slow") == 1 && server_.RequestCount("/other") == 1; }));
     caller_->Object().Destroy();
-    Step();
-    StepFor(0.5);
+    EXPECT_TRUE(StepUntil([&] { return server_.HangUps("/slow") == 1; })) << "the transfer was not stopped";
+    EXPECT_EQ(server_.HangUps("/other"), 0u);
     EXPECT_FALSE(called);
 }
 

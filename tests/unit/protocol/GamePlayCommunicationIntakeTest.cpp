@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <thread>
 
+#include "tests/support/LogCapture.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
 
 namespace protocol_test {
@@ -54,10 +58,57 @@ TEST_F(IntakeTest, TextsShorterThanSixCharactersAreNeverQueued) {
     comm->receivedJsons.clear();
 }
 
-TEST_F(IntakeTest, ABodyThatIsNotGzipIsDroppedOnTheDeliveryThread) {
-    session->messageCallback({'n', 'o', 't', 'g', 'z', 'i', 'p'}, "key");
-    std::lock_guard lock(comm->queueLock);
-    EXPECT_TRUE(comm->receivedJsons.empty());
+// The delivery thread does not ask the root whether debug lines are wanted: it hands the reason over
+// and the main loop writes the line at its next drain.
+TEST_F(IntakeTest, ABodyThatIsNotGzipIsDroppedAndReportedByTheMainLoop) {
+    ludo::LogCapture log;
+    root.isDebug = true;
+    auto callback = session->messageCallback;
+    std::thread([callback] { callback({'n', 'o', 't', 'g', 'z', 'i', 'p'}, "key"); }).join();
+    {
+        std::lock_guard lock(comm->queueLock);
+        EXPECT_TRUE(comm->receivedJsons.empty());
+    }
+    EXPECT_EQ(log.CountStartingWith("A game message was dropped: "), 0u) << "written on the delivery thread";
+    Drain();
+    EXPECT_EQ(log.CountStartingWith("A game message was dropped: "), 1u);
+    EXPECT_TRUE(board->stamps.empty());
+}
+
+// A delivery holds the screen for its own call. When the screen goes meanwhile, the delivery thread
+// must not be the one that lets go of it last: the destructor belongs to the main loop.
+TEST_F(IntakeTest, AScreenThatGoesDuringADeliveryIsDestroyedOnTheMainLoop) {
+    auto destroyedOn = std::make_shared<std::optional<std::thread::id>>();
+    struct Probe {
+        explicit Probe(std::shared_ptr<std::optional<std::thread::id>> into) : destroyedOn(std::move(into)) {}
+        ~Probe() { *destroyedOn = std::this_thread::get_id(); }
+        std::shared_ptr<std::optional<std::thread::id>> destroyedOn;
+    };
+    // The probe goes with the screen's services, that is when the screen itself is destroyed.
+    comm->services.ClearPreferences = [probe = std::make_shared<Probe>(destroyedOn)] {};
+    const std::weak_ptr<ludo::Component> screenRef = comm->weak_from_this();
+    const auto body = CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes;
+    auto callback = session->messageCallback;
+    std::thread delivery;
+    bool inside = false;
+    {
+        // The delivery waits for the queue's lock inside the intake while the screen is destroyed.
+        std::unique_lock queue(comm->queueLock);
+        delivery = std::thread([callback, body] { callback(body, "key"); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(inside = screenRef.use_count() == 2) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        // One short frame destroys the screen; the drain, which takes the same lock, is not due in it.
+        comm->Object().Destroy();
+        Step(0.001);
+    }
+    delivery.join();
+    EXPECT_TRUE(inside) << "the delivery never reached the intake";
+    EXPECT_FALSE(destroyedOn->has_value()) << "destroyed on the delivery thread";
+    Step();
+    ASSERT_TRUE(destroyedOn->has_value());
+    EXPECT_EQ(**destroyedOn, std::this_thread::get_id());
 }
 
 TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
@@ -74,6 +125,41 @@ TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
         Drain();
         EXPECT_THAT(board->stamps, ElementsAreArray(c.dispatched));
     }
+}
+
+// A stamp at the top of the range would make every later message stale. It holds only until the client
+// asks for the table detail: the next detail for our table is taken whatever its stamp, and the
+// ordering goes on from that detail.
+TEST_F(IntakeTest, AStampAtTheTopOfTheRangeHoldsOnlyUntilTheClientAsksForTheTableDetail) {
+    using Intake = GamePlayCommunication::Intake;
+    // Owned by the hook as well, which lives as long as the screen.
+    auto seen = std::make_shared<std::vector<std::pair<std::int64_t, Intake>>>();
+    comm->onIntake = [seen](const std::string& text, Intake result) {
+        auto read = TzCommon::Functions::ToObj_FromJson<Model::Response>(text);
+        seen->emplace_back(read ? read->timeStamp : -1, result);
+    };
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    Deliver(Message("DiceRolled", top));
+    Deliver(Message("DiceRolled", 200));
+    Deliver(Message("TableDetail", 210));
+    Drain();
+    EXPECT_THAT(*seen, ElementsAre(std::pair{top, Intake::Accepted}, std::pair{200, Intake::Dropped},
+                                   std::pair{210, Intake::Dropped}))
+        << "a detail nobody asked for keeps the ordering";
+
+    seen->clear();
+    request->TableDetail();
+    ASSERT_EQ(TableDetailsSent(), 1);
+    Deliver(Message("TableDetail", 205, "", "", R"("success":true,"errorCode":0)", "table-other"));
+    Deliver(Message("TableDetail", 210));
+    Deliver(Message("DiceRolled", 209));
+    Deliver(Message("TableDetail", 208));
+    Deliver(Message("DiceRolled", 220));
+    Drain();
+    EXPECT_THAT(*seen, ElementsAre(std::pair{205, Intake::Dropped}, std::pair{210, Intake::Accepted},
+                                   std::pair{209, Intake::Dropped}, std::pair{208, Intake::Dropped},
+                                   std::pair{220, Intake::Accepted}));
+    EXPECT_EQ(comm->oldTimeStamp, 220);
 }
 
 TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {

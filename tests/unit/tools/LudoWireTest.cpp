@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Functions.h"
 #include "platform/codec/Gzip.h"
@@ -106,7 +107,7 @@ TEST_F(LudoWire, ParseKnowsEveryRecordType) {
         {"TransactionData", R"({})", R"({"paymentTransactionRefId":"","intentUrl":""})", "null"},
         {"Root", R"({"success": true})", R"({"success":true,"message":"","responsePacket":null})", "tableId"},
         {"Version_Data", R"({"version": "1.7"})", R"({"version":"1.7"})", "null"},
-        {"AuthToken", R"({"accessToken": "t"})", R"({"accessToken":"t"})", "null"},
+        {"AuthToken", R"({"accessToken": "t"})", R"({"accessToken":""})", R"("t")"},
     };
     for (const Case& c : cases) {
         Outcome run = Start(std::string("parse ") + c.type, c.input);
@@ -114,6 +115,54 @@ TEST_F(LudoWire, ParseKnowsEveryRecordType) {
         EXPECT_THAT(run.out, HasSubstr(c.output)) << c.type;
         EXPECT_THAT(run.out, ::testing::Not(HasSubstr(c.absent))) << c.type;
     }
+}
+
+// What the command writes goes into bug reports: credentials come out blank unless asked for.
+TEST_F(LudoWire, ParseBlanksCredentialsUnlessAskedToShowThem) {
+    struct Case {
+        const char* type;
+        const char* input;
+        std::vector<std::string> secrets;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"GameInfo_Response",
+         R"({"mq": {"userName": "player", "password": "broker-pass"}, "authorization": {"accessToken": "tok-1"},)"
+         R"( "playerId": "p-1"})",
+         {"broker-pass", "tok-1"},
+         "ludo-wire parse: blanked mq.password, authorization.accessToken (--show-secrets writes them)\n"},
+        {"GamePlayRequest",
+         R"({"action": "RollDice", "authorization": "tok-2"})",
+         {"tok-2"},
+         "ludo-wire parse: blanked authorization (--show-secrets writes them)\n"},
+        {"LoginResponse",
+         R"({"userName": "u", "authToken": {"accessToken": "tok-3"}})",
+         {"tok-3"},
+         "ludo-wire parse: blanked authToken.accessToken (--show-secrets writes them)\n"},
+        {"AuthToken",
+         R"({"accessToken": "tok-4"})",
+         {"tok-4"},
+         "ludo-wire parse: blanked accessToken (--show-secrets writes them)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Outcome blank = Start(std::string("parse ") + c.type, c.input);
+        EXPECT_EQ(blank.status, 0) << blank.err;
+        EXPECT_EQ(blank.err, c.note);
+        Outcome shown = Start(std::string("parse --show-secrets ") + c.type, c.input);
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.err, "");
+        // Apart from the blanks, the record is the one written with its secrets.
+        std::string expected = shown.out;
+        for (const std::string& secret : c.secrets) {
+            EXPECT_THAT(blank.out, ::testing::Not(HasSubstr(secret)));
+            const auto at = expected.find("\"" + secret + "\"");
+            ASSERT_NE(at, std::string::npos) << secret;
+            expected.replace(at, secret.size() + 2, "\"\"");
+        }
+        EXPECT_EQ(blank.out, expected);
+    }
+    EXPECT_THAT(Start("parse", "").err, HasSubstr("[--show-secrets]"));
 }
 
 TEST_F(LudoWire, ParseFailuresGoToStandardErrorWithStatusOne) {
