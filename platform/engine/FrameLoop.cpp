@@ -115,6 +115,8 @@ void FrameLoop::RunDestroys() {
             ViewObject& owner = *component->owner_;
             owner.DestroyComponentNow(*component);
             std::erase_if(owner.components_, [&component](const auto& c) { return c == component; });
+            // Removed from its object, the component no longer follows the object's life.
+            component->owner_ = nullptr;
         }
     }
 }
