@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "protocol/CompressAndDecomperassion.h"
 #include "protocol/RabbitMQSession.h"
@@ -861,12 +862,7 @@ GamePlayRequest* GamePlayCommunication::Request() {
 }
 
 std::function<void()> GamePlayCommunication::Guarded(std::function<void()> call) {
-    auto self = ludo::MakeHandle(this);
-    return [self, call = std::move(call)] {
-        if (self) {
-            call();
-        }
-    };
+    return ludo::Guarded(this, std::move(call));
 }
 
 // The access token is a secret: the logged copy of a request carries it blanked.
