@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <utility>
+
+#include "platform/Log.h"
 
 namespace ludo {
 namespace {
@@ -40,6 +44,14 @@ AmqpClient::AmqpClient(PostQueue& mainLoop, std::weak_ptr<const void> receiver)
     listener_.channelClosed = [this](std::string_view reason) {
         PostEvent({AmqpEvent::Kind::ChannelClosed, std::string(reason), {}});
     };
+    if (wakeFd_ < 0) {
+        // Without its wake-up descriptor the I/O thread could never hear of new work and would wait
+        // for ever, closing too: it is not started, and every operation fails at once with the reason.
+        startError_ =
+            std::string("cannot create the I/O thread's wake-up descriptor: ") + std::strerror(errno);
+        Log::Error("AmqpClient: " + startError_);
+        return;
+    }
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -68,6 +80,9 @@ void AmqpClient::SetEventHandler(EventHandler handler) {
 // Only the job that finds the queue empty wakes the I/O thread: it takes every queued job at once, so
 // the jobs behind the first one need no wake-up of their own.
 void AmqpClient::Enqueue(Job job) {
+    if (!startError_.empty()) {
+        return;
+    }
     bool wake = false;
     {
         std::lock_guard guard(jobsLock_);
@@ -81,6 +96,10 @@ void AmqpClient::Enqueue(Job job) {
 }
 
 void AmqpClient::Enqueue(Done done, Work work) {
+    if (!startError_.empty()) {
+        Complete(done, AmqpResult::Failure(startError_));
+        return;
+    }
     Enqueue([this, done = std::move(done), work = std::move(work)]() mutable {
         AmqpResult result;
         try {
@@ -229,6 +248,10 @@ void AmqpClient::Cancel(std::string consumerTag, Done done) {
 
 void AmqpClient::Publish(std::string exchange, std::string routingKey, std::vector<std::uint8_t> body,
                          Done done) {
+    if (!startError_.empty()) {
+        Complete(done, AmqpResult::Failure(startError_));
+        return;
+    }
     // One job without a wrapped work function: publishing is the hot path of a burst.
     Enqueue([this, exchange = std::move(exchange), key = std::move(routingKey), body = std::move(body),
              done = std::move(done)]() mutable {

@@ -111,7 +111,8 @@ class AmqpClient {
     std::mutex jobsLock_;
     std::deque<Job> jobs_;
     int wakeFd_ = -1;
-    bool stopping_ = false;  // I/O thread only
+    std::string startError_;  // set once by the constructor when the I/O thread could not start
+    bool stopping_ = false;   // I/O thread only
 
     std::mutex handlersLock_;
     std::shared_ptr<const DeliveryHandler> deliveryHandler_;
