@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Toggle.h"
 #include "platform/render/Letterbox.h"
 
 namespace ludo {
 
-class Button;
 class FrameLoop;
-class Toggle;
 class ViewObject;
 
 // Turns pointer presses and releases on the screen into taps on the view tree. The topmost object
