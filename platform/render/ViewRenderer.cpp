@@ -310,7 +310,7 @@ void ViewRenderer::DrawImage(cairo_t* cr, const Image& image, const cairo_matrix
         }
     } else if (!sprite.name.empty()) {
         if (image.preserveAspect) {
-            if (const auto natural = sprite.name.empty() ? std::nullopt : sprites_.NaturalSize(sprite.name)) {
+            if (const auto natural = sprites_.NaturalSize(sprite.name)) {
                 const double fit = std::min(rect.width / natural->x, rect.height / natural->y);
                 const double w = natural->x * fit;
                 const double h = natural->y * fit;
