@@ -113,15 +113,18 @@ void RoundedRectangle(cairo_t* cr, const ViewGeometry::Rect& rect, double radius
 }
 
 // A sprite whose art is missing: a soft grey tile, so the layout stays readable and nothing flashes.
-void DrawPlaceholder(cairo_t* cr, const cairo_matrix_t& content, const ViewGeometry::Rect& rect,
-                     double alpha) {
-    cairo_set_matrix(cr, &content);
+void DrawPlaceholder(cairo_t* cr, const ViewGeometry::Rect& rect, double alpha) {
     RoundedRectangle(cr, rect, std::min(rect.width, rect.height) * 0.15);
     cairo_set_source_rgba(cr, 0.62, 0.64, 0.68, 0.45 * alpha);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0.85, 0.86, 0.88, 0.5 * alpha);
     cairo_set_line_width(cr, std::max(1.0, std::min(rect.width, rect.height) * 0.03));
     cairo_stroke(cr);
+}
+
+const cairo_matrix_t& Identity() {
+    static const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+    return identity;
 }
 
 double ScaleOf(const cairo_matrix_t& m) {
@@ -147,10 +150,27 @@ double ViewRenderer::RasterScale(const cairo_matrix_t& content) const {
     return frameScale_ * std::exp2(std::ceil(std::log2(ratio) * 4 - 1e-6) / 4);
 }
 
+void ViewRenderer::SetMatrix(cairo_t* cr, const cairo_matrix_t& pixels) const {
+    cairo_matrix_t matrix;
+    cairo_matrix_multiply(&matrix, &pixels, &pixelBase_);
+    cairo_set_matrix(cr, &matrix);
+}
+
 void ViewRenderer::DrawFrame(cairo_t* cr, FrameLoop& loop, int width, int height) {
-    const Letterbox box = Letterbox::Fit(loop.ScreenSize(), width, height);
-    frameScale_ = box.scale;
     cairo_save(cr);
+    // Work in the target's own pixels, wherever the caller's context starts (a widget inside a window)
+    // and however dense its surface is (a window on a screen that doubles every pixel).
+    double densityX = 1;
+    double densityY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &densityX, &densityY);
+    cairo_get_matrix(cr, &pixelBase_);
+    cairo_matrix_scale(&pixelBase_, 1 / densityX, 1 / densityY);
+    const Letterbox box = Letterbox::Fit(loop.ScreenSize(), static_cast<int>(std::lround(width * densityX)),
+                                         static_cast<int>(std::lround(height * densityY)));
+    frameScale_ = box.scale;
+    SetMatrix(cr, Identity());
+    cairo_rectangle(cr, 0, 0, box.targetWidth, box.targetHeight);
+    cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     if (box.scale > 0) {
@@ -258,11 +278,15 @@ void ViewRenderer::DrawLayer(cairo_t* cr, const ViewObject& object, const Static
         cairo_matrix_t shifted = parent;
         shifted.x0 -= x;
         shifted.y0 -= y;
+        // The layer's picture has pixels of its own, starting at its top left corner.
+        const cairo_matrix_t base = pixelBase_;
+        pixelBase_ = Identity();
         DrawObject(layerCr.get(), object, shifted, 1.0, &object);
+        pixelBase_ = base;
         cairo_surface_flush(entry.surface.get());
     }
     cairo_save(cr);
-    cairo_identity_matrix(cr);
+    SetMatrix(cr, Identity());
     cairo_set_source_surface(cr, entry.surface.get(), x, y);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
@@ -275,13 +299,13 @@ void ViewRenderer::PaintSurface(cairo_t* cr, cairo_surface_t* surface, const cai
     if (ViewGeometry::IsAxisAligned(content)) {
         const PixelRect pixels = Pin(ViewGeometry::DeviceBounds(content, rect));
         if (pixels.width == width && pixels.height == height) {
-            cairo_identity_matrix(cr);
+            SetMatrix(cr, Identity());
             cairo_set_source_surface(cr, surface, pixels.x, pixels.y);
             cairo_paint_with_alpha(cr, alpha);
             return;
         }
     }
-    cairo_set_matrix(cr, &content);
+    SetMatrix(cr, content);
     cairo_translate(cr, rect.x, rect.y);
     cairo_scale(cr, rect.width / width, rect.height / height);
     cairo_set_source_surface(cr, surface, 0, 0);
@@ -301,7 +325,7 @@ void ViewRenderer::DrawImage(cairo_t* cr, const Image& image, const cairo_matrix
     const Sprite& sprite = image.sprite;
     cairo_save(cr);
     if (image.fillAmount < 1) {
-        cairo_set_matrix(cr, &content);
+        SetMatrix(cr, content);
         ClipFill(cr, image, rect);
     }
     if (sprite.picture) {
@@ -332,14 +356,15 @@ void ViewRenderer::DrawImage(cairo_t* cr, const Image& image, const cairo_matrix
             if (cairo_surface_t* raster = sprites_.Raster(sprite.name, width, height, TintOf(image.color))) {
                 PaintSurface(cr, raster, content, rect, alpha);
             } else {
-                DrawPlaceholder(cr, content, rect, alpha);
+                SetMatrix(cr, content);
+                DrawPlaceholder(cr, rect, alpha);
             }
         }
     } else {
-        cairo_set_matrix(cr, &content);
+        SetMatrix(cr, content);
         if (ViewGeometry::IsAxisAligned(content)) {
             const PixelRect pixels = Pin(ViewGeometry::DeviceBounds(content, rect));
-            cairo_identity_matrix(cr);
+            SetMatrix(cr, Identity());
             cairo_rectangle(cr, pixels.x, pixels.y, pixels.width, pixels.height);
         } else {
             cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
@@ -360,7 +385,7 @@ void ViewRenderer::DrawRawImage(cairo_t* cr, const RawImage& image, const cairo_
     if (cairo_surface_t* surface = pictures_.Get(image.texture)) {
         PaintSurface(cr, surface, content, rect, alpha);
     } else {
-        cairo_set_matrix(cr, &content);
+        SetMatrix(cr, content);
         cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
         cairo_set_source_rgba(cr, image.color.r, image.color.g, image.color.b, alpha);
         cairo_fill(cr);
@@ -383,10 +408,10 @@ void ViewRenderer::DrawText(cairo_t* cr, const TextLabel& label, const cairo_mat
     if (ViewGeometry::IsAxisAligned(content) && std::abs(ScaleOf(content) - scale) < 1e-9) {
         const ViewGeometry::Rect device = ViewGeometry::DeviceBounds(content, rect);
         const double top = device.y + (device.height - text.height) / 2;
-        cairo_identity_matrix(cr);
+        SetMatrix(cr, Identity());
         cairo_set_source_surface(cr, text.surface, std::lround(device.x + text.x), std::lround(top + text.y));
     } else {
-        cairo_set_matrix(cr, &content);
+        SetMatrix(cr, content);
         cairo_translate(cr, rect.x, rect.y + (rect.height - text.height / scale) / 2);
         cairo_scale(cr, 1 / scale, 1 / scale);
         cairo_set_source_surface(cr, text.surface, text.x, text.y);
@@ -399,7 +424,7 @@ void ViewRenderer::DrawText(cairo_t* cr, const TextLabel& label, const cairo_mat
 void ViewRenderer::DrawSlider(cairo_t* cr, const Slider& slider, const cairo_matrix_t& content,
                               const ViewGeometry::Rect& rect, double alpha) {
     cairo_save(cr);
-    cairo_set_matrix(cr, &content);
+    SetMatrix(cr, content);
     const double radius = rect.height / 2;
     RoundedRectangle(cr, rect, radius);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35 * alpha);
@@ -417,7 +442,7 @@ void ViewRenderer::DrawSlider(cairo_t* cr, const Slider& slider, const cairo_mat
 void ViewRenderer::DrawToggle(cairo_t* cr, const Toggle& toggle, const cairo_matrix_t& content,
                               const ViewGeometry::Rect& rect, double alpha) {
     cairo_save(cr);
-    cairo_set_matrix(cr, &content);
+    SetMatrix(cr, content);
     const double radius = rect.height / 2;
     RoundedRectangle(cr, rect, radius);
     if (toggle.IsOn()) {

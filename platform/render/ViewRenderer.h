@@ -88,11 +88,15 @@ class ViewRenderer {
     // scaling animation reuses a handful of rasters instead of drawing one a frame.
     double RasterScale(const cairo_matrix_t& content) const;
     void EndFrame();
+    // Sets a matrix given in the target's pixels on the caller's context.
+    void SetMatrix(cairo_t* cr, const cairo_matrix_t& pixels) const;
 
     SpriteLibrary sprites_;
     PictureSurfaces pictures_;
     TextRenderer texts_;
     std::map<const StaticLayer*, LayerEntry> layers_;
+    // Maps the target's pixels to the user space of the context being drawn on.
+    cairo_matrix_t pixelBase_{1, 0, 0, 1, 0, 0};
     double frameScale_ = 1;
     int layerDraws_ = 0;
     std::uint64_t frame_ = 0;

@@ -225,6 +225,30 @@ TEST_F(RenderTest, TheLayoutIsScaledToFitAndLetterboxed) {
     EXPECT_THAT(Pixel(50, 150), IsRgb(255, 255, 255));
 }
 
+TEST_F(RenderTest, AFrameLandsWhereTheCallersContextStartsAndUsesEveryPixelOfADenseSurface) {
+    Box(Backdrop(), "TopRight", {50, 50, 0}, {100, 100}, kRed);
+
+    // A widget 100 pixels into its window.
+    surface = MakeImageSurface(300, 200);
+    ContextPtr cr(cairo_create(surface.get()));
+    cairo_translate(cr.get(), 100, 0);
+    renderer.DrawFrame(cr.get(), loop, 200, 200);
+    cairo_surface_flush(surface.get());
+    EXPECT_EQ(Pixel(50, 50).a, 0);  // left of the widget, untouched
+    EXPECT_THAT(Pixel(250, 50), IsRgb(255, 0, 0));
+    EXPECT_THAT(Pixel(150, 50), IsRgb(0, 0, 0));
+
+    // A screen with two pixels to the point: the same frame on twice the pixels.
+    surface = MakeImageSurface(400, 400);
+    cairo_surface_set_device_scale(surface.get(), 2, 2);
+    cr.reset(cairo_create(surface.get()));
+    renderer.DrawFrame(cr.get(), loop, 200, 200);
+    cairo_surface_flush(surface.get());
+    EXPECT_THAT(Pixel(201, 199), IsRgb(255, 0, 0));
+    EXPECT_THAT(Pixel(198, 199), IsRgb(0, 0, 0));
+    EXPECT_THAT(Pixel(201, 201), IsRgb(0, 0, 0));
+}
+
 TEST_F(RenderTest, RawImagesShowTheirPicturesAndAPngCanBeWritten) {
     ViewObject& backdrop = Backdrop();
     auto picture = std::make_shared<Picture>();
