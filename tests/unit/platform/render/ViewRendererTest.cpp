@@ -183,6 +183,14 @@ TEST_F(RenderTest, AColourTagChangesTheHueOfItsText) {
     EXPECT_EQ(plainRed, 0);
     EXPECT_GT(taggedRed, 300);
     EXPECT_EQ(taggedWhite, 0);
+
+    // Unchanged labels are painted from their pictures; a changed one is laid out again.
+    const int draws = renderer.Texts().DrawCount();
+    Render();
+    EXPECT_EQ(renderer.Texts().DrawCount(), draws);
+    tagged.text = "<#00FF00>WWW</color>";
+    Render();
+    EXPECT_EQ(renderer.Texts().DrawCount(), draws + 1);
 }
 
 TEST_F(RenderTest, AStaticLayerIsPaintedFromItsPictureUntilMarkedDirty) {

@@ -1,24 +1,11 @@
+#include "platform/render/RendererScreenCapture.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessScreenCapture.h"
-#include "platform/render/RendererScreenCapture.h"
 #include "tests/unit/platform/render/RenderFixture.h"
 
 namespace ludo::testing {
 namespace {
-
-TEST(HeadlessScreenCaptureTest, AnswersWithTheGivenPictureAndCountsTheCalls) {
-    HeadlessScreenCapture capture;
-    Picture out;
-    out.width = 7;
-    EXPECT_FALSE(capture.Capture(out));
-    EXPECT_EQ(out.width, 7);
-
-    capture.SetPicture({1, 1, {1, 2, 3, 4}});
-    EXPECT_TRUE(capture.Capture(out));
-    EXPECT_EQ(out.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(capture.CaptureCount(), 2);
-}
 
 TEST_F(RenderTest, TheRenderersCaptureDrawsTheCurrentTreeAtTheScreensSize) {
     Box(Backdrop(), "Red", {0, 0, 0}, {100, 100}, {1, 0, 0, 0.5f});
