@@ -81,6 +81,7 @@ class RabbitMQClient : public ludo::Behaviour {
     void Connect(Callback connect);
     void SubscribeQueue(Callback onSubscribed = {});
     void UnSubscribeAll(TaskDone done = {});
+    // Unbinds one full key from the queue and cancels its consumer; `routingKeys` keeps the key.
     void UnSubscribeSingle(const std::string& routingKey, Callback onUnSubscribed = {});
     // `action` always runs, once the session is shut down, whatever happened on the way.
     void CloseAsync(Callback action = {});

@@ -218,13 +218,37 @@ TEST_F(RabbitMQClientBrokerTest, AResubscriptionReplacesTheQueueAndTracksTheTabl
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(log_.Count("[RabbitMQ] Unsubscribed from RoutingKey: BroadCast_Public_t2"), 1u);
     EXPECT_FALSE(session_->IsSubscribed("BroadCast_Public_t2"));
-    // The binding stays: only its consumer went.
-    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s2", "BroadCast_Public_t2"}));
+    EXPECT_THAT(BoundKeys(), ElementsAre("BroadCast_Private_s2"));
 
     done = false;
     session_->UnSubscribeSingle("BroadCast_Public_t2", [&] { done = true; });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(log_.Count("[RabbitMQ] No consumer exists for → BroadCast_Public_t2"), 1u);
+}
+
+// The other key's consumer shares the queue, so a key that stayed bound would go on delivering through it
+// and another table's events would be merged into ours.
+TEST_F(RabbitMQClientBrokerTest, AnUnsubscribedKeyDeliversNothingMoreWhileTheOtherGoesOn) {
+    ServerSide server(node_->PlainSettings(), exchange_);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s9", "t9"));
+    bool done = false;
+    session_->UnSubscribeSingle("BroadCast_Public_t9", [&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_THAT(BoundKeys(), ElementsAre("BroadCast_Private_s9"));
+    EXPECT_THAT(session_->routingKeys, ElementsAre("BroadCast_Private_s9", "BroadCast_Public_t9"));
+    EXPECT_FALSE(session_->PublicChannelIsConnected());
+    EXPECT_TRUE(session_->IsSubscribed("BroadCast_Private_s9"));
+
+    auto text = [](const char* json) { return CompressAndDecomperassion::Compress(json).bytes; };
+    ASSERT_TRUE(server.Publish("BroadCast_Public_t9", text(R"({"action":"DiceRolled"})")));
+    ASSERT_TRUE(server.Publish("BroadCast_Private_s9", text(R"({"action":"TokenTurn"})")));
+    // The queue keeps the order of its messages, so once the second is here the first would be too.
+    ASSERT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
+    std::vector<Delivery> got = Deliveries();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].routingKey, "BroadCast_Private_s9");
+    EXPECT_EQ(got[0].body, text(R"({"action":"TokenTurn"})"));
 }
 
 TEST_F(RabbitMQClientBrokerTest, AFailedCancelIsLoggedAndTheNextOperationStillRuns) {
