@@ -12,6 +12,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/support/TcpRelay.h"
 #include "transport/RabbitMQClient.h"
 
 namespace ludo {
@@ -417,6 +418,31 @@ TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionClosesIt) {
     session_->Object().Destroy();
     Step();
     EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    EXPECT_TRUE(QueueGone(queue));
+}
+
+// Destroying the session while the network is dead leaves the close to the session's I/O thread: the
+// frame that destroys it ends at once, and the broker still hears the close once the network is back.
+TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionOnADeadNetworkDoesNotHoldTheFrame) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    Mq().host = "127.0.0.1";
+    Mq().amqpPort = relay.Port();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s10", "t10"));
+    std::string queue = session_->queueName;
+
+    relay.Freeze();
+    session_->SendMessage(R"({"action":"LeaveTable"})");
+    session_->Object().Destroy();
+    Step();
+    EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    EXPECT_FALSE(AmqpClient::WaitForClosedSessions(0ms));
+    EXPECT_EQ(relay.OpenConnections(), 1);
+
+    relay.Thaw();
+    EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
+    EXPECT_TRUE(relay.WaitForOpenConnections(0, 10s));
     EXPECT_TRUE(QueueGone(queue));
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/support/TcpRelay.h"
 
 namespace ludo {
 namespace {
@@ -304,6 +306,57 @@ TEST_F(AmqpClientBrokerTest, CloseAlwaysCompletes) {
     EXPECT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
 }
 
+// A client destroyed while its network is dead must not hold the main loop for the time-outs of what it
+// still had queued: the close goes on by itself, and nothing it completes later reaches anyone.
+TEST_F(AmqpClientBrokerTest, DestroyedOnADeadNetworkItReturnsAtOnceAndReachesNobodyAfterwards) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    AmqpSettings settings = node_->PlainSettings();
+    settings.host = "127.0.0.1";
+    settings.port = relay.Port();
+    settings.requestTimeout = 5s;
+
+    struct Witness {
+        std::atomic<int> deliveries{0};
+        int completions = 0;
+    };
+    auto loop = std::make_unique<PostQueue>();
+    auto owner = std::make_shared<int>(0);
+    auto witness = std::make_unique<Witness>();
+    auto client = std::make_unique<AmqpClient>(*loop, owner);
+    Witness* seen = witness.get();
+    client->SetDeliveryHandler([seen](const AmqpDelivery&) { ++seen->deliveries; });
+    auto await = [&](const std::function<void(AmqpClient::Done)>& start) {
+        return PostQueuePump::Await(*loop, start);
+    };
+    ASSERT_TRUE(await([&](auto done) { client->Connect(settings, done); }).ok);
+    ASSERT_TRUE(await([&](auto done) { client->DeclareExchange(exchange_, "direct", done); }).ok);
+    AmqpResult queue = await([&](auto done) { client->DeclareQueue(done); });
+    ASSERT_TRUE(queue.ok) << queue.error;
+    ASSERT_TRUE(await([&](auto done) { client->Bind(queue.value, exchange_, "key.dead", done); }).ok);
+    AmqpResult tag = await([&](auto done) { client->Consume(queue.value, done); });
+    ASSERT_TRUE(tag.ok) << tag.error;
+
+    // The fixture's own connection feeds the queue while the client's network is dead.
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    relay.Freeze();
+    ASSERT_TRUE(Publish("key.dead", "while dead").ok);
+    client->Cancel(tag.value, [seen](const AmqpResult&) { ++seen->completions; });
+    client->Publish(exchange_, "key.dead", {'x'}, [seen](const AmqpResult&) { ++seen->completions; });
+    client.reset();
+    // Nobody waited for the broker's answer to the cancel: the session is still closing.
+    EXPECT_FALSE(AmqpClient::WaitForClosedSessions(0ms));
+    EXPECT_EQ(relay.OpenConnections(), 1);
+
+    // The receiver, the handlers' target and the main loop itself go before the session is closed.
+    owner.reset();
+    witness.reset();
+    loop.reset();
+    relay.Thaw();
+    EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
+    EXPECT_TRUE(relay.WaitForOpenConnections(0, 10s));
+}
+
 TEST_F(AmqpClientBrokerTest, OperationsOnAClosedSessionFailWithAReason) {
     std::vector<std::function<void(AmqpClient::Done)>> operations = {
         [&](auto done) {
@@ -335,8 +388,9 @@ TEST_F(AmqpClientBrokerTest, AFailedConnectReportsWhyAndIsNotRetried) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("login"));
 
+    ClosedPort refusing;
     AmqpSettings closedPort = QuickRecovery();
-    closedPort.port = node_->AmqpsPort() + 20;
+    closedPort.port = refusing.Port();
     result = Connect(closedPort);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("cannot connect"));
