@@ -111,6 +111,7 @@ void RabbitMQClient::LoadSettings() {
     RMQ_ExchangeType = mq.exchangeType;
     RMQ_SSLEnable = mq.sslEnable;
     factory = BuildFactory(mq, trustedCaFile);
+    factory->automaticRecovery = false;
 }
 
 ludo::AmqpClient& RabbitMQClient::Session() {

@@ -91,7 +91,10 @@ class RabbitMQClient : public ludo::Behaviour {
     bool PublicChannelIsConnected() const;
     bool IsValid() const;
 
-    // The connection settings of a launch record's broker block, as every connect builds them.
+    // The connection settings of a launch record's broker block, with the AMQP layer's own recovery on
+    // (5 s apart), as the tools use them. The session's connects turn that recovery off: the watchdog
+    // is the session's one way back, and a recovery beside it would bring the connection back
+    // unannounced, on a queue the session does not know.
     static ludo::AmqpSettings BuildFactory(const GameManager::Mq& mq, const std::string& trustedCaFile = {});
 
   private:

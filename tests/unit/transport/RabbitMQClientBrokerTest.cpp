@@ -341,6 +341,42 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     EXPECT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
 }
 
+// The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
+// connection callback, so no resynchronisation of the table) and even while no connection is wanted.
+// A client of the layer with that recovery on, on the same schedule, shows when it would have happened.
+TEST_F(RabbitMQClientBrokerTest, AcrossANodeRestartOnlyTheWatchdogBringsTheSessionBack) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s11", "t11"));
+    PostQueue witnessLoop;
+    auto witnessOwner = std::make_shared<int>(0);
+    AmqpClient witness(witnessLoop, witnessOwner);
+    bool witnessBack = false;
+    witness.SetEventHandler([&](const AmqpEvent& event) {
+        witnessBack = witnessBack || event.kind == AmqpEvent::Kind::ConnectionRecovered;
+    });
+    AmqpSettings recovering = RabbitMQClient::BuildFactory(Mq());
+    ASSERT_TRUE(recovering.automaticRecovery);
+    ASSERT_TRUE(PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Connect(recovering, done); }).ok);
+
+    ASSERT_TRUE(node_->StopNode());
+    ASSERT_TRUE(StepUntil([&] { return !session_->IsValid(); }, 30s));
+    ASSERT_TRUE(node_->ResumeNode());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            witnessLoop.Drain();
+            return witnessBack;
+        },
+        60s));
+    // Lost at the same moment and retrying on the same schedule, the session would be back by now.
+    EXPECT_FALSE(StepUntil([&] { return session_->IsValid(); }, 2s));
+
+    session_->isConnectionStarted = true;
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 30s, 0.05));
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s11", "BroadCast_Public_t11"}));
+    PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Close(done); });
+}
+
 struct TlsCase {
     const char* name;
     const char* host;

@@ -176,6 +176,17 @@ TEST_F(RabbitMQClientTest, WithoutAPopupObjectNothingChangesHands) {
     EXPECT_EQ(connectCallbacks_, 0);
 }
 
+// The watchdog is the session's one way back; the AMQP layer's own recovery stays for the tools.
+TEST_F(RabbitMQClientTest, TheSessionConnectsWithoutTheLayersOwnRecovery) {
+    ClosedPort refusing;
+    LaunchWithBrokerAt(refusing.Port());
+    session_->Connect({});
+    ASSERT_TRUE(session_->factory);
+    EXPECT_FALSE(session_->factory->automaticRecovery);
+    EXPECT_EQ(session_->factory->port, refusing.Port());
+    EXPECT_TRUE(RabbitMQClient::BuildFactory(*root_->gameInfo_responnse->mq).automaticRecovery);
+}
+
 TEST_F(RabbitMQClientTest, TheFactoryCarriesTheLaunchSettingsAndTheSessionTimings) {
     GameManager::Mq mq;
     mq.host = "mq.example.com";

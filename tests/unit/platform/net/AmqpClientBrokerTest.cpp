@@ -217,9 +217,11 @@ TEST_F(AmqpClientBrokerTest, NegotiatesTheHeartbeatAndKeepsAnIdleConnection) {
     EXPECT_EQ(listed.output, "5\n");
 }
 
-TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheBrokerRestarts) {
+// The layer's own recovery, for its users without a reconnect of their own (the tools, a game server),
+// across a restart of the whole broker node.
+TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheNodeRestarts) {
     std::string queue = Subscribe({"BroadCast_Private_s2", "BroadCast_Public_t2"}, QuickRecovery());
-    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(node_->StopNode());
     ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionLost));
     EXPECT_FALSE(client_->IsConnectionOpen());
     EXPECT_FALSE(client_->IsChannelOpen());
@@ -227,8 +229,9 @@ TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheBrokerRestarts) {
     EXPECT_FALSE(refused.ok);
     EXPECT_THAT(refused.error, HasSubstr("closed"));
 
-    ASSERT_TRUE(node_->StartApp());
+    ASSERT_TRUE(node_->ResumeNode());
     ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionRecovered));
+    EXPECT_NE(FindEvent(AmqpEvent::Kind::RecoveryFailed), nullptr) << "attempts while the node was down";
     EXPECT_TRUE(client_->IsChannelOpen());
     const AmqpEvent* recovered = FindEvent(AmqpEvent::Kind::ConnectionRecovered);
     ASSERT_EQ(recovered->renamedQueues.count(queue), 1u);
