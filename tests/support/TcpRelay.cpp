@@ -84,6 +84,14 @@ void TcpRelay::Thaw() {
     Wake();
 }
 
+void TcpRelay::Cut() {
+    std::lock_guard guard(lock_);
+    for (auto [accepted, target] : pairs_) {
+        ::shutdown(accepted, SHUT_RDWR);
+        ::shutdown(target, SHUT_RDWR);
+    }
+}
+
 int TcpRelay::OpenConnections() const {
     std::lock_guard guard(lock_);
     return static_cast<int>(pairs_.size());

@@ -23,6 +23,8 @@ class TcpRelay {
     int Port() const { return port_; }
     void Freeze();
     void Thaw();
+    // Closes every open connection at once, as a network that resets them; new ones are still relayed.
+    void Cut();
     // Connections accepted and not yet closed by either side.
     int OpenConnections() const;
     bool WaitForOpenConnections(int count, std::chrono::milliseconds timeout);

@@ -291,13 +291,15 @@ TEST_F(RabbitMQClientBrokerTest, DeliveriesOnBothKeysReachTheCallbackOnceOnTheDe
     ASSERT_TRUE(Subscribe("s5", "t5"));
     auto one = CompressAndDecomperassion::Compress(R"({"action":"TokenTurn"})").bytes;
     auto two = CompressAndDecomperassion::Compress(R"({"action":"DiceRolled"})").bytes;
+    auto last = CompressAndDecomperassion::Compress(R"({"action":"Ping"})").bytes;
     ASSERT_TRUE(server.Publish("BroadCast_Private_s5", one));
     ASSERT_TRUE(server.Publish("BroadCast_Public_t5", two));
-    ASSERT_TRUE(StepUntil([&] { return Deliveries().size() >= 2; }));
-    StepFor(0.2);
+    ASSERT_TRUE(server.Publish("BroadCast_Private_s5", last));
+    // The one queue keeps the order of its messages, so a copy of the first two would come before this.
+    ASSERT_TRUE(StepUntil([&] { return !Deliveries().empty() && Deliveries().back().body == last; }));
 
     std::vector<Delivery> got = Deliveries();
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].body, one);
     EXPECT_EQ(got[0].routingKey, "BroadCast_Private_s5");
     EXPECT_EQ(got[1].body, two);
@@ -423,8 +425,8 @@ TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
     EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
     ASSERT_TRUE(Connect());
     session_->SendMessage(R"({"action":"kept"})");
+    // A request that went out while the channel was closed would have reached the server's queue first.
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
-    StepFor(0.2);
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"kept"})");
 }

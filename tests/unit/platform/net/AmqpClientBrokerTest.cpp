@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/net/AmqpClient.h"
@@ -257,12 +258,23 @@ TEST_F(AmqpClientBrokerTest, RebuildsASubscriptionWhoseQueueWasDeleted) {
     EXPECT_THAT(BoundKeys(renamed), UnorderedElementsAre("key.c", "key.d"));
     EXPECT_TRUE(client_->IsChannelOpen());
 
+    // One queue holds the keys, so each message arrives once, in order, and the last one closes the
+    // count.
+    std::set<std::string> holders;
+    for (const auto& binding : node_->Bindings()) {
+        if (binding.exchange == exchange_) {
+            holders.insert(binding.queue);
+        }
+    }
+    EXPECT_THAT(holders, ::testing::ElementsAre(renamed));
     ASSERT_TRUE(Publish("key.d", "one").ok);
     ASSERT_TRUE(Publish("key.c", "two").ok);
-    ASSERT_TRUE(WaitForBody("two"));
-    ASSERT_TRUE(WaitForBody("one"));
-    PostQueuePump::DrainFor(loop_, 200ms);
-    EXPECT_EQ(ReceivedCount(), 2u);
+    ASSERT_TRUE(Publish("key.d", "last").ok);
+    ASSERT_TRUE(WaitForBody("last"));
+    std::lock_guard guard(receivedLock_);
+    ASSERT_EQ(received_.size(), 3u);
+    EXPECT_EQ(received_[0].body, "one");
+    EXPECT_EQ(received_[1].body, "two");
     EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr);
 }
 
@@ -391,14 +403,33 @@ TEST_F(AmqpClientBrokerTest, AFailedConnectReportsWhyAndIsNotRetried) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("login"));
 
+    // A client of the same schedule that loses its connection just after the failures shows when a
+    // retry would have come.
+    TcpRelay relay(node_->AmqpPort());
+    AmqpSettings witnessSettings = QuickRecovery();
+    witnessSettings.host = "127.0.0.1";
+    witnessSettings.port = relay.Port();
+    PostQueue witnessLoop;
+    auto witnessOwner = std::make_shared<int>(0);
+    AmqpClient witness(witnessLoop, witnessOwner);
+    bool witnessBack = false;
+    witness.SetEventHandler([&](const AmqpEvent& event) {
+        witnessBack = witnessBack || event.kind == AmqpEvent::Kind::ConnectionRecovered;
+    });
+    ASSERT_TRUE(
+        PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Connect(witnessSettings, done); }).ok);
+
     ClosedPort refusing;
     AmqpSettings closedPort = QuickRecovery();
     closedPort.port = refusing.Port();
     result = Connect(closedPort);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("cannot connect"));
-    PostQueuePump::DrainFor(loop_, 1500ms);
+    relay.Cut();
+    ASSERT_TRUE(PostQueuePump::DrainUntil(witnessLoop, [&] { return witnessBack; }));
+    loop_.Drain();
     EXPECT_TRUE(events_.empty());
+    PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Close(done); });
 }
 
 TEST_F(AmqpClientBrokerTest, ABrokerClosingTheChannelIsReported) {
