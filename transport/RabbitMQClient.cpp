@@ -73,10 +73,8 @@ void RabbitMQClient::OnDestroy() {
     // Completions still on their way find no receiver and are dropped.
     alive_.reset();
     operations_.clear();
-    if (connection) {
-        connection->Close({});
-        connection.reset();
-    }
+    // The connection closes on its own thread; the frame goes on at once.
+    connection.reset();
     channel = nullptr;
     if (Instance == this) {
         Instance = nullptr;

@@ -103,6 +103,12 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         Step();
     }
 
+    // The next test starts without a session of this one still closing.
+    void TearDown() override {
+        testing::EngineTest::TearDown();
+        EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
+    }
+
     void UsePlainBroker() {
         auto launch = std::make_shared<GameManager::GameInfo_Response>();
         launch->mq = std::make_shared<GameManager::Mq>(node_->PlainMq(exchange_));

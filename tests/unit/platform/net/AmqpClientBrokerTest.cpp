@@ -43,11 +43,10 @@ class AmqpClientBrokerTest : public ::testing::Test {
         client_->SetEventHandler([this](const AmqpEvent& event) { events_.push_back(event); });
     }
 
+    // The next test starts without a session of this one still closing.
     void TearDown() override {
-        if (client_) {
-            client_->Close({});
-            client_.reset();
-        }
+        client_.reset();
+        EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
     }
 
     template <class Start>
