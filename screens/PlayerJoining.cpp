@@ -11,6 +11,7 @@
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
+#include "screens/ViewLayout.h"
 #include "transport/RabbitMQClient.h"
 
 namespace {
@@ -423,28 +424,6 @@ void PlayerJoining::Refresh() {
 
 namespace {
 
-ludo::ViewObject& Place(ludo::ViewObject& parent, const char* name, ludo::Vec2 position, ludo::Vec2 size) {
-    ludo::ViewObject& child = parent.CreateChild(name);
-    child.SetLocalPosition({position.x, position.y, 0});
-    child.SetSize(size);
-    return child;
-}
-
-ludo::Handle<ludo::TextLabel> Label(ludo::ViewObject& parent, const char* name, ludo::Vec2 position,
-                                    ludo::Vec2 size, float fontSize, const std::string& text = {}) {
-    auto& label = Place(parent, name, position, size).AddComponent<ludo::TextLabel>();
-    label.fontSize = fontSize;
-    label.text = text;
-    return ludo::MakeHandle(&label);
-}
-
-ludo::Handle<ludo::Button> MakeButton(ludo::ViewObject& parent, const char* name, ludo::Vec2 position,
-                                      const char* art) {
-    ludo::ViewObject& object = Place(parent, name, position, {140, 140});
-    object.AddComponent<ludo::Image>().sprite.name = art;
-    return ludo::MakeHandle(&object.AddComponent<ludo::Button>());
-}
-
 // Box 0 at the bottom, box 3 opposite it at the top, boxes 1 and 2 on the left and the right.
 constexpr ludo::Vec2 kBoxPositions[4] = {{0, -400}, {-300, 60}, {300, 60}, {0, 520}};
 
@@ -458,35 +437,35 @@ PlayerJoining& PlayerJoining::Build(ludo::ViewObject& screen) {
     backdrop.sprite.name = "MatchmakingBackground";
     auto& joining = screen.AddComponent<PlayerJoining>();
 
-    ludo::ViewObject& holder = Place(screen, "boxs", {0, 0}, {1080, 1920});
+    ludo::ViewObject& holder = ViewLayout::Place(screen, "boxs", {0, 0}, {1080, 1920});
     for (std::size_t i = 0; i < joining.boxs.size(); ++i) {
         Box& box = joining.boxs[i];
         const std::string name = "Box" + std::to_string(i);
-        ludo::ViewObject& object = Place(holder, name.c_str(), kBoxPositions[i], {280, 380});
+        ludo::ViewObject& object = ViewLayout::Place(holder, name.c_str(), kBoxPositions[i], {280, 380});
         object.AddComponent<ludo::Image>().sprite.name = "SeatBox";
         box.Box_Obj = object.GetHandle();
-        ludo::ViewObject& searching = Place(object, "Animation_Obj", {0, 0}, {280, 380});
+        ludo::ViewObject& searching = ViewLayout::Place(object, "Animation_Obj", {0, 0}, {280, 380});
         searching.AddComponent<ludo::Image>().sprite.name = "Searching";
         box.Animation_Obj = searching.GetHandle();
-        ludo::ViewObject& data = Place(object, "DataHolder_Obj", {0, 0}, {280, 380});
+        ludo::ViewObject& data = ViewLayout::Place(object, "DataHolder_Obj", {0, 0}, {280, 380});
         box.DataHolder_Obj = data.GetHandle();
-        box.Pic_Image =
-            ludo::MakeHandle(&Place(data, "Pic_Image", {0, 60}, {200, 200}).AddComponent<ludo::Image>());
-        box.Name_Text = Label(data, "Name_Text", {0, -90}, {280, 50}, 34, "--");
-        box.BetAmount_Text = Label(data, "BetAmount_Text", {0, -150}, {280, 50}, 30, "--");
+        box.Pic_Image = ludo::MakeHandle(
+            &ViewLayout::Place(data, "Pic_Image", {0, 60}, {200, 200}).AddComponent<ludo::Image>());
+        box.Name_Text = ViewLayout::Label(data, "Name_Text", {0, -90}, {280, 50}, 34, "--");
+        box.BetAmount_Text = ViewLayout::Label(data, "BetAmount_Text", {0, -150}, {280, 50}, 30, "--");
         data.SetActive(false);
         object.SetActive(false);
     }
-    joining.playerCount_Text = Label(screen, "playerCount_Text", {0, 60}, {300, 140}, 40);
-    joining.message_Text = Label(screen, "message_Text", {0, -700}, {1000, 80}, 36,
-                                 "Please wait while we find players for your table");
-    joining.timer_text = Label(screen, "timer_text", {0, -790}, {400, 80}, 44, "00:00");
+    joining.playerCount_Text = ViewLayout::Label(screen, "playerCount_Text", {0, 60}, {300, 140}, 40);
+    joining.message_Text = ViewLayout::Label(screen, "message_Text", {0, -700}, {1000, 80}, 36,
+                                             "Please wait while we find players for your table");
+    joining.timer_text = ViewLayout::Label(screen, "timer_text", {0, -790}, {400, 80}, 44, "00:00");
     joining.timer_text->Object().SetActive(false);
-    joining.BackBtn = MakeButton(screen, "BackBtn", {-440, 860}, "Back");
-    joining.ReferashBtn = MakeButton(screen, "ReferashBtn", {440, 860}, "Refresh");
+    joining.BackBtn = ViewLayout::MakeButton(screen, "BackBtn", {-440, 860}, {140, 140}, "Back");
+    joining.ReferashBtn = ViewLayout::MakeButton(screen, "ReferashBtn", {440, 860}, {140, 140}, "Refresh");
 
     ludo::ViewObject& beside = screen.Parent() != nullptr ? *screen.Parent() : screen;
-    ludo::ViewObject& container = Place(beside, "timerContainer_Obj", {0, 0}, {1080, 1920});
+    ludo::ViewObject& container = ViewLayout::Place(beside, "timerContainer_Obj", {0, 0}, {1080, 1920});
     container.SetActive(false);
     joining.timerContainer_Obj = container.GetHandle();
 

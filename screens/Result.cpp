@@ -5,6 +5,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
 #include "screens/ResultCell.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -117,33 +118,35 @@ void Result::Back() {
     }
 }
 
+Result::ResultColor Result::OwnRowColor() {
+    return {*ludo::Color::FromHex("#FFD54F"), *ludo::Color::FromHex("#3E2723"),
+            *ludo::Color::FromHex("#FFF8E1")};
+}
+
+Result::ResultColor Result::OtherRowColor() {
+    return {*ludo::Color::FromHex("#1E3A5F"), *ludo::Color::FromHex("#FFFFFF"),
+            *ludo::Color::FromHex("#5C7FA6")};
+}
+
 Result& Result::Build(ludo::ViewObject& panel) {
     panel.SetActive(false);
     panel.SetSize({1080, 1920});
     panel.AddComponent<ludo::Image>().sprite.name = "ResultBackground";
     auto& result = panel.AddComponent<Result>();
-    const auto place = [&panel](const char* name, ludo::Vec2 position, ludo::Vec2 size) -> ludo::ViewObject& {
-        ludo::ViewObject& child = panel.CreateChild(name);
-        child.SetLocalPosition({position.x, position.y, 0});
-        child.SetSize(size);
-        return child;
-    };
-    ludo::ViewObject& win = place("winObj", {0, 640}, {900, 360});
+    ludo::ViewObject& win = ViewLayout::Place(panel, "winObj", {0, 640}, {900, 360});
     win.AddComponent<ludo::Image>().sprite.name = "WinBanner";
     win.SetActive(false);
-    ludo::ViewObject& lose = place("looseObj", {0, 640}, {900, 360});
+    ludo::ViewObject& lose = ViewLayout::Place(panel, "looseObj", {0, 640}, {900, 360});
     lose.AddComponent<ludo::Image>().sprite.name = "LoseBanner";
     lose.SetActive(false);
     result.winObj = win.GetHandle();
     result.looseObj = lose.GetHandle();
-    result.container = place("container", {0, -40}, {960, 700}).GetHandle();
-    ludo::ViewObject& back = place("backBtn", {0, -700}, {520, 140});
+    result.container = ViewLayout::Place(panel, "container", {0, -40}, {960, 700}).GetHandle();
+    ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -700}, {520, 140});
     back.AddComponent<ludo::Image>().sprite.name = "BackToLobby";
     result.backBtn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
     result.cellTemplate = ResultCell::Template();
-    result.winResultColor = {*ludo::Color::FromHex("#FFD54F"), *ludo::Color::FromHex("#3E2723"),
-                             *ludo::Color::FromHex("#FFF8E1")};
-    result.looseResultColor = {*ludo::Color::FromHex("#1E3A5F"), *ludo::Color::FromHex("#FFFFFF"),
-                               *ludo::Color::FromHex("#5C7FA6")};
+    result.winResultColor = Result::OwnRowColor();
+    result.looseResultColor = Result::OtherRowColor();
     return result;
 }

@@ -43,6 +43,10 @@ class Result : public ludo::Behaviour {
     static std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>> InRankOrder(
         const std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>>& list);
 
+    // The layout's colours of the player's own row and of every other row.
+    static ResultColor OwnRowColor();
+    static ResultColor OtherRowColor();
+
     // Makes `panel` the result panel, laid out for a 1080 x 1920 portrait screen, with "winObj",
     // "looseObj", "container" and "backBtn" and the row template of ResultCell. The panel is left hidden.
     static Result& Build(ludo::ViewObject& panel);

@@ -8,6 +8,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -171,31 +172,11 @@ void Setting::Exit() {
 
 namespace {
 
-ludo::ViewObject& Place(ludo::ViewObject& parent, const char* name, ludo::Vec2 position, ludo::Vec2 size,
-                        const char* art = nullptr) {
-    ludo::ViewObject& child = parent.CreateChild(name);
-    child.SetLocalPosition({position.x, position.y, 0});
-    child.SetSize(size);
-    if (art != nullptr) {
-        child.AddComponent<ludo::Image>().sprite.name = art;
-    }
-    return child;
-}
-
-ludo::Handle<ludo::Button> MakeButton(ludo::ViewObject& parent, const char* name, ludo::Vec2 position,
-                                      ludo::Vec2 size, const char* art, const char* caption) {
-    ludo::ViewObject& object = Place(parent, name, position, size, art);
-    if (caption != nullptr) {
-        Place(object, "Text", {0, 0}, size).AddComponent<ludo::TextLabel>().text = caption;
-    }
-    return ludo::MakeHandle(&object.AddComponent<ludo::Button>());
-}
-
 ludo::Handle<ludo::Toggle> MakeToggle(ludo::ViewObject& parent, const char* name, ludo::Vec2 position,
                                       const char* caption) {
-    ludo::ViewObject& row = Place(parent, name, position, {760, 120});
-    Place(row, "Label", {-160, 0}, {420, 100}).AddComponent<ludo::TextLabel>().text = caption;
-    Place(row, "Switch", {260, 0}, {180, 90}, "Switch");
+    ludo::ViewObject& row = ViewLayout::Place(parent, name, position, {760, 120});
+    ViewLayout::Place(row, "Label", {-160, 0}, {420, 100}).AddComponent<ludo::TextLabel>().text = caption;
+    ViewLayout::Place(row, "Switch", {260, 0}, {180, 90}, "Switch");
     return ludo::MakeHandle(&row.AddComponent<ludo::Toggle>());
 }
 
@@ -206,17 +187,19 @@ Setting& Setting::Build(ludo::ViewObject& panel) {
     panel.SetSize({1080, 1920});
     panel.AddComponent<ludo::Image>().sprite.name = "SettingBackground";
     auto& setting = panel.AddComponent<Setting>();
-    ludo::ViewObject& box = Place(panel, "box", {0, 0}, {860, 900}, "SettingPanel");
-    Place(box, "Title", {0, 360}, {760, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
-    setting.backBtn = MakeButton(box, "backBtn", {360, 380}, {100, 100}, "Close", nullptr);
+    ludo::ViewObject& box = ViewLayout::Place(panel, "box", {0, 0}, {860, 900}, "SettingPanel");
+    ViewLayout::Place(box, "Title", {0, 360}, {760, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
+    setting.backBtn = ViewLayout::MakeButton(box, "backBtn", {360, 380}, {100, 100}, "Close", nullptr);
     setting.soundTG = MakeToggle(box, "soundTG", {0, 160}, "Sound");
     setting.vibrationsTG = MakeToggle(box, "vibrationsTG", {0, 0}, "Vibration");
-    setting.leaveGameBtn = MakeButton(box, "leaveGameBtn", {0, -260}, {520, 130}, "RedButton", "Leave Game");
-    ludo::ViewObject& leave = Place(panel, "leavePanel_Obj", {0, 0}, {860, 600}, "SettingPanel");
-    Place(leave, "Question", {0, 140}, {760, 200}).AddComponent<ludo::TextLabel>().text =
+    setting.leaveGameBtn =
+        ViewLayout::MakeButton(box, "leaveGameBtn", {0, -260}, {520, 130}, "RedButton", "Leave Game");
+    ludo::ViewObject& leave = ViewLayout::Place(panel, "leavePanel_Obj", {0, 0}, {860, 600}, "SettingPanel");
+    ViewLayout::Place(leave, "Question", {0, 140}, {760, 200}).AddComponent<ludo::TextLabel>().text =
         "Do you want to leave the game?";
-    setting.backToGameBtn = MakeButton(leave, "backToGameBtn", {-200, -160}, {340, 130}, "GreenButton", "No");
-    setting.exitBtn = MakeButton(leave, "exitBtn", {200, -160}, {340, 130}, "RedButton", "Yes");
+    setting.backToGameBtn =
+        ViewLayout::MakeButton(leave, "backToGameBtn", {-200, -160}, {340, 130}, "GreenButton", "No");
+    setting.exitBtn = ViewLayout::MakeButton(leave, "exitBtn", {200, -160}, {340, 130}, "RedButton", "Yes");
     leave.SetActive(false);
     setting.leavePanel_Obj = leave.GetHandle();
     return setting;

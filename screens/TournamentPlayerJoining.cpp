@@ -7,6 +7,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "protocol/GamePlayRequest.h"
 #include "screens/DilogBox.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -326,29 +327,6 @@ void TournamentPlayerJoining::Back() {
     }
 }
 
-namespace {
-
-ludo::ViewObject& Place(ludo::ViewObject& parent, const std::string& name, ludo::Vec2 position,
-                        ludo::Vec2 size, const char* art = nullptr) {
-    ludo::ViewObject& child = parent.CreateChild(name);
-    child.SetLocalPosition({position.x, position.y, 0});
-    child.SetSize(size);
-    if (art != nullptr) {
-        child.AddComponent<ludo::Image>().sprite.name = art;
-    }
-    return child;
-}
-
-ludo::Handle<ludo::TextLabel> Label(ludo::ViewObject& parent, const std::string& name, ludo::Vec2 position,
-                                    ludo::Vec2 size, float fontSize, const std::string& text = {}) {
-    auto& label = Place(parent, name, position, size).AddComponent<ludo::TextLabel>();
-    label.fontSize = fontSize;
-    label.text = text;
-    return ludo::MakeHandle(&label);
-}
-
-}  // namespace
-
 TournamentPlayerJoining& TournamentPlayerJoining::Build(ludo::ViewObject& screen) {
     const bool shown = screen.ActiveSelf();
     screen.SetActive(false);
@@ -356,10 +334,10 @@ TournamentPlayerJoining& TournamentPlayerJoining::Build(ludo::ViewObject& screen
     screen.AddComponent<ludo::Image>().sprite.name = "TournamentBackground";
     auto& joining = screen.AddComponent<TournamentPlayerJoining>();
 
-    ludo::ViewObject& waiting = Place(screen, "waiting_Obj", {0, 0}, {1080, 1920});
+    ludo::ViewObject& waiting = ViewLayout::Place(screen, "waiting_Obj", {0, 0}, {1080, 1920});
     joining.waiting_Obj = waiting.GetHandle();
     const auto slot = [&waiting](const std::string& name, ludo::Vec2 position) {
-        ludo::ViewObject& object = Place(waiting, name, position, {240, 300});
+        ludo::ViewObject& object = ViewLayout::Place(waiting, name, position, {240, 300});
         return ludo::MakeHandle(&TournamentPlayerJoiningCell::Build(object));
     };
     joining.chairs_1 = {slot("chairs_1_0", {-200, 450}), slot("chairs_1_1", {200, 450})};
@@ -372,28 +350,31 @@ TournamentPlayerJoining& TournamentPlayerJoining::Build(ludo::ViewObject& screen
     for (const auto& cell : joining.chairs_02) {
         cell->topCell = joining.chairs_1[1];
     }
-    Place(waiting, "Match1_Label", {0, 170}, {600, 60}).AddComponent<ludo::TextLabel>().text = "Match 1";
-    Place(waiting, "Final_Label", {0, 660}, {600, 60}).AddComponent<ludo::TextLabel>().text = "Final Match";
+    ViewLayout::Place(waiting, "Match1_Label", {0, 170}, {600, 60}).AddComponent<ludo::TextLabel>().text =
+        "Match 1";
+    ViewLayout::Place(waiting, "Final_Label", {0, 660}, {600, 60}).AddComponent<ludo::TextLabel>().text =
+        "Final Match";
 
-    joining.round_00_Objs = {Label(waiting, "round_00_Obj", {0, -400}, {900, 120}, 36,
-                                   "Waiting for players to join the tournament")
+    joining.round_00_Objs = {ViewLayout::Label(waiting, "round_00_Obj", {0, -400}, {900, 120}, 36,
+                                               "Waiting for players to join the tournament")
                                  ->Object()
                                  .GetHandle()};
     joining.round_01_Objs = {
-        Label(waiting, "round_01_Heading", {0, 780}, {900, 140}, 40)->Object().GetHandle(),
-        Label(waiting, "round_01_Notice", {0, -420}, {900, 140}, 30)->Object().GetHandle()};
-    joining.timer_text = Label(waiting, "timer_text", {0, -560}, {400, 80}, 44, "00:00");
+        ViewLayout::Label(waiting, "round_01_Heading", {0, 780}, {900, 140}, 40)->Object().GetHandle(),
+        ViewLayout::Label(waiting, "round_01_Notice", {0, -420}, {900, 140}, 30)->Object().GetHandle()};
+    joining.timer_text = ViewLayout::Label(waiting, "timer_text", {0, -560}, {400, 80}, 44, "00:00");
     joining.timer_text->Object().SetActive(false);
-    joining.playerCount_Text = Label(waiting, "playerCount_Text", {0, -660}, {400, 80}, 40);
-    ludo::ViewObject& back = Place(screen, "back_Btn", {-440, 860}, {140, 140}, "Back");
+    joining.playerCount_Text = ViewLayout::Label(waiting, "playerCount_Text", {0, -660}, {400, 80}, 40);
+    ludo::ViewObject& back = ViewLayout::Place(screen, "back_Btn", {-440, 860}, {140, 140}, "Back");
     joining.back_Btn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
 
-    ludo::ViewObject& panel = Place(screen, "countDown_Obj", {0, 0}, {1080, 1920});
+    ludo::ViewObject& panel = ViewLayout::Place(screen, "countDown_Obj", {0, 0}, {1080, 1920});
     DilogBox& dialog = DilogBox::Build(panel);
     ludo::ViewObject& box = *dialog.box;
-    auto* fill = Place(box, "slider_Img", {0, 0}, {360, 360}, "CountRing").GetComponent<ludo::Image>();
+    auto* fill =
+        ViewLayout::Place(box, "slider_Img", {0, 0}, {360, 360}, "CountRing").GetComponent<ludo::Image>();
     joining.slider_Img = ludo::MakeHandle(fill);
-    joining.slider_Text = Label(box, "slider_Text", {0, 0}, {200, 200}, 120, "3");
+    joining.slider_Text = ViewLayout::Label(box, "slider_Text", {0, 0}, {200, 200}, 120, "3");
     panel.SetActive(false);
     joining.countDown_Obj = panel.GetHandle();
 

@@ -8,6 +8,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -129,30 +130,23 @@ TournamentPlayerJoiningCell& TournamentPlayerJoiningCell::Build(ludo::ViewObject
     slot.SetActive(false);
     slot.SetSize({240, 300});
     auto& cell = slot.AddComponent<TournamentPlayerJoiningCell>();
-    const auto place = [](ludo::ViewObject& parent, const char* name, ludo::Vec2 position, ludo::Vec2 size,
-                          const char* art) -> ludo::ViewObject& {
-        ludo::ViewObject& child = parent.CreateChild(name);
-        child.SetLocalPosition({position.x, position.y, 0});
-        child.SetSize(size);
-        if (art != nullptr) {
-            child.AddComponent<ludo::Image>().sprite.name = art;
-        }
-        return child;
-    };
-    cell.outline_TR = place(slot, "outline_TR", {0, 40}, {220, 220}, "OutlineRing").GetHandle();
-    ludo::ViewObject& main = place(slot, "main_Obj", {0, 0}, {240, 300}, nullptr);
+    cell.outline_TR = ViewLayout::Place(slot, "outline_TR", {0, 40}, {220, 220}, "OutlineRing").GetHandle();
+    ludo::ViewObject& main = ViewLayout::Place(slot, "main_Obj", {0, 0}, {240, 300});
     cell.main_Obj = main.GetHandle();
     cell.profile_Img = ludo::MakeHandle(
-        &place(main, "profile_Img", {0, 40}, {180, 180}, nullptr).AddComponent<ludo::Image>());
+        &ViewLayout::Place(main, "profile_Img", {0, 40}, {180, 180}).AddComponent<ludo::Image>());
     cell.name_Text = ludo::MakeHandle(
-        &place(main, "name_Text", {0, -90}, {240, 50}, nullptr).AddComponent<ludo::TextLabel>());
+        &ViewLayout::Place(main, "name_Text", {0, -90}, {240, 50}).AddComponent<ludo::TextLabel>());
     cell.money_Text = ludo::MakeHandle(
-        &place(main, "money_Text", {0, -135}, {240, 40}, nullptr).AddComponent<ludo::TextLabel>());
-    cell.qualified_Obj = place(main, "qualified_Obj", {80, 120}, {70, 70}, "Qualified").GetHandle();
-    cell.eliminated_Obj = place(main, "eliminated_Obj", {80, 120}, {70, 70}, "Eliminated").GetHandle();
-    cell.blocked_Obj = place(main, "blocked_Obj", {0, 40}, {180, 180}, "CrossOut").GetHandle();
-    cell.searching_Obj = place(slot, "searching_Obj", {0, 40}, {180, 180}, "Searching").GetHandle();
-    ludo::ViewObject& preview = place(slot, "preview_Btn", {0, -40}, {120, 60}, "Watch");
+        &ViewLayout::Place(main, "money_Text", {0, -135}, {240, 40}).AddComponent<ludo::TextLabel>());
+    cell.qualified_Obj =
+        ViewLayout::Place(main, "qualified_Obj", {80, 120}, {70, 70}, "Qualified").GetHandle();
+    cell.eliminated_Obj =
+        ViewLayout::Place(main, "eliminated_Obj", {80, 120}, {70, 70}, "Eliminated").GetHandle();
+    cell.blocked_Obj = ViewLayout::Place(main, "blocked_Obj", {0, 40}, {180, 180}, "CrossOut").GetHandle();
+    cell.searching_Obj =
+        ViewLayout::Place(slot, "searching_Obj", {0, 40}, {180, 180}, "Searching").GetHandle();
+    ludo::ViewObject& preview = ViewLayout::Place(slot, "preview_Btn", {0, -40}, {120, 60}, "Watch");
     cell.preview_Btn = ludo::MakeHandle(&preview.AddComponent<ludo::Button>());
     cell.qualified_Obj->SetActive(false);
     cell.eliminated_Obj->SetActive(false);

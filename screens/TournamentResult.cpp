@@ -9,6 +9,7 @@
 #include "platform/engine/TextLabel.h"
 #include "protocol/GamePlayRequest.h"
 #include "screens/ResultCell.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -239,41 +240,27 @@ TournamentResult& TournamentResult::Build(ludo::ViewObject& panel) {
     panel.SetSize({1080, 1920});
     panel.AddComponent<ludo::Image>().sprite.name = "ResultBackground";
     auto& result = panel.AddComponent<TournamentResult>();
-    const auto place = [](ludo::ViewObject& parent, const std::string& name, ludo::Vec2 position,
-                          ludo::Vec2 size, const char* art) -> ludo::ViewObject& {
-        ludo::ViewObject& child = parent.CreateChild(name);
-        child.SetLocalPosition({position.x, position.y, 0});
-        child.SetSize(size);
-        if (art != nullptr) {
-            child.AddComponent<ludo::Image>().sprite.name = art;
-        }
-        return child;
-    };
-    const auto button = [&place](ludo::ViewObject& parent, const char* name, ludo::Vec2 position,
-                                 const char* caption) {
-        ludo::ViewObject& object = place(parent, name, position, {560, 130}, "Button");
-        place(object, "Text", {0, 0}, {520, 110}, nullptr).AddComponent<ludo::TextLabel>().text = caption;
-        return ludo::MakeHandle(&object.AddComponent<ludo::Button>());
-    };
-    result.winObj = place(panel, "winObj", {0, 640}, {900, 360}, "TournamentWon").GetHandle();
-    result.looseObj = place(panel, "looseObj", {0, 640}, {900, 360}, "TournamentLost").GetHandle();
-    result.normalObj = place(panel, "normalObj", {0, 640}, {900, 360}, "MatchOver").GetHandle();
-    result.roundWinObj = place(panel, "roundWinObj", {0, 200}, {900, 500}, "Qualified").GetHandle();
-    ludo::ViewObject& effects = place(panel, "particals", {0, 0}, {1080, 1920}, nullptr);
+    result.winObj = ViewLayout::Place(panel, "winObj", {0, 640}, {900, 360}, "TournamentWon").GetHandle();
+    result.looseObj =
+        ViewLayout::Place(panel, "looseObj", {0, 640}, {900, 360}, "TournamentLost").GetHandle();
+    result.normalObj = ViewLayout::Place(panel, "normalObj", {0, 640}, {900, 360}, "MatchOver").GetHandle();
+    result.roundWinObj =
+        ViewLayout::Place(panel, "roundWinObj", {0, 200}, {900, 500}, "Qualified").GetHandle();
+    ludo::ViewObject& effects = ViewLayout::Place(panel, "particals", {0, 0}, {1080, 1920});
     for (int i = 0; i < 3; ++i) {
-        result.particals.push_back(place(effects, "Partical" + std::to_string(i), {-300.0f + 300.0f * i, 500},
-                                         {300, 300}, "Confetti")
+        result.particals.push_back(ViewLayout::Place(effects, "Partical" + std::to_string(i),
+                                                     {-300.0f + 300.0f * i, 500}, {300, 300}, "Confetti")
                                        .GetHandle());
     }
-    ludo::ViewObject& list = place(panel, "body", {0, -100}, {1080, 1200}, nullptr);
+    ludo::ViewObject& list = ViewLayout::Place(panel, "body", {0, -100}, {1080, 1200});
     result.body = list.GetHandle();
-    result.container = place(list, "container", {0, 150}, {960, 700}, nullptr).GetHandle();
-    result.backToLobby_Btn = button(list, "backToLobby_Btn", {0, -450}, "Back To Lobby");
-    result.backToTournament_Btn = button(panel, "backToTournament_Btn", {0, -800}, "Watch Tournament");
+    result.container = ViewLayout::Place(list, "container", {0, 150}, {960, 700}).GetHandle();
+    result.backToLobby_Btn =
+        ViewLayout::MakeButton(list, "backToLobby_Btn", {0, -450}, {560, 130}, "Button", "Back To Lobby");
+    result.backToTournament_Btn = ViewLayout::MakeButton(panel, "backToTournament_Btn", {0, -800}, {560, 130},
+                                                         "Button", "Watch Tournament");
     result.cellTemplate = ResultCell::Template();
-    result.winResultColor = {*ludo::Color::FromHex("#FFD54F"), *ludo::Color::FromHex("#3E2723"),
-                             *ludo::Color::FromHex("#FFF8E1")};
-    result.looseResultColor = {*ludo::Color::FromHex("#1E3A5F"), *ludo::Color::FromHex("#FFFFFF"),
-                               *ludo::Color::FromHex("#5C7FA6")};
+    result.winResultColor = Result::OwnRowColor();
+    result.looseResultColor = Result::OtherRowColor();
     return result;
 }
