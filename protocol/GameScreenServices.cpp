@@ -7,6 +7,8 @@
 #include "board/Alert.h"
 #include "board/AlertMessaging.h"
 #include "device/TzSoundManager.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferenceStore.h"
 
 namespace {
 
@@ -55,6 +57,16 @@ GameScreenServices GameScreenServices::ForApp(ludo::Handle<ludo::ViewObject> mes
     services.Spinner_sound = [](bool play) {
         if (TzSoundManager::Instance != nullptr) {
             TzSoundManager::Instance->Spinner_sound(play);
+        }
+    };
+    services.DestoryScreenShot = [] {
+        if (GameManager::Instance != nullptr) {
+            GameManager::Instance->DestoryScreenShot();
+        }
+    };
+    services.ClearPreferences = [] {
+        if (const auto& preferences = ludo::PlatformServices::Current().preferences) {
+            preferences->DeleteAll();
         }
     };
     services.Host = [] { return TzConstants::HostDeatils::Host; };
