@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/engine/Picture.h"
-
 namespace ludo {
 
-// Captures what is on the screen at this moment into a picture: the game freezes its last frame under an
-// overlay while the lobby scene takes its place. The renderer of a shell fills it; without a renderer
-// there is nothing to capture.
+struct Picture;
+
+// Captures what the screen shows right now into a picture, for the overlay that freezes the last frame
+// while the app changes scene. Called on the main loop after the frame has been laid out.
 class ScreenCapture {
   public:
     virtual ~ScreenCapture() = default;
-
-    // Fills `out` with the current screen and returns true; returns false (leaving `out` as it was)
-    // when nothing could be captured.
+    // Fills `out` with the screen's pixels; false (and `out` untouched) when no picture can be had.
     virtual bool Capture(Picture& out) = 0;
 };
 

@@ -4,10 +4,10 @@ namespace ludo {
 
 bool HeadlessScreenCapture::Capture(Picture& out) {
     ++captures_;
-    if (fail || picture.Empty()) {
+    if (!picture_) {
         return false;
     }
-    out = picture;
+    out = *picture_;
     return true;
 }
 

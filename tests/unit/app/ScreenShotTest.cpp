@@ -21,7 +21,8 @@ class ScreenShotTest : public ludo::testing::EngineTest {
 };
 
 TEST_F(ScreenShotTest, TheOverlayShowsTheFrameCapturedAtItsEndOverTheWholeScreen) {
-    capture->picture = {2, 1, {1, 2, 3, 255, 4, 5, 6, 255}};
+    const ludo::Picture frame{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}};
+    capture->SetPicture(frame);
     auto& container = Root("Obj_Container");
     root.Obj_Container = container.GetHandle();
     root.StartRoutine(root.ShowScreenShot());
@@ -33,7 +34,7 @@ TEST_F(ScreenShotTest, TheOverlayShowsTheFrameCapturedAtItsEndOverTheWholeScreen
     const auto* image = Overlay()->GetComponent<ludo::Image>();
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->sprite.picture);
-    EXPECT_EQ(image->sprite.picture->rgba, capture->picture.rgba);
+    EXPECT_EQ(image->sprite.picture->rgba, frame.rgba);
     EXPECT_EQ(Overlay()->Size(), loop.ScreenSize());
 
     // A second overlay replaces the first; the destroy removes it.
@@ -49,7 +50,7 @@ TEST_F(ScreenShotTest, TheOverlayShowsTheFrameCapturedAtItsEndOverTheWholeScreen
 }
 
 TEST_F(ScreenShotTest, AFailedCaptureLeavesNoOverlay) {
-    capture->fail = true;
+    capture->ClearPicture();
     root.StartRoutine(root.ShowScreenShot());
     Steps(2);
     EXPECT_EQ(Overlay(), nullptr);
