@@ -202,29 +202,22 @@ void TournamentPlayerJoining::TournamentStart(const std::shared_ptr<TournamentDe
 }
 
 void TournamentPlayerJoining::ShowRoundData(const std::shared_ptr<TournamentDetail>& tournamentDetail) {
-    const bool staged =
-        tournamentDetail && (tournamentDetail->rounds.size() == 1 || tournamentDetail->rounds.size() == 2);
-    if (!tournamentDetail || tournamentDetail->rounds.empty()) {
-        for (const auto& object : round_00_Objs) {
-            Show(object, true);
-        }
-        for (const auto& object : round_01_Objs) {
-            Show(object, false);
-        }
+    const std::size_t stages = tournamentDetail ? tournamentDetail->rounds.size() : 0;
+    // A bracket of more stages than this tournament has is not one this screen can show.
+    if (stages > 2) {
         return;
     }
-    if (!staged) {
-        return;
-    }
-    isTimeStart = false;
-    if (ludo::TextLabel* label = timer_text.Get()) {
-        label->Object().SetActive(false);
+    if (stages > 0) {
+        isTimeStart = false;
+        if (ludo::TextLabel* label = timer_text.Get()) {
+            label->Object().SetActive(false);
+        }
     }
     for (const auto& object : round_00_Objs) {
-        Show(object, false);
+        Show(object, stages == 0);
     }
     for (const auto& object : round_01_Objs) {
-        Show(object, true);
+        Show(object, stages > 0);
     }
 }
 
