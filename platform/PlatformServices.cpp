@@ -3,6 +3,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/KeyInput.h"
 #include "platform/KeyStore.h"
+#include "platform/PreferenceStore.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenPolicy.h"
 #include "platform/Toast.h"
