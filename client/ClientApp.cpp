@@ -75,7 +75,15 @@ bool ClientApp::Prepare(std::string& error) {
             error = "cannot write the trace to " + options_.traceFile;
             return false;
         }
-        ludo::RunObserver::SetCurrent(&trace_);
+        observers_.Add(trace_);
+    }
+    if (options_.progress) {
+        progress_ =
+            std::make_unique<GameProgress>([](const std::string& line) { std::cout << line << std::endl; });
+        observers_.Add(*progress_);
+    }
+    if (!observers_.Empty()) {
+        ludo::RunObserver::SetCurrent(&observers_);
     }
     ludo::Log::SetDebug(options_.debug);
     if (!options_.dataDir.empty()) {
@@ -154,19 +162,36 @@ bool ClientApp::OpenFirstScene(std::string& error) {
     return AppRoot::Launch(loop_, settings, error);
 }
 
-bool ClientApp::ShouldStop() const {
+bool ClientApp::KeepRunning() {
     if (quitAsked_ || loop_.QuitRequested()) {
+        return false;
+    }
+    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
+        return false;
+    }
+    if (!progress_) {
         return true;
     }
-    return options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter;
+    if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {
+        boardShotTaken_ = true;
+        std::string error;
+        if (!WriteScreenshot(options_.boardScreenshotFile, error)) {
+            std::cerr << "ludo-client: " << error << '\n';
+        }
+    }
+    if (progress_->Finished() && resultSeenAt_ < 0) {
+        resultSeenAt_ = clock_.Now();
+    }
+    // The result screen stays up a moment, so that the screenshot at the end shows it.
+    return resultSeenAt_ < 0 || clock_.Now() - resultSeenAt_ < 5;
 }
 
 void ClientApp::RunLoop() {
     if (window_) {
-        window_->RunUntil([this] { return ShouldStop(); }, std::chrono::hours(24 * 365));
+        window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
         return;
     }
-    loop_.Run([this] { return !ShouldStop(); });
+    loop_.Run([this] { return KeepRunning(); });
 }
 
 bool ClientApp::WriteScreenshot(const std::string& file, std::string& error) {

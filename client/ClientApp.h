@@ -4,6 +4,8 @@
 #include <string>
 
 #include "client/ClientOptions.h"
+#include "client/GameProgress.h"
+#include "client/ObserverList.h"
 #include "client/Trace.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SteadyClock.h"
@@ -37,12 +39,17 @@ class ClientApp {
     void RunLoop();
     void OnControl(const std::string& line);
     bool WriteScreenshot(const std::string& file, std::string& error);
-    bool ShouldStop() const;
+    // Called once a frame: the checks of a run that plays by itself, and whether to go on.
+    bool KeepRunning();
 
     ClientOptions options_;
     ludo::SteadyClock clock_;
     ludo::FrameLoop loop_{clock_};
     Trace trace_;
+    ObserverList observers_;
+    std::unique_ptr<GameProgress> progress_;
+    bool boardShotTaken_ = false;
+    double resultSeenAt_ = -1;
     std::unique_ptr<ludo::ViewRenderer> renderer_;
     std::unique_ptr<ludo::DesktopWindow> window_;
     std::unique_ptr<ControlChannel> control_;
