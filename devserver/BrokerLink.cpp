@@ -59,6 +59,14 @@ void BrokerLink::Open(const AmqpSettings& settings, const std::string& exchange,
     });
 }
 
+void BrokerLink::Close(std::function<void()> done) {
+    client_.Close([done = std::move(done)](const AmqpResult&) {
+        if (done) {
+            done();
+        }
+    });
+}
+
 void BrokerLink::Send(const std::string& routingKey, std::string json) {
     CompressAndDecomperassion::Compressed body = CompressAndDecomperassion::Compress(json);
     if (!body.ok) {

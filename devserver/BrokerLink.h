@@ -40,6 +40,8 @@ class BrokerLink : public MessageSink {
     // the loop.
     void Open(const AmqpSettings& settings, const std::string& exchange,
               std::function<void(const AmqpResult&)> done);
+    // Closes the session and stops its recovery; `done` runs on the loop.
+    void Close(std::function<void()> done);
     // Called on the loop by the game server.
     void Send(const std::string& routingKey, std::string json) override;
 
