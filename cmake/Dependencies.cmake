@@ -13,6 +13,7 @@ find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(RABBITMQ REQUIRED IMPORTED_TARGET librabbitmq)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
@@ -30,7 +31,7 @@ add_library(ludo_deps INTERFACE)
 add_library(ludo::deps ALIAS ludo_deps)
 target_link_libraries(ludo_deps INTERFACE
   Threads::Threads OpenSSL::SSL OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
-  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::UUID
+  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::MICROHTTPD PkgConfig::LIBZIP PkgConfig::UUID
   PkgConfig::LIBSECRET)
 target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
 
