@@ -13,9 +13,10 @@
 #include <string>
 
 #include "platform/net/AmqpClient.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PostQueuePump.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace ludo {
 namespace {
@@ -24,6 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing::ChildProcess;
 
 std::string Slurp(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -34,82 +36,10 @@ std::string Slurp(const fs::path& path) {
 
 // The built ludo-wire as a child process: standard input from a file, standard output through a pipe
 // that the test reads line by line, standard error into a file.
-class WireProcess {
+class WireProcess : public ChildProcess {
   public:
-    WireProcess(const std::vector<std::string>& args, const fs::path& input, const fs::path& errors) {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        std::string program = (fs::path(LUDO_BINARY_DIR) / "tools" / "ludo-wire").string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            int in = open(input.c_str(), O_RDONLY);
-            int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& arg : args) {
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = out[0];
-    }
-    ~WireProcess() {
-        if (pid_ > 0 && status_ < 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-
-    // The next line of standard output, without its line break, or nothing after `timeout`.
-    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 10s) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (auto end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd fd{out_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-                return std::nullopt;
-            }
-            char chunk[4096];
-            ssize_t got = read(out_, chunk, sizeof chunk);
-            if (got <= 0) {
-                return std::nullopt;
-            }
-            buffer_.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    void Signal(int signal) { kill(pid_, signal); }
-    // The exit status, or -1 when the program did not end normally within `timeout`.
-    int Wait(std::chrono::milliseconds timeout = 15s) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (status_ < 0 && std::chrono::steady_clock::now() < deadline) {
-            int raw = 0;
-            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-                break;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return status_;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int status_ = -1;
-    std::string buffer_;
+    WireProcess(const std::vector<std::string>& args, const fs::path& input, const fs::path& errors)
+        : ChildProcess({fs::path(LUDO_BINARY_DIR) / "tools" / "ludo-wire", args, input, errors, {}}) {}
 };
 
 class LudoWireBrokerTest : public ::testing::Test {
