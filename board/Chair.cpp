@@ -109,7 +109,7 @@ void Chair::SetData(bool seatTaken, bool turn, bool tokenTurn, bool tokenPlay, T
     const std::int32_t used = isSeatTaken ? data->autoPlayCount : 3;
     for (std::size_t i = 0; i < skip_Tgs.size(); ++i) {
         if (ludo::Toggle* life = skip_Tgs[i].Get()) {
-            life->SetIsOn(static_cast<std::int32_t>(i) >= used, false);
+            life->SetIsOn(static_cast<std::int32_t>(i) >= used);
         }
     }
     for (const auto& handle : token) {

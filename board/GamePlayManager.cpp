@@ -59,6 +59,11 @@ void GamePlayManager::Awake() {
     if (ludo::Button* button = Referash_Btn.Get()) {
         button->AddListener([this] { Refresh(); });
     }
+}
+
+// The rest waits for the first frame, when the whole screen is awake: the network icon can only start its
+// probe once its object is active.
+void GamePlayManager::Start() {
     const GameManager* root = GameManager::Instance;
     const GameManager::GameInfo_Response* launch = root != nullptr ? root->gameInfo_responnse.get() : nullptr;
     const bool classic = launch == nullptr || launch->gameType != "NoLimit";

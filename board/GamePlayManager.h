@@ -56,6 +56,7 @@ class GamePlayManager : public ludo::Behaviour {
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
     void SetTheColorInTable(std::int32_t index);
