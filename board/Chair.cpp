@@ -1,6 +1,6 @@
 #include "board/Chair.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "app/GameManager.h"
 #include "board/BoardPalette.h"
@@ -418,10 +418,11 @@ ludo::Routine Chair::TimerStart02(std::int32_t T) {
     return RunTimer(T, &Chair::isSlider02);
 }
 
+// The last unit's quarter steps go past the total; the ring stays full.
 void Chair::SetFill(float amount) {
     for (const auto* ring : {&slider_Image, &main_slider_Image}) {
         if (ludo::Image* image = ring->Get()) {
-            image->fillAmount = amount;
+            image->fillAmount = std::min(amount, 1.0f);
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,42 @@ namespace scenes_test {
 using Model = RequestResponseModel;
 using Token = Quorvel::Tournament_Ludo::Token;
 using protocol_test::RecordingSession;
+
+// One server chair of a crafted table state. Server chairs 0 to 3 seat "p-a", "p-b", the local player
+// "p-me" and "p-d", so board seat k shows chair (2 + k) % 4.
+struct SeatState {
+    std::string status = "Active";
+    std::vector<int> tokens = {-1, -1, -1, -1};
+    int score = 0;
+    int autoPlay = 0;
+    // A JSON array of the coming dice values, or empty for none.
+    std::string strategy;
+    // Empty: the chair's usual player.
+    std::optional<std::string> playerId;
+};
+// The turn of a crafted table detail.
+struct Turn {
+    int dice = 0;
+    int counter = 0;
+    int countDown = 10;
+    int first = -1;
+    int last = -1;
+    std::string config = R"("turnTime":10,"limit":"TurnLimit","limitValue":20,"totalNumberOfWinners":1)";
+};
+
+inline SeatState Sitting(const std::string& status, std::vector<int> tokens, int score = 0) {
+    SeatState seat;
+    seat.status = status;
+    seat.tokens = std::move(tokens);
+    seat.score = score;
+    return seat;
+}
+
+inline Turn WithDice(int dice) {
+    Turn turn;
+    turn.dice = dice;
+    return turn;
+}
 
 // The result panel's part that the board calls, recording each call.
 class RecordingResult : public GameResultScreen {
@@ -153,7 +191,80 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
         return button != nullptr && button->Click();
     }
 
+    using Chairs = std::array<SeatState, 4>;
+
+    static int BoardSeatOf(int chair) { return (chair + 2) % 4; }
+    static std::string UsualPlayer(int chair) {
+        static const char* ids[] = {"p-a", "p-b", "p-me", "p-d"};
+        return ids[chair];
+    }
+    static std::string ChairJson(int index, const SeatState& seat, bool withTokens) {
+        std::string tokens;
+        for (std::size_t i = 0; i < seat.tokens.size(); ++i) {
+            tokens += (i > 0 ? "," : "") + std::string(R"({"tokenIndex":)") + std::to_string(i) +
+                      R"(,"tokenPosition":)" + std::to_string(seat.tokens[i]) + R"(,"tokenScore":)" +
+                      std::to_string(seat.tokens[i] > 0 ? seat.tokens[i] : 0) + "}";
+        }
+        const std::string id = seat.playerId.value_or(UsualPlayer(index));
+        return R"({"index":)" + std::to_string(index) + R"(,"countScore":)" + std::to_string(seat.score) +
+               R"(,"autoPlayCount":)" + std::to_string(seat.autoPlay) + R"(,"playerStatus":")" + seat.status +
+               R"(","playerModel":{"playerId":")" + id + R"(","userName":"user_)" + id +
+               R"(","playerName":"Player )" + id + R"("})" +
+               (withTokens ? R"(,"tokenList":[)" + tokens + "]" : "") +
+               (seat.strategy.empty() ? "" : R"(,"preDefinedStrategyDiceMoves":)" + seat.strategy) + "}";
+    }
+    static std::string ChairsJson(const Chairs& chairs, bool withTokens = true) {
+        std::string out = "[";
+        for (int i = 0; i < 4; ++i) {
+            out += (i > 0 ? "," : "") + ChairJson(i, chairs[static_cast<std::size_t>(i)], withTokens);
+        }
+        return out + "]";
+    }
+    // A message for table "table-1"; `table` is the body of its tableModel, `packet` more of responsePacket.
+    std::string Message(const std::string& action, const std::string& table, const std::string& packet = "") {
+        stamp_ += 10;
+        return R"({"errorCode":0,"success":true,"timeStamp":)" + std::to_string(stamp_) + R"(,"action":")" +
+               action + R"(","responsePacket":{"tableId":"table-1")" + (packet.empty() ? "" : "," + packet) +
+               R"(,"tableModel":{)" + table + "}}}";
+    }
+    // A table detail of a game in its turns: the screen rebuilds the whole board from it and ends with
+    // the turn handler of the chair on turn.
+    std::string Detail(const Chairs& chairs, const Turn& turn = Turn()) {
+        return Message("TableDetail",
+                       R"("tableStatus":"Turn","gameSessionId":"S-1","gamePoolPrize":100,"diceNumber":)" +
+                           std::to_string(turn.dice) + R"(,"tableConfig":{)" + turn.config +
+                           R"(},"tableTurnTimer":{"counter":)" + std::to_string(turn.counter) +
+                           R"(,"countDown":)" + std::to_string(turn.countDown) + R"(},"firstToActChairId":)" +
+                           std::to_string(turn.first) + R"(,"lastToActChairId":)" +
+                           std::to_string(turn.last) + R"(,"chairs":)" + ChairsJson(chairs));
+    }
+    // The table detail, taken in and played to the end of its handlers.
+    void ShowDetail(const Chairs& chairs, const Turn& turn = Turn()) {
+        Receive(Detail(chairs, turn));
+        StepFor(0.4);
+    }
+    // A turn message of `action` merged into the state, with the chairs' statuses.
+    std::string TurnMessage(const std::string& action, const Chairs& chairs, int dice = 0,
+                            const std::string& more = "") {
+        return Message(
+            action,
+            R"("tableStatus":"Turn","diceNumber":)" + std::to_string(dice) +
+                R"(,"tableConfig":{"limitValue":20},"tableTurnTimer":{"counter":0,"countDown":10},"chairs":)" +
+                ChairsJson(chairs, action == "DiceTurn") + more);
+    }
+    static std::string Move(int chair, int token, int from, int to, int score) {
+        return R"({"chairIndex":)" + std::to_string(chair) + R"(,"tokenIndex":)" + std::to_string(token) +
+               R"(,"tokenLastPosition":)" + std::to_string(from) + R"(,"tokenScore":)" +
+               std::to_string(score) + R"(,"tokenPosition":)" + std::to_string(to) + "}";
+    }
+    std::string TokenPlayed(const Chairs& chairs, const std::string& moves) {
+        return TurnMessage("TokenPlayed", chairs, 0, R"(,"tokenMovements":[)" + moves + "]");
+    }
+
     std::function<void()> pendingClose;
+
+  private:
+    long long stamp_ = 5000;
 };
 
 }  // namespace scenes_test
