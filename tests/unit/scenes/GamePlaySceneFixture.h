@@ -88,7 +88,8 @@ class RecordingResult : public GameResultScreen {
 class GamePlaySceneTest : public ludo::testing::EngineTest {
   protected:
     GameManager& root = Root("GameManager").AddComponent<GameManager>();
-    ludo::testing::HeadlessSounds sounds{root, Root("Sounds")};
+    ludo::ViewObject* soundsObject = &Root("Sounds");
+    ludo::testing::HeadlessSounds sounds{root, *soundsObject};
     std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
     std::shared_ptr<RecordingResult> result = std::make_shared<RecordingResult>();
     ludo::ViewObject* canvas = nullptr;
@@ -112,6 +113,9 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
         root.gameInfo_responnse = launch;
         root.tempLoginResponse->playerId = "p-me";
         result->loop = &loop;
+        // The app's root and its sound manager survive scene changes, as the app's do.
+        loop.Scenes().DontDestroyOnLoad(root.Object());
+        loop.Scenes().DontDestroyOnLoad(*soundsObject);
     }
 
     GamePlayScene::Options Options() {
@@ -141,6 +145,15 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
         session->CompleteSubscriptions();
         Step();
         sounds.Clear();
+    }
+
+    // Builds the screen again, as a reload does, after the old one has gone.
+    void Reopen(const std::string& tokenColor = "GREEN") {
+        if (canvas != nullptr) {
+            canvas->Destroy();
+            Step();
+        }
+        OpenScreen(tokenColor);
     }
 
     void Deliver(const std::string& text) {
