@@ -293,13 +293,13 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
         &Label(Child(effect, "homeEffect_Text", {}, {300, 120}), 96, Palette(BoardPalette::kGold)));
     effect.SetActive(false);
 
-    ludo::ViewObject& strip = Child(root, "diceNumberHandeler", Layout::kStrategyStrip, {420, 96});
+    ludo::ViewObject& strip = Child(root, "diceNumberHandeler", Layout::kStrategyStrip, {380, 96});
     DiceNumberHandeler& dice = DiceNumberHandeler::Build(strip);
     Picture(strip, "strip_panel");
     ludo::ViewObject& first = dice.startNumberCell->Object();
-    first.SetLocalPosition({-160, 0, 0});
+    first.SetLocalPosition({-130, 0, 0});
     first.SetSize({80, 80});
-    dice.parent->SetLocalPosition({50, 0, 0});
+    dice.parent->SetLocalPosition({60, 0, 0});
     gamePlay.diceNumberHandeler = ludo::MakeHandle(&dice);
 
     ludo::ViewObject& result = Child(root, "result_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});

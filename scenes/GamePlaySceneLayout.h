@@ -32,7 +32,7 @@ class GamePlaySceneLayout {
     static constexpr ludo::Vec3 kMainDice{0, -780, 0};
     static constexpr float kMainDiceSize = 150;
     static constexpr ludo::Vec3 kMainTimerBar{0, -890, 0};
-    static constexpr ludo::Vec3 kStrategyStrip{250, -780, 0};
+    static constexpr ludo::Vec3 kStrategyStrip{310, -780, 0};
 
     // The top of the screen: the buttons, the prize lines and the mode counter.
     static constexpr float kTopBarY = 918;

@@ -119,7 +119,7 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
 
     ludo::ViewObject& tab = Child(seat, "firstAndLast_Obj", {textX, -Layout::kSeatHeight / 2, 0}, {230, 44});
     Picture(tab, "mover_tab");
-    Label(Child(tab, "Text", {}, {230, 44}), 24, ludo::Color{1, 1, 1, 1});
+    Label(Child(tab, "Text", {}, {230, 44}), 22, ludo::Color{1, 1, 1, 1});
     tab.SetActive(false);
     chair.firstAndLast_Obj = tab.GetHandle();
 
