@@ -90,10 +90,10 @@ void Chair::SetData(bool seatTaken, bool turn, bool tokenTurn, bool tokenPlay, T
     chairIndex = data->index;
     SetShown(KnockOut_Obj, isKnockOut);
     if (isKnockOut) {
-        if (ludo::TextLabel* label = ScoreText.Get()) {
-            label->text = "0";
-        }
         Score = 0;
+        if (ludo::TextLabel* label = ScoreText.Get()) {
+            label->text = std::to_string(Score);
+        }
     }
     if (const Model::PlayerModel* player = PlayerOf(data.get()); player != nullptr && Get_Profile_Image) {
         Get_Profile_Image(player->avatar, img);

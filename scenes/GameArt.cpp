@@ -43,6 +43,14 @@ std::string Open(double width, double height) {
            R"(" viewBox="0 0 )" + N(width) + " " + N(height) + R"(">)" + "\n";
 }
 
+// Appends one point of a path's data: its command letter and its coordinates.
+void Point(std::string& d, char command, double x, double y) {
+    d += command;
+    d += N(x);
+    d += ',';
+    d += N(y);
+}
+
 std::string Close() {
     return "</svg>\n";
 }
@@ -127,18 +135,20 @@ std::string StarPath(double cx, double cy, double outer, double inner, int point
     for (int i = 0; i < points * 2; ++i) {
         const double r = i % 2 == 0 ? outer : inner;
         const double a = (turn + i * 180.0 / points) * kPi / 180;
-        d += (i == 0 ? "M" : "L") + N(cx + r * std::cos(a)) + "," + N(cy + r * std::sin(a));
+        Point(d, i == 0 ? 'M' : 'L', cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return d + "Z";
 }
 
 std::string HeartPath(double cx, double cy, double size) {
     const double s = size / 100;
-    const auto P = [&](double x, double y) { return N(cx + (x - 50) * s) + "," + N(cy + (y - 50) * s); };
-    return "M" + P(50, 88) + "C" + P(20, 66) + " " + P(4, 48) + " " + P(4, 32) + "C" + P(4, 16) + " " +
-           P(16, 6) + " " + P(30, 6) + "C" + P(40, 6) + " " + P(47, 12) + " " + P(50, 19) + "C" + P(53, 12) +
-           " " + P(60, 6) + " " + P(70, 6) + "C" + P(84, 6) + " " + P(96, 16) + " " + P(96, 32) + "C" +
-           P(96, 48) + " " + P(80, 66) + " " + P(50, 88) + "Z";
+    const auto P = [&](double x, double y) {
+        return N(cx + (x - 50) * s) + std::string(",") + N(cy + (y - 50) * s);
+    };
+    return std::string("M") + P(50, 88) + "C" + P(20, 66) + " " + P(4, 48) + " " + P(4, 32) + "C" + P(4, 16) +
+           " " + P(16, 6) + " " + P(30, 6) + "C" + P(40, 6) + " " + P(47, 12) + " " + P(50, 19) + "C" +
+           P(53, 12) + " " + P(60, 6) + " " + P(70, 6) + "C" + P(84, 6) + " " + P(96, 16) + " " + P(96, 32) +
+           "C" + P(96, 48) + " " + P(80, 66) + " " + P(50, 88) + "Z";
 }
 
 // Board geometry in pixels of the board art: the frame, then 68 pixels a square.
@@ -153,7 +163,7 @@ double Y(double boardY) {
     return F + boardY * S;
 }
 std::string At(BoardPoint p) {
-    return N(X(p.x)) + "," + N(Y(p.y));
+    return N(X(p.x)) + std::string(",") + N(Y(p.y));
 }
 BoardPoint Centre(ludo::BoardCell cell) {
     return {cell.col + 0.5, cell.row + 0.5};
@@ -173,8 +183,9 @@ std::string Arrow(BoardPoint from, BoardPoint towards, const std::string& fill) 
     const auto P = [&](double along, double across) {
         return At({from.x + ux * along - uy * across, from.y + uy * along + ux * across});
     };
-    return Path("M" + P(0.32, 0) + "L" + P(-0.06, 0.26) + "L" + P(0.02, 0.08) + "L" + P(-0.3, 0.08) + "L" +
-                    P(-0.3, -0.08) + "L" + P(0.02, -0.08) + "L" + P(-0.06, -0.26) + "Z",
+    return Path(std::string("M") + P(0.32, 0) + std::string("L") + P(-0.06, 0.26) + std::string("L") +
+                    P(0.02, 0.08) + std::string("L") + P(-0.3, 0.08) + "L" + P(-0.3, -0.08) +
+                    std::string("L") + P(0.02, -0.08) + std::string("L") + P(-0.06, -0.26) + "Z",
                 Fill(fill));
 }
 
@@ -227,8 +238,9 @@ std::string BoardSvg() {
         }
         const BoardPoint a = BoardTopology::Turn({6, 9}, k);
         const BoardPoint b = BoardTopology::Turn({9, 9}, k);
-        svg += Path("M" + At(a) + "L" + At(b) + "L" + At({7.5, 7.5}) + "Z",
-                    Fill("url(#yard" + key + ")") + " " + Stroke("#FFFFFF", 2.5));
+        svg += Path(
+            std::string("M") + At(a) + std::string("L") + At(b) + std::string("L") + At({7.5, 7.5}) + "Z",
+            Fill("url(#yard" + key + ")") + " " + Stroke("#FFFFFF", 2.5));
         const BoardPoint finish = BoardTopology::FinishSpot(k);
         svg += Path(StarPath(X(finish.x), Y(finish.y), 0.28 * S, 0.12 * S), Fill("#FFFFFF", 0.85));
     }
@@ -510,8 +522,8 @@ std::string HomeEffectSvg() {
     for (int i = 0; i < count; ++i) {
         const double a = i * 2 * kPi / count;
         const double b = a + kPi / count * 0.55;
-        rays += "M220,220L" + N(220 + 215 * std::cos(a)) + "," + N(220 + 215 * std::sin(a)) + "L" +
-                N(220 + 215 * std::cos(b)) + "," + N(220 + 215 * std::sin(b)) + "Z";
+        rays += "M220,220L" + N(220 + 215 * std::cos(a)) + std::string(",") + N(220 + 215 * std::sin(a)) +
+                "L" + N(220 + 215 * std::cos(b)) + std::string(",") + N(220 + 215 * std::sin(b)) + "Z";
     }
     svg += Path(rays, Fill("url(#burst)"));
     svg += Circle(220, 220, 120, Fill("url(#core)"));
@@ -536,8 +548,8 @@ std::string GearIcon() {
         const double a0 = (i * 180.0 / teeth - 11) * kPi / 180;
         const double a1 = (i * 180.0 / teeth + 11) * kPi / 180;
         const double r = i % 2 == 0 ? 22 : 16;
-        d += (i == 0 ? "M" : "L") + N(42 + r * std::cos(a0)) + "," + N(42 + r * std::sin(a0)) + "L" +
-             N(42 + r * std::cos(a1)) + "," + N(42 + r * std::sin(a1));
+        Point(d, i == 0 ? 'M' : 'L', 42 + r * std::cos(a0), 42 + r * std::sin(a0));
+        Point(d, 'L', 42 + r * std::cos(a1), 42 + r * std::sin(a1));
     }
     return Path(d + "Z", Fill("#FFFFFF")) + Circle(42, 42, 7.5, Fill("#3A26A0"));
 }
@@ -610,9 +622,10 @@ std::string FireCrackersSvg() {
             const double r0 = 30;
             const double r1 = 120 + (i % 3) * 25;
             const std::string colour = C(colours[static_cast<std::size_t>((i + n) % 5)]);
-            svg += Path("M" + N(cx + r0 * std::cos(a)) + "," + N(cy + r0 * std::sin(a)) + "L" +
-                            N(cx + r1 * std::cos(a)) + "," + N(cy + r1 * std::sin(a)),
-                        Stroke(colour, 5, 0.9) + R"( stroke-linecap="round")");
+            std::string ray;
+            Point(ray, 'M', cx + r0 * std::cos(a), cy + r0 * std::sin(a));
+            Point(ray, 'L', cx + r1 * std::cos(a), cy + r1 * std::sin(a));
+            svg += Path(ray, Stroke(colour, 5, 0.9) + R"( stroke-linecap="round")");
             svg += Circle(cx + (r1 + 14) * std::cos(a), cy + (r1 + 14) * std::sin(a), 6, Fill(colour));
         }
         ++n;
@@ -625,8 +638,9 @@ std::string CloseIcon(double size) {
     const double m = size / 2;
     svg += Circle(m, m, m - 2, Fill(C(Palette::kDanger)) + " " + Stroke("#FFFFFF", 3));
     const double a = size * 0.3;
-    svg += Path("M" + N(a) + "," + N(a) + "L" + N(size - a) + "," + N(size - a) + "M" + N(size - a) + "," +
-                    N(a) + "L" + N(a) + "," + N(size - a),
+    svg += Path(std::string("M") + N(a) + std::string(",") + N(a) + std::string("L") + N(size - a) +
+                    std::string(",") + N(size - a) + std::string("M") + N(size - a) + "," + N(a) +
+                    std::string("L") + N(a) + std::string(",") + N(size - a),
                 Stroke("#FFFFFF", size * 0.1) + R"( stroke-linecap="round")");
     return svg + Close();
 }

@@ -214,7 +214,7 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
     static std::string ChairJson(int index, const SeatState& seat, bool withTokens) {
         std::string tokens;
         for (std::size_t i = 0; i < seat.tokens.size(); ++i) {
-            tokens += (i > 0 ? "," : "") + std::string(R"({"tokenIndex":)") + std::to_string(i) +
+            tokens += std::string(i > 0 ? "," : "") + std::string(R"({"tokenIndex":)") + std::to_string(i) +
                       R"(,"tokenPosition":)" + std::to_string(seat.tokens[i]) + R"(,"tokenScore":)" +
                       std::to_string(seat.tokens[i] > 0 ? seat.tokens[i] : 0) + "}";
         }
@@ -229,7 +229,8 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
     static std::string ChairsJson(const Chairs& chairs, bool withTokens = true) {
         std::string out = "[";
         for (int i = 0; i < 4; ++i) {
-            out += (i > 0 ? "," : "") + ChairJson(i, chairs[static_cast<std::size_t>(i)], withTokens);
+            out +=
+                std::string(i > 0 ? "," : "") + ChairJson(i, chairs[static_cast<std::size_t>(i)], withTokens);
         }
         return out + "]";
     }
