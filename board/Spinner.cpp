@@ -52,13 +52,19 @@ void Spinner::Start(std::int32_t time, std::int32_t count, bool closeWhenStopped
             sounds->SkyShoot_Sound(false);
         }
         HideParticles();
-        if (PanelShown()) {
-            if (closeWhenStopped && dialog != nullptr) {
-                closing_ = true;
-                dialog->Close_Center(kPanelTime, nullptr);
-            } else {
-                panel->SetActive(false);
-            }
+        if (closeWhenStopped && PanelShown() && dialog != nullptr) {
+            // The count-down goes when its panel has closed, so that the close is seen.
+            closing_ = true;
+            dialog->Close_Center(kPanelTime, [self = ludo::MakeHandle(this), countId = currentCount_] {
+                if (Spinner* spinner = self.Get(); spinner != nullptr && countId == spinner->currentCount_) {
+                    spinner->closing_ = false;
+                    spinner->Object().SetActive(false);
+                }
+            });
+            return;
+        }
+        if (panel != nullptr) {
+            panel->SetActive(false);
         }
         Object().SetActive(false);
         return;
@@ -132,9 +138,19 @@ ludo::Routine Spinner::Finish(std::uint64_t countId) {
     Object().SetActive(false);
 }
 
-Spinner& Spinner::Build(ludo::ViewObject& countDown, ludo::ViewObject& countPanel,
-                        ludo::ViewObject& particles) {
+void Spinner::StopCounting() {
+    CancelInvoke();
+    StopAllRoutines();
+}
+
+void Spinner::SetShowEntryFireCrackers(bool show) {
+    showEntryFireCrackers = show;
+}
+
+Spinner& Spinner::Build(ludo::ViewObject& countDown) {
     auto& spinner = countDown.AddComponent<Spinner>();
+    ludo::ViewObject& countPanel = countDown.CreateChild("Count_Obj");
+    ludo::ViewObject& particles = countDown.CreateChild("Particle_Obj");
     countPanel.SetActive(false);
     DilogBox& dialog = DilogBox::Build(countPanel);
     ludo::ViewObject& box = *dialog.box;

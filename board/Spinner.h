@@ -8,12 +8,13 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
+#include "screens/StartCountDown.h"
 
 // The start count-down that opens a game: a panel that counts down one number a second with a ring
 // that empties, then closes and hides itself. The matchmaking screen starts it when the server says
 // the game is about to start. Starting a count ends the one running; a close belongs to the count that
 // started it, so an earlier count's close never hides a count started since.
-class Spinner : public ludo::Behaviour {
+class Spinner : public ludo::Behaviour, public StartCountDown {
   public:
     ludo::Handle<ludo::ViewObject> Count_Obj;
     ludo::Handle<ludo::TextLabel> counterText;
@@ -23,14 +24,15 @@ class Spinner : public ludo::Behaviour {
     bool showEntryFireCrackers = false;
 
     // With a time of 1 or more the count runs 3, 2, 1, 0; below 1 everything is hidden at once.
-    void Show_CounterTimer(std::int32_t time);
-    // The count runs from `time`; below 1 the panel plays its close.
-    void Show_CounterTimer_(std::int32_t time);
+    void Show_CounterTimer(std::int32_t time) override;
+    // The count runs from `time`; below 1 the panel plays its close before the count-down hides.
+    void Show_CounterTimer_(std::int32_t time) override;
+    void StopCounting() override;
+    void SetShowEntryFireCrackers(bool show) override;
 
-    // Makes `countDown` a count-down whose panel `countPanel` (a dialog) holds "counterText" and
-    // "counterImage" under its box, with the fire-cracker particles `particles`.
-    static Spinner& Build(ludo::ViewObject& countDown, ludo::ViewObject& countPanel,
-                          ludo::ViewObject& particles);
+    // Makes `countDown` a count-down with its panel "Count_Obj" (a dialog holding "counterImage" and
+    // "counterText" under its box) and the fire-cracker particles "Particle_Obj", both hidden.
+    static Spinner& Build(ludo::ViewObject& countDown);
 
   private:
     void Start(std::int32_t time, std::int32_t count, bool closeWhenStopped);

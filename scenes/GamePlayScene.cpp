@@ -153,13 +153,15 @@ void BuildPrizeAndCounter(ludo::ViewObject& canvas, GamePlay& gamePlay, PlayerCo
 }
 
 void BuildCountDown(ludo::ViewObject& canvas, GamePlayCommunication& comm) {
-    ludo::ViewObject& holder = Child(canvas, "CountDown", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
     ludo::ViewObject& container =
-        Child(holder, "timerContainer_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    ludo::ViewObject& panel = Child(holder, "Count_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    ludo::ViewObject& particles = Child(holder, "Particle_Obj", {0, 120, 0}, {1080, 1080});
+        Child(canvas, "timerContainer_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
+    Spinner& spinner = Spinner::Build(container);
+    ludo::ViewObject& panel = *spinner.Count_Obj;
+    panel.SetSize({Layout::kScreenWidth, Layout::kScreenHeight});
+    ludo::ViewObject& particles = *spinner.Particle_Obj;
+    particles.SetLocalPosition({0, 120, 0});
+    particles.SetSize({1080, 1080});
     Picture(particles, "fire_crackers");
-    Spinner& spinner = Spinner::Build(container, panel, particles);
     auto* dialog = panel.GetComponent<DilogBox>();
     DimBackdrop(*dialog);
     dialog->box->SetSize({440, 440});
@@ -174,8 +176,9 @@ void BuildCountDown(ludo::ViewObject& canvas, GamePlayCommunication& comm) {
     spinner.counterText->Object().SetSize({300, 220});
     spinner.counterText->Object().SetAsLastSibling();
     container.SetActive(false);
+    // The matchmaking screen shows and hides the count-down's holder; the turn poll hides it as a whole.
     comm.spinner = container.GetHandle();
-    comm.countDown_Obj = panel.GetHandle();
+    comm.countDown_Obj = container.GetHandle();
 }
 
 void BuildAlert(ludo::ViewObject& canvas) {
@@ -318,6 +321,7 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     ludo::ViewObject& canvas = scene.CreateRoot("Canvas");
     canvas.SetActive(false);
     canvas.SetSize({Layout::kScreenWidth, Layout::kScreenHeight});
+    canvas.SetLocalPosition(Layout::kScreenCentre);
     Picture(Child(canvas, "Background", {}, {Layout::kScreenWidth, Layout::kScreenHeight}),
             "game_background");
 

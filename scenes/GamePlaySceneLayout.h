@@ -3,13 +3,15 @@
 #include "board/topology/BoardTopology.h"
 #include "platform/engine/Vector.h"
 
-// Where the game screen's parts sit on a 1080 x 1920 portrait screen. Positions are in screen pixels from
-// the centre of the screen, y upwards; a board point (in squares, y downwards, from the board topology)
+// Where the game screen's parts sit on a 1080 x 1920 portrait screen. The screen's origin is its bottom
+// left corner with y upwards; the scene's top object sits at the screen's centre, and every position
+// below it is in pixels from there. A board point (in squares, y downwards, from the board topology)
 // becomes a position from the board's centre.
 class GamePlaySceneLayout {
   public:
     static constexpr float kScreenWidth = 1080;
     static constexpr float kScreenHeight = 1920;
+    static constexpr ludo::Vec3 kScreenCentre{kScreenWidth / 2, kScreenHeight / 2, 0};
 
     // The board: 15 squares of 68 pixels inside an 18 pixel frame.
     static constexpr float kSquare = 68;

@@ -167,11 +167,10 @@ class SpinnerTest : public ludo::testing::EngineTest {
   protected:
     GameManager& root = Root("GameManager").AddComponent<GameManager>();
     ludo::testing::HeadlessSounds sounds{root, Root("Sounds")};
-    ludo::ViewObject& holder = Root("CountDown");
-    ludo::ViewObject& container = holder.CreateChild("timerContainer_Obj");
-    ludo::ViewObject& panel = holder.CreateChild("Count_Obj");
-    ludo::ViewObject& particles = holder.CreateChild("Particle_Obj");
-    Spinner& spinner = Spinner::Build(container, panel, particles);
+    ludo::ViewObject& container = Root("timerContainer_Obj");
+    Spinner& spinner = Spinner::Build(container);
+    ludo::ViewObject& panel = *spinner.Count_Obj;
+    ludo::ViewObject& particles = *spinner.Particle_Obj;
 
     void SetUp() override {
         Step();
@@ -229,8 +228,10 @@ TEST_F(SpinnerTest, ATimeBelowOneHidesAtOnceOrPlaysTheCloseForTheUnderscoreForm)
     StepFor(0.8);
     spinner.Show_CounterTimer_(0);
     EXPECT_TRUE(panel.ActiveSelf()) << "closing";
+    EXPECT_TRUE(container.ActiveSelf()) << "the close is seen";
     StepFor(0.75);
     EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_FALSE(container.ActiveSelf());
 }
 
 // A count restarted while the previous count's panel closes keeps its panel: the earlier close belongs to
@@ -248,6 +249,17 @@ TEST_F(SpinnerTest, AnEarlierCountsCloseDoesNotHideACountStartedSince) {
     EXPECT_THAT(Watch(4.0), ElementsAre("3", "2", "1", "0", "-"));
     StepFor(0.2);
     EXPECT_FALSE(container.ActiveSelf()) << "the new count ends by itself";
+}
+
+TEST_F(SpinnerTest, TheMatchmakingScreenStopsTheCountAndSetsTheFireCrackers) {
+    StartCountDown& countDown = spinner;
+    countDown.Show_CounterTimer(3);
+    StepFor(1.5);
+    countDown.StopCounting();
+    countDown.SetShowEntryFireCrackers(true);
+    StepFor(3);
+    EXPECT_EQ(spinner.counterText->text, "2") << "stopped where it was";
+    EXPECT_TRUE(spinner.showEntryFireCrackers);
 }
 
 TEST_F(SpinnerTest, TheParticlesHideEvenWhenThePanelWasAlreadyGone) {

@@ -50,8 +50,8 @@ TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
         {"GamePlayManager/gamePlay/WayPointController", &seats->WayPointController->Object()},
         {"GamePlayManager/countAndTime_Obj", &seats->countAndTime_Obj->Object()},
         {"MessageBox_Obj", comm->MessageBox_Obj.Get()},
-        {"CountDown/timerContainer_Obj", comm->spinner.Get()},
-        {"CountDown/Count_Obj", comm->countDown_Obj.Get()},
+        {"timerContainer_Obj", comm->spinner.Get()},
+        {"timerContainer_Obj", comm->countDown_Obj.Get()},
         {"ClosingLoader_Obj", comm->ClosingLoader_Obj.Get()},
         {"GamePlayManager/TopBar/sessionID_Text", &comm->sessionID_Text->Object()},
         {"alert_Obj", root.alert_Obj.Get()},
@@ -109,7 +109,7 @@ TEST_F(GamePlaySceneTest, EverySeatsPathRunsOverTheTopologysSquares) {
     EXPECT_EQ(Board("WayPointController").GetComponent<WayPointController>()->waypoints.size(), 52u + 4 * 6);
 }
 
-// The screen fits a portrait phone: every shown picture lies on the screen.
+// The screen fits a portrait phone: every picture lies on the screen, whose origin is its bottom left.
 TEST_F(GamePlaySceneTest, EveryPictureOfTheScreenLiesOnThePortraitScreen) {
     OpenScreen();
     std::vector<const ludo::ViewObject*> open{canvas};
@@ -124,8 +124,12 @@ TEST_F(GamePlaySceneTest, EveryPictureOfTheScreenLiesOnThePortraitScreen) {
         }
         const ludo::Vec3 at = object->Position();
         const ludo::Vec3 scale = object->WorldScale();
-        EXPECT_LE(std::abs(at.x) + object->Size().x * scale.x / 2, 540 + 0.5) << object->Name();
-        EXPECT_LE(std::abs(at.y) + object->Size().y * scale.y / 2, 960 + 0.5) << object->Name();
+        const float halfWidth = object->Size().x * scale.x / 2;
+        const float halfHeight = object->Size().y * scale.y / 2;
+        EXPECT_GE(at.x - halfWidth, -0.5) << object->Name();
+        EXPECT_LE(at.x + halfWidth, 1080 + 0.5) << object->Name();
+        EXPECT_GE(at.y - halfHeight, -0.5) << object->Name();
+        EXPECT_LE(at.y + halfHeight, 1920 + 0.5) << object->Name();
     }
 }
 
