@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "board/DiceNumberHandeler.h"
+#include "board/PlayerController.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/ViewObject.h"
+#include "protocol/GamePlayEvents.h"
+#include "wire/RequestResponseModel.h"
+#include "screens/GameResultScreen.h"
+
+// The board controller. For every game event the dispatcher runs one of its handlers with the table
+// state, and the handler turns the event into board changes in a fixed order: the seats first, then the
+// tokens' moves or places, then the side displays (prize lines, the strategy dice strip, the result).
+//
+// The table state is shared with later messages: a handler reads it afresh at each step, and whatever
+// part of it a step goes on using across a wait (the table, the chair list, the moves) it holds for
+// itself, so that a table detail replacing the state meanwhile cannot pull it away.
+class GamePlay : public ludo::Behaviour, public GamePlayEvents {
+  public:
+    using Model = RequestResponseModel;
+    using Token = Quorvel::Tournament_Ludo::Token;
+
+    ludo::Handle<ludo::ViewObject> PlayerJoining;
+    ludo::Handle<::PlayerController> playerController;
+    ludo::Handle<ludo::ViewObject> WaypointContainer;
+    ludo::Handle<ludo::ViewObject> result_Obj;
+    ludo::Handle<ludo::ViewObject> homeEffect;
+    ludo::Handle<ludo::TextLabel> homeEffect_Text;
+    float tokenJumpSpeed = 0.2f;
+    ludo::Handle<ludo::TextLabel> poolPrize_Text_1;
+    ludo::Handle<ludo::TextLabel> poolPrize_Text_2;
+    ludo::Handle<ludo::TextLabel> poolPrize_Text_3;
+    ludo::Handle<::DiceNumberHandeler> diceNumberHandeler;
+
+    // The result panel's Result component; the scene wires it when the panel exists.
+    std::weak_ptr<GameResultScreen> result;
+    // Screen pixels per board world unit: the jump height of a step is tokenJumpSpeed of these.
+    float worldUnit = 100;
+
+    void Awake() override;
+
+    ludo::Routine TableDetailCallback(Response& pResponse) override;
+    ludo::Routine GameStartCallback(Response& pResponse) override;
+    ludo::Routine DiceTurnCallback(Response& pResponse) override;
+    ludo::Routine DiceRolledCallback(Response& pResponse) override;
+    ludo::Routine TokenTurnCallback(Response& pResponse) override;
+    ludo::Routine TokenPlayedCallback(Response& pResponse) override;
+    ludo::Routine ResultCallback(Response& pResponse) override;
+    ludo::Routine KnowOut(Response& pResponse) override;
+    ludo::Routine TakeSeatCallback(Response& pResponse) override;
+    ludo::Routine SeatTakenCallback(Response& pResponse) override;
+    ludo::Routine SeatLeavedCallback(Response& pResponse) override;
+    ludo::Routine WaitingForGameCallback(Response& pResponse) override;
+    ludo::Routine ShowDetailTurn(Response& message) override;
+    ludo::Routine ShowPoolPrize(Response& pResponse, bool isRun) override;
+    ludo::Routine ControlPlayer(Response& pResponse, bool isTimer) override;
+    void SetResultVisible(bool visible) override;
+
+    ludo::Routine TableDetailCall(Response& pResponse);
+    void UpdateScoreAll();
+    void StopAllCourtine1f();
+    void DiceNumberHandeler(Response& pResponse);
+
+    ludo::Routine MovePlayer(Response& pResponse);
+    ludo::Routine MoveToken_ForWord(std::shared_ptr<const Model::TokenMovement> data,
+                                    std::int32_t countScore);
+    ludo::Routine MoveToken_BackWord(std::shared_ptr<const Model::TokenMovement> data,
+                                     std::int32_t countScore);
+    ludo::Routine MoveToken_KO();
+    ludo::Routine SetTokenDefault();
+    ludo::Routine MovePlayers(Response& pResponse);
+    void StopToken(Chair& chair);
+    void CloseHitEffect();
+
+  private:
+    Chair* SeatOf(std::int32_t chairIndex) const;
+    // The moving token of a move record, with the record checked against the board: null (and a debug
+    // line) for a record that names no seat, a token outside 0..3 or a position outside -1..56.
+    Token* MovingToken(const Model::TokenMovement& data, Chair** seat) const;
+    void PlaceToken(Chair& seat, Token& token, std::int32_t position, std::int32_t tokenIndex);
+    void ShowPrizeLine(const ludo::Handle<ludo::TextLabel>& line, bool shown, const std::string& text);
+};

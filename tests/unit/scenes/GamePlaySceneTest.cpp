@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "scenes/GameArt.h"
+#include "tests/support/TempFolder.h"
+#include "tests/unit/scenes/GamePlaySceneFixture.h"
+
+namespace scenes_test {
+namespace {
+
+std::string AssetsFolder() {
+    return std::string(LUDO_SOURCE_DIR) + "/assets";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Scene dumps and tests find the screen's parts by the names of the fields that hold them.
+TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
+    OpenScreen();
+    auto* manager = Find("GamePlayManager").GetComponent<GamePlayManager>();
+    auto* seats = Board("playerController").GetComponent<PlayerController>();
+    const struct {
+        const char* path;
+        const ludo::ViewObject* held;
+    } cases[] = {
+        {"GamePlayManager/tableTransform", manager->tableTransform.Get()},
+        {"GamePlayManager/TopBar/Setting_Btn", &manager->Setting_Btn->Object()},
+        {"GamePlayManager/TopBar/Referash_Btn", &manager->Referash_Btn->Object()},
+        {"GamePlayManager/TopBar/networkStrengthChecker", &manager->networkStrengthChecker->Object()},
+        {"setting_Panel_Obj", manager->setting_Panel_Obj.Get()},
+        {"GamePlayManager/gamePlay/WaypointContainer", gamePlay->WaypointContainer.Get()},
+        {"GamePlayManager/gamePlay/result_Obj", gamePlay->result_Obj.Get()},
+        {"GamePlayManager/gamePlay/homeEffect", gamePlay->homeEffect.Get()},
+        {"GamePlayManager/gamePlay/homeEffect/homeEffect_Text", &gamePlay->homeEffect_Text->Object()},
+        {"GamePlayManager/gamePlay/PrizePanel/poolPrize_Text_2", &gamePlay->poolPrize_Text_2->Object()},
+        {"GamePlayManager/gamePlay/diceNumberHandeler", &gamePlay->diceNumberHandeler->Object()},
+        {"GamePlayManager/gamePlay/playerController", &gamePlay->playerController->Object()},
+        {"GamePlayManager/gamePlay/WayPointController", &seats->WayPointController->Object()},
+        {"GamePlayManager/countAndTime_Obj", &seats->countAndTime_Obj->Object()},
+        {"MessageBox_Obj", comm->MessageBox_Obj.Get()},
+        {"timerContainer_Obj", comm->spinner.Get()},
+        {"timerContainer_Obj", comm->countDown_Obj.Get()},
+        {"ClosingLoader_Obj", comm->ClosingLoader_Obj.Get()},
+        {"GamePlayManager/TopBar/sessionID_Text", &comm->sessionID_Text->Object()},
+        {"alert_Obj", root.alert_Obj.Get()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(canvas->Find(c.path), c.held) << c.path;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const Chair& chair = Seat(k);
+        EXPECT_EQ(chair.Object().Name(), "Seat" + std::to_string(k));
+        EXPECT_EQ(seats->chairs[static_cast<std::size_t>(k)].Get(), &chair);
+        for (const auto& [field, name] :
+             {std::pair{&chair.dice_Obj, "dice_Obj"}, std::pair{&chair.turn_Obj, "turn_Obj"},
+              std::pair{&chair.turn_Obj_1, "turn_Obj_1"}, std::pair{&chair.isSelf_Obj, "isSelf_Obj"},
+              std::pair{&chair.KnockOut_Obj, "KnockOut_Obj"},
+              std::pair{&chair.userIcone_Obj, "userIcone_Obj"},
+              std::pair{&chair.firstAndLast_Obj, "firstAndLast_Obj"}}) {
+            EXPECT_EQ(field->Get(), chair.Object().Find(name)) << k << " " << name;
+        }
+        EXPECT_EQ(chair.main_dice_Obj.Get() != nullptr, k == 0) << "the big dice is the local player's";
+        for (int i = 0; i < 4; ++i) {
+            const Token& token = SeatToken(k, i);
+            EXPECT_EQ(token.Object().Name(), "Seat" + std::to_string(k) + "Token" + std::to_string(i));
+            EXPECT_EQ(token.index, i);
+            EXPECT_EQ(chair.final_Path[static_cast<std::size_t>(i)]->Name(),
+                      "final_Path" + std::to_string(i));
+        }
+    }
+}
+
+// Every square of every seat's path is the square the board topology gives that position.
+TEST_F(GamePlaySceneTest, EverySeatsPathRunsOverTheTopologysSquares) {
+    OpenScreen();
+    const ludo::Vec3 centre = Board("WayPointController").Position();
+    for (int k = 0; k < 4; ++k) {
+        for (int p = 0; p <= ludo::BoardTopology::kFinish; ++p) {
+            const Waypoint* square = Seat(k).waypoint[static_cast<std::size_t>(p)].Get();
+            ASSERT_NE(square, nullptr) << k << " " << p;
+            const ludo::BoardPoint place = ludo::BoardTopology::Place(k, 0, p);
+            const ludo::Vec3 at = square->Object().Position() - centre;
+            EXPECT_NEAR(at.x, (place.x - 7.5) * 68, 1e-3) << k << " " << p;
+            EXPECT_NEAR(at.y, (7.5 - place.y) * 68, 1e-3) << k << " " << p;
+            if (ludo::BoardTopology::IsOnRing(p)) {
+                EXPECT_EQ(square->Object().Name(),
+                          "Ring" + std::to_string(ludo::BoardTopology::RingIndex(k, p)));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            const ludo::BoardPoint spot = ludo::BoardTopology::YardSpot(k, i);
+            const ludo::Vec3 at = Seat(k).final_Path[static_cast<std::size_t>(i)]->Position() - centre;
+            EXPECT_NEAR(at.x, (spot.x - 7.5) * 68, 1e-3);
+            EXPECT_NEAR(at.y, (7.5 - spot.y) * 68, 1e-3);
+        }
+    }
+    EXPECT_EQ(Board("WayPointController").GetComponent<WayPointController>()->waypoints.size(), 52u + 4 * 6);
+}
+
+// The screen fits a portrait phone: every picture lies on the screen, whose origin is its bottom left.
+TEST_F(GamePlaySceneTest, EveryPictureOfTheScreenLiesOnThePortraitScreen) {
+    OpenScreen();
+    std::vector<const ludo::ViewObject*> open{canvas};
+    while (!open.empty()) {
+        const ludo::ViewObject* object = open.back();
+        open.pop_back();
+        for (const auto& child : object->Children()) {
+            open.push_back(child.get());
+        }
+        if (object->GetComponent<ludo::Image>() == nullptr) {
+            continue;
+        }
+        const ludo::Vec3 at = object->Position();
+        const ludo::Vec3 scale = object->WorldScale();
+        const float halfWidth = object->Size().x * scale.x / 2;
+        const float halfHeight = object->Size().y * scale.y / 2;
+        EXPECT_GE(at.x - halfWidth, -0.5) << object->Name();
+        EXPECT_LE(at.x + halfWidth, 1080 + 0.5) << object->Name();
+        EXPECT_GE(at.y - halfHeight, -0.5) << object->Name();
+        EXPECT_LE(at.y + halfHeight, 1920 + 0.5) << object->Name();
+    }
+}
+
+std::set<std::string> SpritesOf(const ludo::ViewObject& object) {
+    std::set<std::string> names;
+    if (const auto* image = object.GetComponent<ludo::Image>();
+        image != nullptr && !image->sprite.name.empty()) {
+        names.insert(image->sprite.name);
+    }
+    for (const auto& child : object.Children()) {
+        names.merge(SpritesOf(*child));
+    }
+    return names;
+}
+
+TEST_F(GamePlaySceneTest, EverySpriteTheScreenNamesIsAnAssetOfItsArt) {
+    OpenScreen();
+    std::set<std::string> named = SpritesOf(*canvas);
+    for (const auto& colour : GamePlayManager::PaletteColors()) {
+        named.insert(colour.token.name);
+        named.insert(colour.tokenScore.name);
+    }
+    for (int face = 1; face <= 6; ++face) {
+        named.insert("dice_" + std::to_string(face));
+    }
+    std::set<std::string> drawn;
+    for (const auto& asset : GameArt::All()) {
+        EXPECT_TRUE(drawn.insert(asset.name).second) << "twice: " << asset.name;
+    }
+    for (const auto& name : named) {
+        EXPECT_TRUE(drawn.count(name) == 1) << name;
+        EXPECT_TRUE(std::filesystem::exists(AssetsFolder() + "/" + name + ".svg")) << name;
+    }
+}
+
+// The art in assets/ is what the source draws: `ludo-art write assets` after a change.
+TEST(GameArtTest, TheAssetsFolderHoldsTheArtTheSourceDraws) {
+    for (const auto& asset : GameArt::All()) {
+        EXPECT_EQ(ReadFile(AssetsFolder() + "/" + asset.name + ".svg"), asset.svg) << asset.name;
+    }
+}
+
+// Each picture is an SVG that librsvg reads and draws at its size.
+TEST(GameArtTest, EveryPictureRendersWithLibrsvg) {
+    ludo::testing::TempFolder folder;
+    for (const auto& asset : GameArt::All()) {
+        const std::string png = (folder.Path() / (asset.name + ".png")).string();
+        const std::string command =
+            "rsvg-convert '" + AssetsFolder() + "/" + asset.name + ".svg' -o '" + png + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << asset.name;
+        EXPECT_GT(std::filesystem::file_size(png), 200u) << asset.name;
+    }
+}
+
+}  // namespace
+}  // namespace scenes_test
