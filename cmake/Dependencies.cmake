@@ -21,6 +21,8 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # that draw or open windows link them and the game itself never sees GTK.
 pkg_check_modules(RENDER_LIBS REQUIRED IMPORTED_TARGET cairo pangocairo librsvg-2.0)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# Sound on the desktop; only the desktop adapters link it.
+pkg_check_modules(SDL_AUDIO REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
 # XTest lets the window's tests press the mouse through the X server, as a person's click arrives.
 pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 
@@ -42,3 +44,7 @@ target_link_libraries(ludo_render_deps INTERFACE PkgConfig::RENDER_LIBS)
 add_library(ludo_gtk_deps INTERFACE)
 add_library(ludo::gtk_deps ALIAS ludo_gtk_deps)
 target_link_libraries(ludo_gtk_deps INTERFACE PkgConfig::GTK3)
+
+add_library(ludo_audio_deps INTERFACE)
+add_library(ludo::audio_deps ALIAS ludo_audio_deps)
+target_link_libraries(ludo_audio_deps INTERFACE PkgConfig::SDL_AUDIO)

@@ -13,6 +13,10 @@ class AudioSource {
     virtual void Play() = 0;
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
+    // A looping source plays its clip again and again until it is stopped; it takes effect at the next
+    // Play. Sources do not loop until told.
+    virtual void SetLooping(bool looping) = 0;
+    virtual bool IsLooping() const = 0;
 };
 
 // The device's sound output. The layout opens one source per effect with the clip that comes with it.

@@ -3,10 +3,8 @@
 #include <libsecret/secret.h>
 #include <openssl/rand.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/codec/Base64.h"
+#include "platform/desktop/SessionBus.h"
 
 namespace ludo {
 namespace {
@@ -93,18 +91,9 @@ std::string ErrorText(const char* what, GError* error) {
 
 SecretServiceKeyStore::SecretServiceKeyStore(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
-bool SecretServiceKeyStore::SessionBusConfigured() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && address[0] != '\0') {
-        return true;
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    return runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
-}
-
 KeyStore::Result SecretServiceKeyStore::LoadOrCreateKey(const std::string& name) {
-    if (!SessionBusConfigured()) {
+    // Without a session bus there is nobody to ask, and no refusal to wait for.
+    if (!SessionBus::Configured()) {
         return {false, {}, "no session bus"};
     }
     LookupCall lookup;

@@ -16,9 +16,6 @@ class SecretServiceKeyStore : public KeyStore {
 
     Result LoadOrCreateKey(const std::string& name) override;
 
-    // False when there is no session bus to ask, so that the caller need not wait for a refusal.
-    static bool SessionBusConfigured();
-
   private:
     std::chrono::milliseconds timeout_;
 };

@@ -20,6 +20,8 @@ class HeadlessAudioSource : public AudioSource {
     void Play() override;
     void Stop() override;
     bool IsPlaying() const override { return playing_; }
+    void SetLooping(bool looping) override { looping_ = looping; }
+    bool IsLooping() const override { return looping_; }
     int PlayCount() const { return plays_; }
 
   private:
@@ -27,6 +29,7 @@ class HeadlessAudioSource : public AudioSource {
     std::string clipPath_;
     std::shared_ptr<std::vector<std::string>> journal_;
     bool playing_ = false;
+    bool looping_ = false;
     int plays_ = 0;
 };
 

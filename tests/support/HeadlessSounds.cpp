@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/GameManager.h"
+#include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/ViewObject.h"
 
@@ -24,9 +25,7 @@ HeadlessSounds::HeadlessSounds(GameManager& root, ViewObject& object)
     auto& manager = object.AddComponent<TzSoundManager>();
     root.tempLoginResponse->sound = true;
     root.tempLoginResponse->vibration = true;
-    for (const auto& [name, field] : TzSoundManager::SourceFields()) {
-        manager.*field = audio_->CreateSource(name, std::string(name) + ".ogg");
-    }
+    SoundClips::OpenAll(manager, *audio_);
 }
 
 void HeadlessSounds::Clear() {

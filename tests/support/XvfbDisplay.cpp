@@ -76,4 +76,15 @@ bool XvfbDisplay::Start(std::string* error) {
     return true;
 }
 
+const XvfbDisplay* XvfbDisplay::Shared(std::string* error) {
+    static XvfbDisplay display;
+    static std::string failure;
+    static const bool started = display.Start(&failure);
+    if (!started) {
+        *error = failure;
+        return nullptr;
+    }
+    return &display;
+}
+
 }  // namespace ludo::testing

@@ -19,6 +19,11 @@ class XvfbDisplay {
     bool Start(std::string* error);
     const std::string& Name() const { return name_; }
 
+    // One server for every window test of the process, started by the first that asks and stopped at
+    // exit: GTK stays on the display it opened first, so tests in one process must share it. Null with
+    // the reason when it cannot start.
+    static const XvfbDisplay* Shared(std::string* error);
+
   private:
     pid_t pid_ = -1;
     std::string name_;

@@ -49,9 +49,9 @@ Rgb PixelOf(cairo_surface_t* surface, int x, int y) {
 // A window of 400 x 480 shows the 1080 x 1920 layout at a quarter, 270 x 480, with bars of 65 pixels on
 // either side; the red button of 300 x 300 in the middle of the layout lands at (200, 240).
 TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsHandler) {
-    XvfbDisplay display;
     std::string error;
-    ASSERT_TRUE(display.Start(&error)) << error;
+    const XvfbDisplay* display = XvfbDisplay::Shared(&error);
+    ASSERT_TRUE(display) << error;
 
     ManualClock clock;
     FrameLoop loop(clock);
@@ -90,7 +90,7 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
     EXPECT_EQ(captured.height, 480);
 
     XTestInput input;
-    ASSERT_TRUE(input.Open(display.Name(), &error)) << error;
+    ASSERT_TRUE(input.Open(display->Name(), &error)) << error;
     gint originX = 0;
     gint originY = 0;
     gdk_window_get_origin(gtk_widget_get_window(window.DrawingArea()), &originX, &originY);

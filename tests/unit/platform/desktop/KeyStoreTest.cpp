@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/FileKeyStore.h"
 #include "platform/desktop/SecretServiceKeyStore.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -22,29 +21,6 @@ mode_t ModeOf(const std::filesystem::path& path) {
     ::stat(path.c_str(), &info);
     return info.st_mode & 0777;
 }
-
-// Points the process at a session bus that is not there, and puts the old one back afterwards.
-class NoSecretService {
-  public:
-    NoSecretService() {
-        for (auto& [name, old] : saved_) {
-            if (const char* value = ::getenv(name)) {
-                old = value;
-            }
-        }
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ludo-test-bus", 1);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    ~NoSecretService() {
-        for (auto& [name, old] : saved_) {
-            old ? ::setenv(name, old->c_str(), 1) : ::unsetenv(name);
-        }
-    }
-
-  private:
-    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"DBUS_SESSION_BUS_ADDRESS", {}},
-                                                                    {"XDG_RUNTIME_DIR", {}}};
-};
 
 class KeyStoreTest : public ::testing::Test {
   protected:
@@ -92,7 +68,8 @@ TEST_F(KeyStoreTest, NamesThatAreNotPlainWordsAreRefused) {
 }
 
 TEST_F(KeyStoreTest, WithoutASecretServiceTheDesktopStoreFallsBackToAKeyFileQuickly) {
-    NoSecretService noBus;
+    ludo::testing::ScopedEnvironment noBus;
+    noBus.WithoutSessionBus();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(ludo::SecretServiceKeyStore(std::chrono::milliseconds(500)).LoadOrCreateKey("k").ok);
 
