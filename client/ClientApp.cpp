@@ -13,7 +13,11 @@
 #include "platform/PlatformServices.h"
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
+#include "platform/desktop/DesktopScreenPolicy.h"
+#include "platform/desktop/DesktopToast.h"
+#include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/SdlAudioOutput.h"
 #include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/headless/HeadlessScreenPolicy.h"
 #include "platform/headless/HeadlessToast.h"
@@ -46,7 +50,10 @@ ClientApp::~ClientApp() {
     control_.reset();
     ludo::RunObserver::SetCurrent(nullptr);
     loop_.Scenes().DestroyAll();
+    // The services go while GLib and SDL still run: the screen-awake hold is released and the audio
+    // device closed before the window does.
     ludo::PlatformServices::Current() = {};
+    window_.reset();
 }
 
 int ClientApp::Run() {
@@ -138,10 +145,12 @@ bool ClientApp::InstallServices(std::string& error) {
     }
     services.keyInput = window_->Keys();
     services.screenCapture = window_->Capture();
-    services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
-    services.vibration = std::make_shared<ludo::HeadlessVibration>();
-    services.toast = std::make_shared<ludo::HeadlessToast>();
-    services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
+    services.audio = ludo::SdlAudioOutput::Open();
+    auto vibration = std::make_shared<ludo::DesktopVibration>();
+    vibration->Attach(window_->DrawingArea());
+    services.vibration = vibration;
+    services.toast = std::make_shared<ludo::DesktopToast>();
+    services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
     return true;
 }
 

@@ -8,8 +8,10 @@
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
 #include "board/Alert.h"
+#include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
 #include "platform/Log.h"
+#include "platform/PlatformServices.h"
 #include "platform/Uuid.h"
 #include "platform/codec/Base64.h"
 #include "platform/engine/FrameLoop.h"
@@ -112,7 +114,10 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     object.SetSize(kScreen);
     auto& root = object.AddComponent<GameManager>();
     root.isDebug = settings.debug;
-    object.CreateChild("TzSoundManager").AddComponent<TzSoundManager>();
+    auto& sounds = object.CreateChild("TzSoundManager").AddComponent<TzSoundManager>();
+    if (const auto& audio = ludo::PlatformServices::Current().audio) {
+        SoundClips::OpenAll(sounds, *audio);
+    }
 
     ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
     Quorvel::Tournament_Ludo::Alert::Build(alertObject);

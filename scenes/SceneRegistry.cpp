@@ -1,7 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/engine/SceneManager.h"
+#include "scenes/GamePlayScene.h"
 
 void SceneRegistry::RegisterAll(ludo::SceneManager& scenes) {
-    (void)scenes;
+    GamePlayScene::Register(scenes);
 }
