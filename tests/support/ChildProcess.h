@@ -23,6 +23,7 @@ class ChildProcess {
     // The next line of standard output, without its line break, or nothing after `timeout` or at its end.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     void Signal(int signal);
+    pid_t Pid() const { return pid_; }
     // The exit status (128 + the signal for a child a signal ended), or -1 when it is still running
     // after `timeout`.
     int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
