@@ -139,6 +139,8 @@ void Table::StartWhenEverybodyIsThere() {
         const auto& seated = chairs_[static_cast<std::size_t>(c)];
         if (seated && !seated->bot && !asked_[static_cast<std::size_t>(c)] &&
             !leftEarly_[static_cast<std::size_t>(c)]) {
+            // Those who are here already see the table fill up.
+            Broadcast("WaitingForPlayer");
             return;
         }
     }

@@ -80,8 +80,7 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(Parse(args, error))
-            << args.front() << (args.size() > 1 ? " " + std::string(args[1]) : "");
+        EXPECT_FALSE(Parse(args, error)) << args.front() << ' ' << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }
