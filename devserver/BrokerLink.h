@@ -45,7 +45,7 @@ class BrokerLink : public MessageSink {
     // Called on the loop by the game server.
     void Send(const std::string& routingKey, std::string json) override;
 
-    const LatencyHistogram& Latency() const { return latency_; }
+    LatencyHistogram& Latency() { return latency_; }
     std::uint64_t Received() const { return received_.load(); }
     std::uint64_t Unreadable() const { return unreadable_.load(); }
 

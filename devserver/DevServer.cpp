@@ -86,7 +86,10 @@ void DevServer::Stop() {
 std::string DevServer::ReadyLine() const {
     std::string templates;
     for (const auto& t : config_.settings.templates) {
-        templates += (templates.empty() ? "" : ",") + Outbox::Quoted(t->templateId);
+        if (!templates.empty()) {
+            templates += ',';
+        }
+        templates += Outbox::Quoted(t->templateId);
     }
     std::string seed = config_.options.seed ? std::to_string(*config_.options.seed) : "null";
     char speed[32];

@@ -49,7 +49,7 @@ class DevServer {
     std::string HttpUrl() const { return http_.BaseUrl(); }
     ServerLoop& Loop() { return *loop_; }
     GameServer& Server() { return *server_; }
-    const BrokerLink& Link() const { return *link_; }
+    BrokerLink& Link() { return *link_; }
 
   private:
     Config config_;

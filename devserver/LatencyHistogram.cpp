@@ -52,6 +52,13 @@ std::uint64_t LatencyHistogram::Count() const {
     return total_;
 }
 
+void LatencyHistogram::Reset() {
+    std::lock_guard guard(lock_);
+    counts_.fill(0);
+    total_ = 0;
+    max_ = 0;
+}
+
 double LatencyHistogram::Max() const {
     std::lock_guard guard(lock_);
     return max_;

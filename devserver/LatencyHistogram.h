@@ -15,6 +15,7 @@ class LatencyHistogram {
     double Percentile(double fraction) const;
     std::uint64_t Count() const;
     double Max() const;
+    void Reset();
 
   private:
     static constexpr int kBuckets = 512;

@@ -1,7 +1,5 @@
 #include "devserver/RestApi.h"
 
-#include <cstdio>
-
 #include "devserver/AvatarPicture.h"
 #include "devserver/RestRecords.h"
 #include "platform/Log.h"
@@ -60,7 +58,8 @@ HttpListenerResponse RestApi::Handle(const HttpListenerRequest& request) {
         return only("POST") ? Launch(request) : Error(405, "POST only");
     }
     if (path == "/dev/stats") {
-        return only("GET") ? Stats() : Error(405, "GET only");
+        return only("GET") ? Stats(request.target.find("reset=1") != std::string::npos)
+                           : Error(405, "GET only");
     }
     return Error(404, "no such resource");
 }
@@ -152,7 +151,10 @@ HttpListenerResponse RestApi::Avatar(std::string_view file) {
 HttpListenerResponse RestApi::Templates() {
     std::string list = "[";
     for (const auto& t : server_.Settings().templates) {
-        list += (list.size() > 1 ? "," : "") + JsonMapper::Serialize(*t);
+        if (list.size() > 1) {
+            list += ',';
+        }
+        list += JsonMapper::Serialize(*t);
     }
     return Response::Json(200, list + "]");
 }
@@ -177,27 +179,28 @@ HttpListenerResponse RestApi::Launch(const HttpListenerRequest& request) {
     return Response::Json(200, JsonMapper::Serialize(answer));
 }
 
-HttpListenerResponse RestApi::Stats() {
+HttpListenerResponse RestApi::Stats(bool reset) {
     auto stats = loop_.Call([&] { return server_.CurrentStats(); });
     if (!stats) {
         return Unavailable();
     }
-    char latency[256] = "null";
+    RestRecords::Stats answer;
+    answer.requests = static_cast<std::int64_t>(stats->requests);
+    answer.refused = static_cast<std::int64_t>(stats->refused);
+    answer.messages = static_cast<std::int64_t>(stats->messages);
+    answer.tables = static_cast<std::int32_t>(stats->tables);
+    answer.waiting = static_cast<std::int32_t>(stats->waiting);
+    answer.games = static_cast<std::int64_t>(stats->games);
     if (latency_ != nullptr) {
-        std::snprintf(latency, sizeof latency,
-                      "{\"count\":%llu,\"p50Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}",
-                      static_cast<unsigned long long>(latency_->Count()), latency_->Percentile(0.5) * 1000,
-                      latency_->Percentile(0.99) * 1000, latency_->Max() * 1000);
+        answer.latency->count = static_cast<std::int64_t>(latency_->Count());
+        answer.latency->p50Ms = latency_->Percentile(0.5) * 1000;
+        answer.latency->p99Ms = latency_->Percentile(0.99) * 1000;
+        answer.latency->maxMs = latency_->Max() * 1000;
+        if (reset) {
+            latency_->Reset();
+        }
     }
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "{\"requests\":%llu,\"refused\":%llu,\"messages\":%llu,\"tables\":%zu,\"waiting\":%zu,"
-                  "\"games\":%llu,\"latency\":%s}",
-                  static_cast<unsigned long long>(stats->requests),
-                  static_cast<unsigned long long>(stats->refused),
-                  static_cast<unsigned long long>(stats->messages), stats->tables, stats->waiting,
-                  static_cast<unsigned long long>(stats->games), latency);
-    return Response::Json(200, text);
+    return Response::Json(200, JsonMapper::Serialize(answer));
 }
 
 }  // namespace ludo::devserver

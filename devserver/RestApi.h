@@ -23,11 +23,12 @@ namespace ludo::devserver {
 //   GET  /ping                             the network probe of the launch record (mq.pingUrl)
 //   GET  /dev/templates                    the pool templates
 //   POST /dev/launch                       {"templateId", "name"}: a new user and his launch record
-//   GET  /dev/stats                        counters and request latencies, for tools and benchmarks
+//   GET  /dev/stats[?reset=1]              counters and request latencies (then started afresh), for
+//                                          tools and benchmarks
 // Everything that touches the game runs on the server's loop; the answer waits for it.
 class RestApi {
   public:
-    RestApi(ServerLoop& loop, GameServer& server, const LatencyHistogram* latency)
+    RestApi(ServerLoop& loop, GameServer& server, LatencyHistogram* latency)
         : loop_(loop), server_(server), latency_(latency) {}
 
     HttpListenerResponse Handle(const HttpListenerRequest& request);
@@ -39,11 +40,11 @@ class RestApi {
     HttpListenerResponse Avatar(std::string_view path);
     HttpListenerResponse Templates();
     HttpListenerResponse Launch(const HttpListenerRequest& request);
-    HttpListenerResponse Stats();
+    HttpListenerResponse Stats(bool reset);
 
     ServerLoop& loop_;
     GameServer& server_;
-    const LatencyHistogram* latency_;
+    LatencyHistogram* latency_;
     std::mutex avatarsLock_;
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> avatars_;
 };

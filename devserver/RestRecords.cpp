@@ -44,6 +44,30 @@ const JsonRecordInfo& RestRecords::SettingsAnswer::JsonInfo() {
     return info;
 }
 
+const JsonRecordInfo& RestRecords::Latency::JsonInfo() {
+    using R = Latency;
+    static constexpr JsonField fields[] = {
+        JsonField::Of<&R::count>("count"),
+        JsonField::Of<&R::p50Ms>("p50Ms"),
+        JsonField::Of<&R::p99Ms>("p99Ms"),
+        JsonField::Of<&R::maxMs>("maxMs"),
+    };
+    static const JsonRecordInfo info = JsonRecordInfo::Of<R>("RestRecords::Latency", fields);
+    return info;
+}
+
+const JsonRecordInfo& RestRecords::Stats::JsonInfo() {
+    using R = Stats;
+    static constexpr JsonField fields[] = {
+        JsonField::Of<&R::requests>("requests"), JsonField::Of<&R::refused>("refused"),
+        JsonField::Of<&R::messages>("messages"), JsonField::Of<&R::tables>("tables"),
+        JsonField::Of<&R::waiting>("waiting"),   JsonField::Of<&R::games>("games"),
+        JsonField::Of<&R::latency>("latency"),
+    };
+    static const JsonRecordInfo info = JsonRecordInfo::Of<R>("RestRecords::Stats", fields);
+    return info;
+}
+
 const JsonRecordInfo& RestRecords::VersionAnswer::JsonInfo() {
     using R = VersionAnswer;
     static constexpr JsonField fields[] = {

@@ -46,6 +46,28 @@ struct RestRecords {
         static const JsonRecordInfo& JsonInfo();
     };
 
+    // GET /dev/stats: the times from a request's arrival to the server's answer.
+    struct Latency {
+        std::int64_t count = 0;
+        double p50Ms = 0;
+        double p99Ms = 0;
+        double maxMs = 0;
+
+        static const JsonRecordInfo& JsonInfo();
+    };
+
+    struct Stats {
+        std::int64_t requests = 0;
+        std::int64_t refused = 0;
+        std::int64_t messages = 0;
+        std::int32_t tables = 0;
+        std::int32_t waiting = 0;
+        std::int64_t games = 0;
+        std::shared_ptr<Latency> latency = std::make_shared<Latency>();
+
+        static const JsonRecordInfo& JsonInfo();
+    };
+
     // GET /api/v1/versions
     struct VersionAnswer {
         std::int32_t errorCode = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "devserver/BotStrategy.h"
@@ -95,7 +96,10 @@ void Table::Open() {
         if (!player) {
             continue;
         }
-        seated += (seated.empty() ? "" : ", ") + Describe(*player);
+        if (!seated.empty()) {
+            seated += ", ";
+        }
+        seated += Describe(*player);
         if (player->bot) {
             continue;
         }
@@ -135,6 +139,8 @@ void Table::StartWhenEverybodyIsThere() {
         const auto& seated = chairs_[static_cast<std::size_t>(c)];
         if (seated && !seated->bot && !asked_[static_cast<std::size_t>(c)] &&
             !leftEarly_[static_cast<std::size_t>(c)]) {
+            // Those who are here already see the table fill up.
+            Broadcast("WaitingForPlayer");
             return;
         }
     }
@@ -412,8 +418,17 @@ void Table::Finish() {
         line->userName = player.userName;
         line->avatar = player.avatar;
         winners_.push_back(line);
-        summary += (summary.empty() ? "" : ", ") + std::to_string(standing.place) + ". " + player.playerName +
-                   " " + line->countScore + " (" + std::to_string(line->winningAmount) + ")";
+        if (!summary.empty()) {
+            summary += ", ";
+        }
+        summary += std::to_string(standing.place);
+        summary += ". ";
+        summary += player.playerName;
+        summary += ' ';
+        summary += line->countScore;
+        char won[40];
+        std::snprintf(won, sizeof won, " (%.2f)", line->winningAmount);
+        summary += won;
     }
     if (prizes.tie) {
         RR::Response tie = Snapshot("InfoMessage");

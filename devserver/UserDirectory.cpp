@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <array>
+#include <cstdio>
 
 namespace ludo::devserver {
 namespace {
@@ -58,8 +59,9 @@ std::shared_ptr<Player> UserDirectory::CreateUser(std::string_view name, double 
     player->secretKey = RandomSource::Secret();
     player->clientId = random_.Id("client-");
     player->countryCode = "91";
-    std::string digits = std::to_string(number);
-    player->mobileNumber = "9" + std::string(9 - std::min<std::size_t>(9, digits.size()), '0') + digits;
+    char mobile[16];
+    std::snprintf(mobile, sizeof mobile, "9%09d", number % 1000000000);
+    player->mobileNumber = mobile;
     player->tokenExpiresAt = now + tokenLifetime_;
     byId_[player->playerId] = player;
     byToken_[player->accessToken] = player;

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace ludo::testing {
+namespace ludo {
 
 ChildProcess::ChildProcess(const Options& options) {
     int out[2];
@@ -125,4 +125,4 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-}  // namespace ludo::testing
+}  // namespace ludo

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ludo::testing {
+namespace ludo {
 
 // A program of the build run as a child process: standard input from a file or a pipe the test writes,
 // standard output through a pipe the test reads line by line, standard error into a file. The child is
@@ -26,11 +26,16 @@ class ChildProcess {
     };
 
     explicit ChildProcess(const Options& options);
+    // A program with its standard input from /dev/null.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& errorFile)
+        : ChildProcess(Options{program, args, "/dev/null", errorFile, {}}) {}
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // The next line of standard output, without its line break, or nothing after `timeout` or at its end.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Writes to the child's standard input pipe (only without an input file).
@@ -48,4 +53,4 @@ class ChildProcess {
     std::string buffer_;
 };
 
-}  // namespace ludo::testing
+}  // namespace ludo

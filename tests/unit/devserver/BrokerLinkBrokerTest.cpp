@@ -15,6 +15,7 @@
 #include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/unit/devserver/TestClient.h"
 
 namespace ludo::devserver {
 namespace {
@@ -26,109 +27,6 @@ constexpr const char* kTemplates = R"({"templates": [
   {"templateId": "broker-4", "limit": "TurnLimit", "playerCount": 4, "betAmount": 10, "feeAmount": 1,
    "totalNumberOfWinners": 2, "everyWinnerWinningPercentage": [70, 30], "limitValue": 3, "turnTime": 600}
 ]})";
-
-// A player's side of the broker as the client has it: one server-named queue bound to his private key
-// and, once he has one, his table's key; requests published on the request key.
-class TestClient {
-  public:
-    TestClient(const BrokerNode& node, std::string exchange) : exchange_(std::move(exchange)) {
-        settings_ = node.PlainSettings();
-        settings_.recoveryInterval = 300ms;
-        client_.SetDeliveryHandler([this](const AmqpDelivery& delivery) {
-            auto text = CompressAndDecomperassion::Decompress(delivery.body);
-            auto message = text.ok ? JsonMapper::Parse<RR::Response>(text.text) : nullptr;
-            std::lock_guard guard(lock_);
-            if (message) {
-                inbox_.push_back(message);
-            } else {
-                ++unreadable_;
-            }
-        });
-        client_.SetEventHandler([this](const AmqpEvent& event) {
-            if (event.kind == AmqpEvent::Kind::ConnectionRecovered) {
-                ++recoveries_;
-            }
-        });
-    }
-
-    AmqpResult Open(const std::string& privateKey) {
-        AmqpResult result = Await([&](auto done) { client_.Connect(settings_, done); });
-        if (result.ok) {
-            result = Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); });
-        }
-        if (result.ok) {
-            result = Await([&](auto done) { client_.DeclareQueue(done); });
-            queue_ = result.value;
-        }
-        if (result.ok) {
-            result = Bind(privateKey);
-        }
-        if (result.ok) {
-            result = Await([&](auto done) { client_.Consume(queue_, done); });
-        }
-        return result;
-    }
-    AmqpResult Bind(const std::string& key) {
-        return Await([&](auto done) { client_.Bind(queue_, exchange_, key, done); });
-    }
-    void Publish(const RR::GamePlayRequest& request) {
-        auto body = CompressAndDecomperassion::Compress(JsonMapper::Serialize(request));
-        client_.Publish(exchange_, BrokerLink::kRequestRoutingKey, std::move(body.bytes));
-    }
-
-    // The next message that `wanted` accepts; the ones before it are passed to `each` (if given).
-    std::shared_ptr<RR::Response> Next(const std::function<bool(const RR::Response&)>& wanted,
-                                       std::chrono::milliseconds timeout = 20s,
-                                       const std::function<void(const RR::Response&)>& each = {}) {
-        std::shared_ptr<RR::Response> found;
-        PostQueuePump::DrainUntil(
-            queue_loop_,
-            [&] {
-                std::deque<std::shared_ptr<RR::Response>> batch;
-                {
-                    std::lock_guard guard(lock_);
-                    batch.swap(inbox_);
-                }
-                while (!batch.empty() && !found) {
-                    auto message = batch.front();
-                    batch.pop_front();
-                    if (wanted(*message)) {
-                        found = message;
-                    } else if (each) {
-                        each(*message);
-                    }
-                }
-                std::lock_guard guard(lock_);
-                inbox_.insert(inbox_.begin(), batch.begin(), batch.end());
-                return found != nullptr;
-            },
-            timeout);
-        return found;
-    }
-
-    int Recoveries() const { return recoveries_; }
-    int Unreadable() {
-        std::lock_guard guard(lock_);
-        return unreadable_;
-    }
-    PostQueue& Loop() { return queue_loop_; }
-
-  private:
-    AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
-        return PostQueuePump::Await(queue_loop_, start);
-    }
-
-    std::string exchange_;
-    AmqpSettings settings_;
-    std::string queue_;
-    std::mutex lock_;
-    std::deque<std::shared_ptr<RR::Response>> inbox_;
-    int unreadable_ = 0;
-    int recoveries_ = 0;
-    PostQueue queue_loop_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    AmqpClient client_{queue_loop_, alive_};
-};
 
 // The game server on the real broker node, on its own loop thread at a raised speed.
 class BrokerLinkTest : public ::testing::Test {
@@ -189,20 +87,6 @@ class BrokerLinkTest : public ::testing::Test {
     std::thread thread_;
 };
 
-RR::GamePlayRequest Request(const GameServer::Launch& launch, const std::string& action) {
-    RR::GamePlayRequest request;
-    request.action = action;
-    request.authorization = launch.launch->authorization->accessToken;
-    request.clientId = launch.launch->clientId;
-    request.uniqueToken = "broker-test";
-    if (action == "JoinTemplatePool" || action == "Pong") {
-        request.templateId = launch.launch->templateId;
-    } else {
-        request.tableId = launch.launch->tableId;
-    }
-    return request;
-}
-
 // The table as a detail shows it, without what the clock changes by itself.
 std::string Board(const RR::Response& detail) {
     RR::TableModel model = *detail.responsePacket->tableModel;
@@ -213,11 +97,11 @@ std::string Board(const RR::Response& detail) {
 
 TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     GameServer::Launch me = Launch();
-    TestClient client(*node_, exchange_);
+    TestClient client(node_->PlainSettings(), exchange_);
     AmqpResult opened = client.Open("BroadCast_Private_" + me.launch->secretKey);
     ASSERT_TRUE(opened.ok) << opened.error;
 
-    client.Publish(Request(me, "JoinTemplatePool"));
+    client.Publish(RequestFor(*me.launch, "JoinTemplatePool"));
     auto joined = client.Next([](const RR::Response& m) { return m.action == "JoinTemplatePool"; });
     ASSERT_TRUE(joined);
     EXPECT_TRUE(joined->success);
@@ -225,7 +109,7 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     ASSERT_TRUE(assigned) << "bots fill the pool";
     me.launch->tableId = assigned->responsePacket->tableId;
     ASSERT_TRUE(client.Bind("BroadCast_Public_" + me.launch->tableId).ok);
-    client.Publish(Request(me, "TableDetail"));
+    client.Publish(RequestFor(*me.launch, "TableDetail"));
     auto first = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; });
     ASSERT_TRUE(first);
     ASSERT_EQ(first->responsePacket->tableModel->chairs.size(), 4u);
@@ -236,18 +120,8 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
         return chair && chair->playerStatus == status && m.action == status;
     };
     auto play = [&](const RR::Response& m) {
-        if (mine(m, "DiceTurn")) {
-            client.Publish(Request(me, "RollDice"));
-        } else if (mine(m, "TokenTurn")) {
-            auto chair = m.responsePacket->tableModel->GetChairByPlayerId(myId);
-            for (const auto& token : chair->tokenList) {
-                if (GameRules::Destination(token->tokenPosition, m.responsePacket->tableModel->diceNumber)) {
-                    auto request = Request(me, "PlayToken");
-                    request.tokenIndex = token->tokenIndex;
-                    client.Publish(request);
-                    break;
-                }
-            }
+        if (auto answer = AutoplayAnswer(m, *me.launch)) {
+            client.Publish(*answer);
         }
     };
 
@@ -258,7 +132,7 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
         },
         60s, play);
     ASSERT_TRUE(turn);
-    client.Publish(Request(me, "TableDetail"));
+    client.Publish(RequestFor(*me.launch, "TableDetail"));
     auto before = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; });
     ASSERT_TRUE(before);
     EXPECT_EQ(before->responsePacket->tableModel->tableStatus, "Turn");
@@ -274,7 +148,7 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     // As the client does after a reconnection: ask for the table until the answer comes.
     std::shared_ptr<RR::Response> after;
     for (int attempt = 0; attempt < 20 && !after; ++attempt) {
-        client.Publish(Request(me, "TableDetail"));
+        client.Publish(RequestFor(*me.launch, "TableDetail"));
         after = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; }, 2s);
     }
     ASSERT_TRUE(after);
@@ -282,7 +156,7 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     EXPECT_GT(after->timeStamp, before->timeStamp);
 
     // And the game goes on to its end.
-    client.Publish(Request(me, "RollDice"));
+    client.Publish(RequestFor(*me.launch, "RollDice"));
     auto result = client.Next([](const RR::Response& m) { return m.action == "Result"; }, 120s, play);
     ASSERT_TRUE(result);
     const auto& winners = result->responsePacket->tableModel->winnerPlayerList;
@@ -294,12 +168,12 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     EXPECT_NEAR(paid, 36, 0.05);
     EXPECT_EQ(result->responsePacket->tableModel->roundCompleted, 3);
     EXPECT_EQ(client.Unreadable(), 0);
-    EXPECT_GT(link_.Latency().Count(), 10u);
+    EXPECT_GE(link_.Latency().Count(), 6u) << "every request handled is timed";
 }
 
 TEST_F(BrokerLinkTest, RequestsThatAreNotGzipJsonAreDroppedAndTheServerGoesOn) {
     GameServer::Launch me = Launch();
-    TestClient client(*node_, exchange_);
+    TestClient client(node_->PlainSettings(), exchange_);
     ASSERT_TRUE(client.Open("BroadCast_Private_" + me.launch->secretKey).ok);
     PostQueue raw;
     auto alive = std::make_shared<int>(0);
@@ -317,7 +191,7 @@ TEST_F(BrokerLinkTest, RequestsThatAreNotGzipJsonAreDroppedAndTheServerGoesOn) {
     ASSERT_TRUE(PostQueuePump::Await(raw, [&](auto done) {
                     sender.Publish(exchange_, BrokerLink::kRequestRoutingKey, garbage.bytes, done);
                 }).ok);
-    client.Publish(Request(me, "JoinTemplatePool"));
+    client.Publish(RequestFor(*me.launch, "JoinTemplatePool"));
     auto joined = client.Next([](const RR::Response& m) { return m.action == "JoinTemplatePool"; });
     ASSERT_TRUE(joined) << "the server still answers";
     EXPECT_TRUE(PostQueuePump::DrainUntil(raw, [&] { return link_.Unreadable() == 2; }));

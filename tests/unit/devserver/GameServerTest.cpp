@@ -415,6 +415,13 @@ TEST_F(GameServerTest, TwoPlayersMakeATableWithoutBotsAndPoolsLetPeopleGo) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->ChairOf(a.playerId), 0);
     EXPECT_EQ(table->ChairOf(b.playerId), 2);
+    a.tableId = b.tableId = table->Id();
+    Send(a, "TableDetail");
+    ASSERT_EQ(To(TableKey(a.tableId), "WaitingForPlayer").size(), 1u) << "A is there, B is not yet";
+    EXPECT_TRUE(To(TableKey(a.tableId), "WaitingForGame").empty());
+    Send(b, "TableDetail");
+    EXPECT_EQ(To(TableKey(a.tableId), "WaitingForGame").size(), 1u)
+        << "both are there: the count-down starts";
 
     TestPlayer c = Launch("classic", "C");
     Send(c, "JoinTemplatePool");

@@ -91,7 +91,8 @@ class RestApiTest : public ::testing::Test {
         auto parsed = JsonMapper::Parse<RestRecords::LaunchAnswer>(answer.body);
         if (!parsed || !parsed->user || !parsed->launch) {
             ADD_FAILURE() << answer.body;
-            return {std::make_shared<RR::LoginResponse>(), std::make_shared<GameManagerRecords::GameInfo_Response>()};
+            return {std::make_shared<RR::LoginResponse>(),
+                    std::make_shared<GameManagerRecords::GameInfo_Response>()};
         }
         return {parsed->user, parsed->launch};
     }

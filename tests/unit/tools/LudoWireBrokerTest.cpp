@@ -25,7 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using testing::ChildProcess;
 
 std::string Slurp(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -404,8 +404,8 @@ std::string GameStartLine(const std::string& table, const std::string& commitmen
 }
 
 std::string DiceRolledLine(const std::string& table, int number, int chair, int value) {
-    return R"({"action":"DiceRolled","rollNumber":)" + std::to_string(number) + R"(,"rollChairId":)" +
-           std::to_string(chair) + R"(,"responsePacket":{"tableId":")" + table +
+    return std::string(R"({"action":"DiceRolled","rollNumber":)") + std::to_string(number) +
+           R"(,"rollChairId":)" + std::to_string(chair) + R"(,"responsePacket":{"tableId":")" + table +
            R"(","tableModel":{"diceNumber":)" + std::to_string(value) + "}}}\n";
 }
 
@@ -428,7 +428,10 @@ TEST_F(LudoWire, VerifyDiceRecomputesEveryRollFromTheRevealedSeed) {
     auto json = [](const std::vector<int>& v) {
         std::string text = "[";
         for (std::size_t i = 0; i < v.size(); ++i) {
-            text += (i ? "," : "") + std::to_string(v[i]);
+            if (i > 0) {
+                text += ',';
+            }
+            text += std::to_string(v[i]);
         }
         return text + "]";
     };

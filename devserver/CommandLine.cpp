@@ -1,0 +1,155 @@
+#include "devserver/CommandLine.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "devserver/AmqpUrl.h"
+
+namespace ludo::devserver {
+namespace {
+
+constexpr std::string_view kDefaultAmqp = "amqp://guest:guest@127.0.0.1:5672/";
+
+std::optional<double> Number(std::string_view text) {
+    std::string copy(text);
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool ParseHttp(std::string_view text, DevServer::Config& config, std::string& error) {
+    std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) {
+        error = "--http wants ADDR:PORT, for example 127.0.0.1:8080";
+        return false;
+    }
+    std::string_view address = text.substr(0, colon);
+    if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
+        address = address.substr(1, address.size() - 2);
+    }
+    std::string_view port = text.substr(colon + 1);
+    int value = -1;
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (address.empty() || ec != std::errc() || end != port.data() + port.size() || value < 0 ||
+        value > 65535) {
+        error = "--http wants ADDR:PORT with a numeric address and a port 0 to 65535";
+        return false;
+    }
+    config.httpAddress = std::string(address);
+    config.httpPort = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+std::string_view CommandLine::Usage() {
+    return "usage: ludo-devserver [OPTIONS]\n\n"
+           "The reference game server: pools, tables, bots and the rules of devserver/RULES.md over the "
+           "game\n"
+           "broker, and the REST and dev endpoints over HTTP. When it is ready it prints one JSON line on\n"
+           "standard output ({\"ready\": true, \"http\": ...}); SIGINT or SIGTERM stop it.\n\n"
+           "options:\n"
+           "  --amqp URL         the broker, amqp:// or amqps://user:password@host:port/vhost\n"
+           "                     (default amqp://guest:guest@127.0.0.1:5672/)\n"
+           "  --ca FILE          a certificate authority to trust for amqps:// besides the system's\n"
+           "  --exchange NAME    the game exchange (default Ludo_Quorvel)\n"
+           "  --http ADDR:PORT   where the REST side listens (default 127.0.0.1:0, a free port)\n"
+           "  --templates FILE   the settings file: pool templates and versions (default: built in)\n"
+           "  --seed N           derive table ids, dice seeds and bot pauses from N, for games that replay\n"
+           "  --speed X          run every server timer X times faster (default 1)\n"
+           "  --bot-wait SECONDS how long a pool waits before bots fill it (default 10)\n"
+           "  --quiet            do not log every table event\n"
+           "  --help             this text\n";
+}
+
+std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::string_view> args,
+                                                      std::string& error) {
+    Parsed parsed;
+    DevServer::Config& config = parsed.config;
+    std::string amqp(kDefaultAmqp);
+    std::string caFile;
+    std::string templates;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
+        if (arg == "--quiet") {
+            config.options.logEvents = false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg.substr(0, 2) == "--" ? std::string(arg) + " needs a value"
+                                             : "unexpected argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+        std::string_view value = args[++i];
+        if (arg == "--amqp") {
+            amqp = std::string(value);
+        } else if (arg == "--ca") {
+            caFile = std::string(value);
+        } else if (arg == "--exchange") {
+            if (value.empty() || value.size() > 255) {
+                error = "--exchange wants a name of 1 to 255 characters";
+                return std::nullopt;
+            }
+            config.exchange = std::string(value);
+        } else if (arg == "--http") {
+            if (!ParseHttp(value, config, error)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--templates") {
+            templates = std::string(value);
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc() || end != value.data() + value.size()) {
+                error = "--seed wants a whole number";
+                return std::nullopt;
+            }
+            config.options.seed = seed;
+        } else if (arg == "--speed") {
+            auto speed = Number(value);
+            if (!speed || *speed <= 0 || *speed > 10000) {
+                error = "--speed wants a number above 0 and at most 10000";
+                return std::nullopt;
+            }
+            config.speed = *speed;
+        } else if (arg == "--bot-wait") {
+            auto wait = Number(value);
+            if (!wait || *wait < 0 || *wait > 86400) {
+                error = "--bot-wait wants a number of seconds from 0 to 86400";
+                return std::nullopt;
+            }
+            config.options.botWait = *wait;
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    auto settings = AmqpUrl::Parse(amqp, error);
+    if (!settings) {
+        error = "--amqp: " + error;
+        return std::nullopt;
+    }
+    config.amqp = *settings;
+    config.amqp.caFile = caFile;
+    // The server is the one everybody waits for after a broker restart: it tries every second.
+    config.amqp.recoveryInterval = std::chrono::seconds(1);
+    if (!templates.empty()) {
+        auto loaded = ServerSettings::Load(templates, error);
+        if (!loaded) {
+            return std::nullopt;
+        }
+        config.settings = std::move(*loaded);
+    }
+    return parsed;
+}
+
+}  // namespace ludo::devserver
