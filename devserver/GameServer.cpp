@@ -10,6 +10,22 @@ namespace ludo::devserver {
 
 using RR = RequestResponseModel;
 
+namespace {
+
+// A text from a request as it may appear in a log line: at most 40 bytes, control characters (a forged
+// line break, say) shown as '?'.
+std::string Printable(std::string_view text) {
+    std::string shown(text.substr(0, 40));
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings settings, Options options)
     : clock_(clock),
       settings_(std::move(settings)),
@@ -54,7 +70,7 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
     if (access == UserDirectory::Access::Unknown) {
         ++refused_;
         // Without a known user there is nobody to answer: his routing key is not in the request.
-        ludo::Log::Warning("dropped \"" + request.action.substr(0, 40) + "\" with an unknown access token");
+        ludo::Log::Warning("dropped \"" + Printable(request.action) + "\" with an unknown access token");
         return;
     }
     if (access == UserDirectory::Access::Expired) {
@@ -79,7 +95,7 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         Log("\"" + action + "\" from " + player->playerId + " is not served here");
     } else {
         ++refused_;
-        ludo::Log::Warning("dropped an unknown action \"" + action.substr(0, 40) + "\" from " +
+        ludo::Log::Warning("dropped an unknown action \"" + Printable(action) + "\" from " +
                            player->playerId);
     }
 }
@@ -94,7 +110,7 @@ void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request
     failure.responsePacket->tableId = request.tableId;
     failure.responsePacket->templateId = request.templateId;
     outbox_.ToPlayer(player, failure);
-    Log("refused \"" + request.action + "\" of " + player.playerId + ": " + text);
+    Log("refused \"" + Printable(request.action) + "\" of " + player.playerId + ": " + text);
 }
 
 void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
@@ -234,7 +250,7 @@ void GameServer::Resume() {
     }
 }
 
-Table* GameServer::OpenTableOf(std::string_view playerId) {
+Table* GameServer::OpenTableOf(std::string_view playerId) const {
     auto seat = seatedAt_.find(playerId);
     if (seat == seatedAt_.end()) {
         return nullptr;
@@ -244,7 +260,7 @@ Table* GameServer::OpenTableOf(std::string_view playerId) {
 }
 
 const Table* GameServer::TableOf(std::string_view playerId) const {
-    return const_cast<GameServer*>(this)->OpenTableOf(playerId);
+    return OpenTableOf(playerId);
 }
 
 const Table* GameServer::FindTable(std::string_view tableId) const {
@@ -262,8 +278,8 @@ Pool& GameServer::PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplat
     return *pool;
 }
 
-Pool* GameServer::PoolOf(std::string_view playerId) {
-    for (auto& [id, pool] : pools_) {
+Pool* GameServer::PoolOf(std::string_view playerId) const {
+    for (const auto& [id, pool] : pools_) {
         if (pool->Contains(playerId)) {
             return pool.get();
         }
@@ -336,8 +352,7 @@ std::optional<Root_RestApi::Root> GameServer::StillMatching(std::string_view aut
     Root_RestApi::Root answer;
     answer.success = true;
     answer.responsePacket = std::make_shared<Root_RestApi::ResponsePacket>();
-    auto* self = const_cast<GameServer*>(this);
-    answer.responsePacket->stillMatching = self->PoolOf(player->playerId) != nullptr;
+    answer.responsePacket->stillMatching = PoolOf(player->playerId) != nullptr;
     if (const Table* table = TableOf(player->playerId)) {
         answer.responsePacket->tableId = table->Id();
     }

@@ -103,9 +103,9 @@ class GameServer {
     void FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                    std::vector<std::shared_ptr<Player>> players);
     void OnResult(Table& table);
-    Table* OpenTableOf(std::string_view playerId);
+    Table* OpenTableOf(std::string_view playerId) const;
     Pool& PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplate);
-    Pool* PoolOf(std::string_view playerId);
+    Pool* PoolOf(std::string_view playerId) const;
     TableServices Services();
     void Log(const std::string& text) const;
 
