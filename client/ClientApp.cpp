@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
 #include "client/SceneDump.h"
 #include "client/TapTarget.h"
@@ -18,6 +19,8 @@
 #include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/SdlAudioOutput.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ViewObject.h"
 #include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/headless/HeadlessScreenPolicy.h"
 #include "platform/headless/HeadlessToast.h"
@@ -107,6 +110,11 @@ bool ClientApp::Prepare(std::string& error) {
     SceneRegistry::RegisterAll(loop_.Scenes());
     if (!OpenFirstScene(error)) {
         return false;
+    }
+    if (options_.autoplay) {
+        ludo::ViewObject& player = loop_.Scenes().ActiveScene().CreateRoot("AutoPlayer");
+        player.AddComponent<AutoPlayer>();
+        loop_.Scenes().DontDestroyOnLoad(player);
     }
     if (options_.control) {
         control_ = std::make_unique<ControlChannel>(loop_.Posts(),

@@ -20,6 +20,7 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
 #include "screens/Loader.h"
+#include "transport/RabbitMQClient.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     if (const auto& audio = ludo::PlatformServices::Current().audio) {
         SoundClips::OpenAll(sounds, *audio);
     }
+
+    // The broker session lives as long as the root: each game screen reconnects it for its table.
+    object.CreateChild("RabbitMQClient").AddComponent<RabbitMQClient>();
 
     ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
     Quorvel::Tournament_Ludo::Alert::Build(alertObject);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+// Plays the local seat by itself, for runs without a person: when the seat may roll it taps the dice,
+// when it may move it taps the first token that can go, each after a pause like a player's, and always
+// through the same buttons a pointer uses, so the board sends what a player's tap would.
+class AutoPlayer : public ludo::Behaviour {
+  public:
+    static constexpr double kPause = 0.8;
+
+    void Update() override;
+
+  private:
+    // The game time at which the current chance to act was first seen; negative while there is none.
+    double seenAt_ = -1;
+};
