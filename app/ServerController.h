@@ -25,7 +25,7 @@ class ServerController {
     // A PNG or JPEG picture. A failure is only logged; the callback does not run.
     static ludo::Routine DownloadImage(std::string pUrl, TextureCallback pCallback);
 
-  private:
-    // The HTTP client of the running frame loop, shared by the requests in flight and gone with the last.
+    // The HTTP client of the running frame loop, shared by the app's requests in flight and gone with
+    // the last of them.
     static std::shared_ptr<ludo::HttpClient> Client();
 };
