@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/net/HttpRequest.h"
+#include "startup/ServedFile.h"
+
+// The small static file server that serves the unpacked web lobby to the app's own web view from the
+// loopback address. It listens on 127.0.0.1 only, on a port the system picks when it binds (once, for
+// the whole run), and answers only requests addressed to that address and port, so that a page from
+// elsewhere cannot reach the player's files by pointing a name of its own at the loopback address.
+//
+// Process is the whole request handling as a function of the method, the raw request target and the
+// headers; the listener only carries its answer out. It reads nothing that changes after the start.
+class SimpleHTTPServer : public ludo::Behaviour {
+  public:
+    // One answer: the status, the headers to send, and the file whose bytes form the body (null when
+    // there is none). The body is left out when `bodyWanted` is false (HEAD), its length still told.
+    struct Response {
+        int status = 200;
+        ludo::HttpHeaders headers;
+        std::shared_ptr<ServedFile> file;
+        std::uint64_t contentLength = 0;
+        bool bodyWanted = true;
+    };
+
+    static SimpleHTTPServer* Instance;
+    // Extension (with its dot, lower case) to content type; anything else is "application/octet-stream".
+    static const std::map<std::string, std::string, std::less<>> mimeTypeMappings;
+
+    // Default documents for the root path, in order of preference. A setting the scene may override.
+    std::vector<std::string> indexFiles = {
+        "register.html",          "dashboard.html",   "account.html",           "balance.html",
+        "holdem-table.html",      "learnToPlay.html", "multi-table.html",       "privacyPolicy.html",
+        "rewardTransaction.html", "site-n-go.html",   "termsAndCondition.html", "verify_email.html",
+        "walletTransaction.html",
+    };
+    // The folder served; ends with '/'.
+    std::string rootDirectory;
+    std::string Host = "127.0.0.1";
+    int Port = 0;
+
+    SimpleHTTPServer();
+    ~SimpleHTTPServer() override;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Serves the data folder's web content folder.
+    void Init();
+    // Binds 127.0.0.1 on a port of the system's choosing and serves `pPath` from it. False (logged) when
+    // the listener cannot start; no page can be served in this run then.
+    bool InitServer(const std::string& pPath);
+    void Stop();
+    bool IsListening() const;
+
+    Response Process(std::string_view method, std::string_view target,
+                     const ludo::HttpHeaders& headers) const;
+
+    static std::string ContentTypeOf(std::string_view fileName);
+    // Removes "." and ".." segments of an absolute path as URL resolution does (a ".." at the top stays
+    // at the top); escapes are left as written.
+    static std::string RemoveDotSegments(std::string_view path);
+    // The RFC 1123 form in GMT: "Sun, 06 Nov 1994 08:49:37 GMT".
+    static std::string HttpDate(std::time_t time);
+
+  private:
+    bool HostIsOurs(const ludo::HttpHeaders& headers) const;
+    // The real path of `relative` under the root when it names a regular file there, else "".
+    std::string FindFile(const std::string& relative) const;
+
+    struct Listening;
+    std::unique_ptr<Listening> listening_;
+};
