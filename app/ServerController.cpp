@@ -26,11 +26,9 @@ struct Pending {
 
 // The requests start outside the routines' bodies, and the bodies' waits capture plain pointers only:
 // GCC 12 destroys a lambda temporary of a co_await expression twice, which frees a captured shared_ptr.
-std::shared_ptr<Pending> StartGet(std::shared_ptr<ludo::HttpClient> client, std::string url,
-                                  std::string authToken) {
+std::shared_ptr<Pending> StartText(std::shared_ptr<ludo::HttpClient> client, ludo::HttpRequest request,
+                                   std::string authToken) {
     auto pending = std::make_shared<Pending>();
-    ludo::HttpRequest request;
-    request.url = std::move(url);
     request.headers = {{"accept", "*/*"}, {"Authorization", std::move(authToken)}};
     Pending* raw = pending.get();
     pending->id = client->Send(std::move(request), pending,
@@ -39,17 +37,20 @@ std::shared_ptr<Pending> StartGet(std::shared_ptr<ludo::HttpClient> client, std:
     return pending;
 }
 
-std::shared_ptr<Pending> StartPicture(std::shared_ptr<ludo::HttpClient> client, std::string url) {
+std::shared_ptr<Pending> StartPicture(std::shared_ptr<ludo::HttpClient> client, std::string url,
+                                      const ludo::PictureDecoder::Limits& limits) {
     auto pending = std::make_shared<Pending>();
     ludo::HttpRequest request;
     request.url = std::move(url);
     request.headers = {{"Access-Control-Allow-Origin", "*"}};
     Pending* raw = pending.get();
-    pending->id = client->DownloadPicture(std::move(request), pending,
-                                          [raw](ludo::HttpResponse response, ludo::Picture picture) {
-                                              raw->picture = std::move(picture);
-                                              raw->response = std::move(response);
-                                          });
+    pending->id = client->DownloadPicture(
+        std::move(request), pending,
+        [raw](ludo::HttpResponse response, ludo::Picture picture) {
+            raw->picture = std::move(picture);
+            raw->response = std::move(response);
+        },
+        limits);
     pending->client = std::move(client);
     return pending;
 }
@@ -93,14 +94,30 @@ std::shared_ptr<ludo::HttpClient> ServerController::Client() {
 
 ludo::Routine ServerController::MakeRequestGET(std::string url, std::string authToken,
                                                GetCallback pCallback) {
-    std::shared_ptr<Pending> pending = StartGet(Client(), std::move(url), std::move(authToken));
+    ludo::HttpRequest request;
+    request.url = std::move(url);
+    std::shared_ptr<Pending> pending = StartText(Client(), std::move(request), std::move(authToken));
     Pending* raw = pending.get();
     co_await ludo::WaitUntil([raw] { return raw->response.has_value(); });
     ReportText(*raw, pCallback);
 }
 
-ludo::Routine ServerController::DownloadImage(std::string pUrl, TextureCallback pCallback) {
-    std::shared_ptr<Pending> pending = StartPicture(Client(), std::move(pUrl));
+ludo::Routine ServerController::MakeRequestPOST(std::string url, std::string authToken, std::string jsonBody,
+                                                GetCallback pCallback) {
+    ludo::HttpRequest request;
+    request.method = ludo::HttpMethod::Post;
+    request.url = std::move(url);
+    request.body = std::move(jsonBody);
+    request.contentType = "application/json";
+    std::shared_ptr<Pending> pending = StartText(Client(), std::move(request), std::move(authToken));
+    Pending* raw = pending.get();
+    co_await ludo::WaitUntil([raw] { return raw->response.has_value(); });
+    ReportText(*raw, pCallback);
+}
+
+ludo::Routine ServerController::DownloadImage(std::string pUrl, TextureCallback pCallback,
+                                              ludo::PictureDecoder::Limits limits) {
+    std::shared_ptr<Pending> pending = StartPicture(Client(), std::move(pUrl), limits);
     Pending* raw = pending.get();
     co_await ludo::WaitUntil([raw] { return raw->response.has_value(); });
     ReportTexture(*raw, pCallback);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/codec/PictureDecoder.h"
 #include "platform/engine/Picture.h"
 #include "platform/engine/Routine.h"
 
@@ -22,8 +23,12 @@ class ServerController {
     // GET with "accept: */*" and "Authorization: " + `authToken` exactly as given. On success the body,
     // on any failure (no connection, time-out, status 400 or above) false and the error text.
     static ludo::Routine MakeRequestGET(std::string url, std::string authToken, GetCallback pCallback);
-    // A PNG or JPEG picture. A failure is only logged; the callback does not run.
-    static ludo::Routine DownloadImage(std::string pUrl, TextureCallback pCallback);
+    // POST of a JSON text (content type "application/json") with the same headers and the same report.
+    static ludo::Routine MakeRequestPOST(std::string url, std::string authToken, std::string jsonBody,
+                                         GetCallback pCallback);
+    // A PNG or JPEG picture, decoded within `limits`. A failure is only logged; the callback does not run.
+    static ludo::Routine DownloadImage(std::string pUrl, TextureCallback pCallback,
+                                       ludo::PictureDecoder::Limits limits = {});
 
     // The HTTP client of the running frame loop, shared by the app's requests in flight and gone with
     // the last of them.

@@ -5,6 +5,11 @@
 #include "app/EnvironmentProduction.h"
 #include "app/EnvironmentStaging.h"
 #include "app/GameManager.h"
+#include "platform/Log.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/SceneManager.h"
 
 std::shared_ptr<Environment> TzConstants::HostDeatils::environemnts = std::make_shared<EnvironmentDevLocal>();
 std::string TzConstants::HostDeatils::Host;
@@ -63,4 +68,97 @@ std::string TzConstants::Api::GET_API_VERSION() {
 
 std::string TzConstants::Api::SET_SETTING() {
     return HostDeatils::SET_SDETTING;
+}
+
+namespace {
+
+// The event system and the audio listener that were switched off for a scene change.
+struct Listeners {
+    ludo::Handle<ludo::EventSystem> input;
+    ludo::Handle<ludo::AudioListener> audio;
+
+    void Restore() const {
+        if (auto* events = input.Get()) {
+            events->SetEnabled(true);
+        }
+        if (auto* ear = audio.Get()) {
+            ear->SetEnabled(true);
+        }
+    }
+};
+
+// The scene being loaded brings its own event system and listener, so the first ones found go quiet.
+Listeners QuietenListeners(ludo::FrameLoop& loop) {
+    Listeners quiet;
+    if (auto* events = loop.FindObjectOfType<ludo::EventSystem>()) {
+        events->SetEnabled(false);
+        quiet.input = ludo::MakeHandle(events);
+    }
+    if (auto* ear = loop.FindObjectOfType<ludo::AudioListener>()) {
+        ear->SetEnabled(false);
+        quiet.audio = ludo::MakeHandle(ear);
+    }
+    return quiet;
+}
+
+// Steps shared by both loads: the object shown, the listeners quiet, and whether the scene can be loaded
+// at all. A load that cannot start gives the listeners back and tells its caller so.
+bool PrepareLoad(ludo::FrameLoop& loop, const std::string& name, const ludo::Handle<ludo::ViewObject>& obj,
+                 const TzConstants::Scene::Action& action) {
+    if (auto* shown = obj.Get()) {
+        shown->SetActive(true);
+    }
+    const Listeners quiet = QuietenListeners(loop);
+    if (loop.Scenes().IsRegistered(name)) {
+        return true;
+    }
+    ludo::Log::Error("Scene '" + name + "' cannot be loaded: there is no such scene");
+    quiet.Restore();
+    if (action) {
+        action(false);
+    }
+    return false;
+}
+
+}  // namespace
+
+ludo::Routine TzConstants::Scene::LoadYourAsyncScene(std::string name, ludo::Handle<ludo::ViewObject> obj,
+                                                     Action action) {
+    ludo::FrameLoop& loop = *ludo::FrameLoop::Current();
+    if (!PrepareLoad(loop, name, obj, action)) {
+        co_return;
+    }
+    auto loaded = std::make_shared<bool>(false);
+    loop.Scenes().LoadScene(name, ludo::LoadSceneMode::Additive, [loaded](ludo::Scene&) { *loaded = true; });
+    const bool* done = loaded.get();
+    auto built = ludo::WaitUntil([done] { return *done; });
+    co_await built;
+    if (action) {
+        action(true);
+    }
+}
+
+ludo::Routine TzConstants::Scene::LoadYourScene(std::string name, ludo::Handle<ludo::ViewObject> obj,
+                                                Action action) {
+    ludo::FrameLoop& loop = *ludo::FrameLoop::Current();
+    if (!PrepareLoad(loop, name, obj, action)) {
+        co_return;
+    }
+    loop.Scenes().LoadScene(name, ludo::LoadSceneMode::Single);
+    if (action) {
+        action(true);
+    }
+    co_await ludo::NextFrame();
+}
+
+ludo::Routine TzConstants::Scene::UnLoadYourAsyncScene(std::string name) {
+    ludo::FrameLoop& loop = *ludo::FrameLoop::Current();
+    if (loop.Scenes().GetScene(name) == nullptr) {
+        co_return;
+    }
+    auto unloaded = std::make_shared<bool>(false);
+    loop.Scenes().UnloadScene(name, [unloaded] { *unloaded = true; });
+    const bool* done = unloaded.get();
+    auto gone = ludo::WaitUntil([done] { return *done; });
+    co_await gone;
 }

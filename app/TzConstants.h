@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Environment.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/ViewObject.h"
 
 // Constants of the app: the REST host of the selected environment and the paths built on it, file
 // names, and the first page of the web lobby. The scene routines join this holder as TzConstants::Scene.
@@ -40,5 +44,22 @@ struct TzConstants {
 
     struct StreamAssetPath {
         static const std::string index_html;
+    };
+
+    // The routines that change the app's scenes; each is started on a behaviour that outlives the
+    // scenes it replaces (the root). `action` hears whether the load was started: true once the scene
+    // is there (or, for a load alone, once it has been asked for), false at once when there is no such
+    // scene to load, and then input and sound are given back to the current scenes.
+    struct Scene {
+        using Action = std::function<void(bool loaded)>;
+
+        // Loads `name` beside the current scenes and waits until it has been built.
+        static ludo::Routine LoadYourAsyncScene(std::string name, ludo::Handle<ludo::ViewObject> obj,
+                                                Action action);
+        // Loads `name` in place of every scene but the survivors'.
+        static ludo::Routine LoadYourScene(std::string name, ludo::Handle<ludo::ViewObject> obj,
+                                           Action action);
+        // Unloads `name` and waits until it has gone; a scene that is not loaded ends the routine at once.
+        static ludo::Routine UnLoadYourAsyncScene(std::string name);
     };
 };

@@ -435,6 +435,29 @@ void BM_ReadOnly_Nlohmann(benchmark::State& state) {
     Report(state, messages);
 }
 
+// A body of many empty members ahead of one large member (a server fault or a forged publish): up to
+// the cap on members it inflates in time that follows its bytes; beyond it, it is refused as soon as the
+// cap is passed. Argument: the number of empty members.
+void BM_Inflate_ManyMembers_Client(benchmark::State& state) {
+    const auto emptyMembers = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::uint8_t> empty = CompressAndDecomperassion::Compress("").bytes;
+    const std::vector<std::uint8_t> last =
+        CompressAndDecomperassion::Compress(std::string(4u << 20, 'L')).bytes;
+    std::vector<std::uint8_t> body;
+    for (std::size_t i = 0; i < emptyMembers; ++i) {
+        body.insert(body.end(), empty.begin(), empty.end());
+    }
+    body.insert(body.end(), last.begin(), last.end());
+    bool ok = false;
+    for (auto _ : state) {
+        auto text = CompressAndDecomperassion::Decompress(body);
+        ok = text.ok;
+        benchmark::DoNotOptimize(text.text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+    state.SetLabel(std::to_string(body.size()) + " B gzip, " + (ok ? "inflated" : "refused"));
+}
+
 void EveryMessageAndTheMix(benchmark::internal::Benchmark* bench) {
     bench->ArgName("message");
     for (std::size_t i = 0; i <= Corpus().size(); ++i) {
@@ -452,6 +475,7 @@ BENCHMARK(BM_InflateOnly_Client)->Apply(TheMix);
 BENCHMARK(BM_InflateOnly_Zlib)->Apply(TheMix);
 BENCHMARK(BM_ReadOnly_Client)->Apply(TheMix);
 BENCHMARK(BM_ReadOnly_Nlohmann)->Apply(TheMix);
+BENCHMARK(BM_Inflate_ManyMembers_Client)->ArgName("members")->Arg(63)->Arg(50000);
 
 }  // namespace
 

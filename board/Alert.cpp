@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device/TzSoundManager.h"
+#include "platform/engine/Guarded.h"
 #include "screens/DilogBox.h"
 
 namespace Quorvel::Tournament_Ludo {
@@ -26,11 +27,12 @@ void SetLabel(const ludo::Handle<ludo::Button>& button, const std::string& text)
 }  // namespace
 
 void Alert::Awake() {
+    // The buttons are components of their own and may outlive this alert.
     if (ludo::Button* ok = ok_btn.Get()) {
-        ok->AddListener([this] { Answer(true); });
+        ok->AddListener(ludo::Guarded(this, [this] { Answer(true); }));
     }
     if (ludo::Button* close = close_btn.Get()) {
-        close->AddListener([this] { Answer(false); });
+        close->AddListener(ludo::Guarded(this, [this] { Answer(false); }));
     }
 }
 

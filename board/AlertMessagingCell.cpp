@@ -1,6 +1,7 @@
 #include "board/AlertMessagingCell.h"
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Tweens.h"
 #include "platform/engine/ViewObject.h"
 
@@ -39,9 +40,10 @@ void AlertMessagingCell::Open_Top() {
     ludo::Vec3 start = notice.LocalPosition();
     start.y = -Loop().ScreenSize().y;
     notice.SetLocalPosition(start);
-    ludo::Tweens::LocalMoveY(notice, 0, time).SetEase(ludo::Ease::OutExpo).OnComplete([this] {
-        Invoke("Close_Top", 3, [this] { Close_Top(); });
-    });
+    // The tween belongs to the notice object, which outlives this cell if the cell alone is removed.
+    ludo::Tweens::LocalMoveY(notice, 0, time)
+        .SetEase(ludo::Ease::OutExpo)
+        .OnComplete(ludo::Guarded(this, [this] { Invoke("Close_Top", 3, [this] { Close_Top(); }); }));
 }
 
 void AlertMessagingCell::Close_Top() {

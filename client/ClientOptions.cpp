@@ -31,14 +31,24 @@ bool ParseSeconds(const std::string& text, double& seconds) {
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ClientOptions options;
     const std::map<std::string, bool*> flags = {
-        {"--headless", &options.headless}, {"--debug", &options.debug}, {"--control", &options.control},
-        {"--autoplay", &options.autoplay}, {"--help", &options.help},   {"-h", &options.help},
+        {"--headless", &options.headless},
+        {"--debug", &options.debug},
+        {"--control", &options.control},
+        {"--autoplay", &options.autoplay},
+        {"--progress", &options.progress},
+        {"--help", &options.help},
+        {"-h", &options.help},
     };
     const std::map<std::string, std::string*> files = {
-        {"--launch", &options.launchFile},         {"--user", &options.userFile},
-        {"--data-dir", &options.dataDir},          {"--rest-host", &options.restHost},
-        {"--trace", &options.traceFile},           {"--screenshot", &options.screenshotFile},
-        {"--tournament", &options.tournamentFile}, {"--replay", &options.replayFile},
+        {"--launch", &options.launchFile},
+        {"--user", &options.userFile},
+        {"--data-dir", &options.dataDir},
+        {"--rest-host", &options.restHost},
+        {"--trace", &options.traceFile},
+        {"--screenshot", &options.screenshotFile},
+        {"--tournament", &options.tournamentFile},
+        {"--replay", &options.replayFile},
+        {"--board-screenshot", &options.boardScreenshotFile},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -90,6 +100,9 @@ std::string ClientOptions::Usage() {
            "  --control             read commands from standard input: dump, tap PATH, screenshot FILE, "
            "quit\n"
            "  --autoplay            tap the dice and the first selectable own token, as a player would\n"
+           "  --progress            print a line per game event and the final standing; end the run 5 s\n"
+           "                        after the result\n"
+           "  --board-screenshot FILE  write a PNG of the board after the eighth move of the game\n"
            "  --exit-after SECONDS  end the run after this much real time\n"
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --screenshot FILE     write a PNG of the screen when the run ends\n"

@@ -15,6 +15,8 @@ struct ClientOptions {
     std::string traceFile;
     bool control = false;
     bool autoplay = false;
+    bool progress = false;
+    std::string boardScreenshotFile;
     double exitAfter = 0;
     int width = 540;
     int height = 960;

@@ -13,9 +13,16 @@ find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(RABBITMQ REQUIRED IMPORTED_TARGET librabbitmq)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Drawing (the renderer) and the desktop window come as their own targets, so that only the libraries
+# that draw or open windows link them and the game itself never sees GTK.
+pkg_check_modules(RENDER_LIBS REQUIRED IMPORTED_TARGET cairo pangocairo librsvg-2.0)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# XTest lets the window's tests press the mouse through the X server, as a person's click arrives.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 
 # stb comes as headers; the picture decoder compiles the parts it needs itself.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
@@ -24,6 +31,14 @@ add_library(ludo_deps INTERFACE)
 add_library(ludo::deps ALIAS ludo_deps)
 target_link_libraries(ludo_deps INTERFACE
   Threads::Threads OpenSSL::SSL OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
-  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::UUID
+  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::MICROHTTPD PkgConfig::LIBZIP PkgConfig::UUID
   PkgConfig::LIBSECRET)
 target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+
+add_library(ludo_render_deps INTERFACE)
+add_library(ludo::render_deps ALIAS ludo_render_deps)
+target_link_libraries(ludo_render_deps INTERFACE PkgConfig::RENDER_LIBS)
+
+add_library(ludo_gtk_deps INTERFACE)
+add_library(ludo::gtk_deps ALIAS ludo_gtk_deps)
+target_link_libraries(ludo_gtk_deps INTERFACE PkgConfig::GTK3)

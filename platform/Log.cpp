@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -14,11 +15,17 @@ namespace {
 
 struct HookEntry {
     int id;
-    Log::Hook hook;
+    // Shared, so that the list can grow while a hook runs without moving the function that runs.
+    std::shared_ptr<const Log::Hook> hook;
+    bool removed = false;
 };
 
 // Owns the hooks and the spdlog logger. The hooks are called under their own lock, so that removing a
 // hook waits for a call in progress on another thread and never frees a hook that is running.
+//
+// A hook may itself add or remove hooks, or write a line, on the writing thread. The walk over the
+// list goes by index, hooks added during a line hear the next line, and a hook removed during a line
+// is only marked (it hears nothing more) and leaves the list when the outermost walk ends.
 class LogState {
   public:
     static LogState& Get() {
@@ -34,20 +41,33 @@ class LogState {
         }
         const std::string line(text);
         const std::string trace(stack);
-        for (auto& entry : hooks_) {
-            entry.hook(line, trace, type);
+        Walk walk(*this);
+        const std::size_t count = hooks_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hooks_[i].removed) {
+                continue;
+            }
+            const std::shared_ptr<const Log::Hook> hook = hooks_[i].hook;
+            (*hook)(line, trace, type);
         }
     }
 
     int Add(Log::Hook hook) {
         std::lock_guard lock(hooksLock_);
-        hooks_.push_back({++lastId_, std::move(hook)});
+        hooks_.push_back({++lastId_, std::make_shared<const Log::Hook>(std::move(hook))});
         return lastId_;
     }
 
     void Remove(int id) {
         std::lock_guard lock(hooksLock_);
-        std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
+        for (auto& entry : hooks_) {
+            if (entry.id == id) {
+                entry.removed = true;
+            }
+        }
+        if (walking_ == 0) {
+            std::erase_if(hooks_, [](const HookEntry& e) { return e.removed; });
+        }
     }
 
     std::atomic<bool> debug{false};
@@ -70,9 +90,26 @@ class LogState {
         }
     }
 
+    // Counts the walks in progress on the thread that holds the lock; ends them also when a hook throws.
+    class Walk {
+      public:
+        explicit Walk(LogState& state) : state_(state) { ++state_.walking_; }
+        ~Walk() {
+            if (--state_.walking_ == 0) {
+                std::erase_if(state_.hooks_, [](const HookEntry& e) { return e.removed; });
+            }
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+      private:
+        LogState& state_;
+    };
+
     std::shared_ptr<spdlog::logger> logger_;
     std::recursive_mutex hooksLock_;
     std::vector<HookEntry> hooks_;
+    int walking_ = 0;
     int lastId_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Installer.h"
 #include "platform/KeyInput.h"
 #include "platform/KeyStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ScreenCapture.h"
 #include "platform/ScreenPolicy.h"
 #include "platform/Toast.h"
 #include "platform/Vibration.h"

@@ -12,6 +12,7 @@
 #include "platform/RunObserver.h"
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "transport/RabbitMQSession.h"
 #include "wire/CompressAndDecomperassion.h"
@@ -887,12 +888,7 @@ GamePlayRequest* GamePlayCommunication::Request() {
 }
 
 std::function<void()> GamePlayCommunication::Guarded(std::function<void()> call) {
-    auto self = ludo::MakeHandle(this);
-    return [self, call = std::move(call)] {
-        if (self) {
-            call();
-        }
-    };
+    return ludo::Guarded(this, std::move(call));
 }
 
 void GamePlayCommunication::ExpectTableDetail() {

@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "app/GameManager.h"
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
 #include "device/TzSoundManager.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferenceStore.h"
 #include "protocol/NoticeStrip.h"
 
 namespace {
@@ -44,6 +47,16 @@ GameScreenServices GameScreenServices::ForApp(ludo::Handle<ludo::ViewObject> mes
     services.Spinner_sound = [](bool play) {
         if (TzSoundManager::Instance != nullptr) {
             TzSoundManager::Instance->Spinner_sound(play);
+        }
+    };
+    services.DestoryScreenShot = [] {
+        if (GameManager::Instance != nullptr) {
+            GameManager::Instance->DestoryScreenShot();
+        }
+    };
+    services.ClearPreferences = [] {
+        if (const auto& preferences = ludo::PlatformServices::Current().preferences) {
+            preferences->DeleteAll();
         }
     };
     services.Host = [] { return TzConstants::HostDeatils::Host; };

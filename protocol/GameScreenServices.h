@@ -42,8 +42,9 @@ struct GameScreenServices {
     std::function<void()> ClearPreferences;
 
     // The calls bound to the app's own parts where they exist: the alert on GameManager::alert_Obj, the
-    // notice strip on `messageBox`, the sound manager, the REST client and the selected host. The
-    // screen-capture overlay, the web lobby's return and the key-value store are left empty until the
-    // app has them. Each call looks its part up when it runs, so a part made later is still found.
+    // notice strip on `messageBox`, the screen-capture overlay of the root, the sound manager, the REST
+    // client, the selected host and the platform's preference store. The web lobby's return is left
+    // empty until the app has it. Each call looks its part up when it runs, so a part made later is
+    // still found.
     static GameScreenServices ForApp(ludo::Handle<ludo::ViewObject> messageBox);
 };

@@ -2,6 +2,7 @@
 
 #include "app/ModalAlert.h"
 #include "device/TzSoundManager.h"
+#include "platform/engine/Guarded.h"
 
 void LoadingText::OnEnable() {
     // The close button is offered 5 s after this showing, whatever an earlier showing had scheduled.
@@ -24,9 +25,10 @@ void LoadingText::Active5f() {
         return;
     }
     button->Object().SetActive(true);
-    // Shown again on every later showing: one handler, or a tap would ask twice.
+    // Shown again on every later showing: one handler, or a tap would ask twice. The button is a
+    // component of its own and may outlive this label.
     button->RemoveAllListeners();
-    button->AddListener([this] { AskToClose(); });
+    button->AddListener(ludo::Guarded(this, [this] { AskToClose(); }));
 }
 
 void LoadingText::AskToClose() {

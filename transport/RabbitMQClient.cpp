@@ -73,10 +73,8 @@ void RabbitMQClient::OnDestroy() {
     // Completions still on their way find no receiver and are dropped.
     alive_.reset();
     operations_.clear();
-    if (connection) {
-        connection->Close({});
-        connection.reset();
-    }
+    // The connection closes on its own thread; the frame goes on at once.
+    connection.reset();
     channel = nullptr;
     if (Instance == this) {
         Instance = nullptr;
@@ -111,6 +109,7 @@ void RabbitMQClient::LoadSettings() {
     RMQ_ExchangeType = mq.exchangeType;
     RMQ_SSLEnable = mq.sslEnable;
     factory = BuildFactory(mq, trustedCaFile);
+    factory->automaticRecovery = false;
 }
 
 ludo::AmqpClient& RabbitMQClient::Session() {
@@ -384,19 +383,32 @@ void RabbitMQClient::DoUnSubscribeSingle(const std::string& routingKey, Callback
         next();
         return;
     }
-    // `next` stays with this completion alone: a failed cancel still has to hand the queue on.
-    Session().Cancel(consumer->second, [this, routingKey, onUnSubscribed = std::move(onUnSubscribed),
-                                        next = std::move(next)](const AmqpResult& cancelled) {
-        if (!cancelled.ok) {
-            Log::Error("[RabbitMQ] Unsubscribe Error → " + cancelled.error);
-            next();
-            return;
-        }
-        consumerMap.erase(routingKey);
-        Log::Info("[RabbitMQ] Unsubscribed from RoutingKey: " + routingKey);
-        ReportUnSubscribed(onUnSubscribed);
-        next();
-    });
+    // The key is unbound before its consumer goes: the other consumers share the queue, so a key that
+    // stayed bound would keep delivering through them. Unbinding first also finds the queue still
+    // there, since the broker deletes it with its last consumer. `next` stays with the last completion
+    // alone: a failed step still has to hand the queue on.
+    std::string tag = consumer->second;
+    Session().Unbind(queueName, RMQ_Exchange, routingKey,
+                     [this, routingKey, tag, onUnSubscribed = std::move(onUnSubscribed),
+                      next = std::move(next)](const AmqpResult& unbound) mutable {
+                         if (!unbound.ok) {
+                             Log::Error("[RabbitMQ] Unsubscribe Error → " + unbound.error);
+                             next();
+                             return;
+                         }
+                         Session().Cancel(tag, [this, routingKey, onUnSubscribed = std::move(onUnSubscribed),
+                                                next = std::move(next)](const AmqpResult& cancelled) {
+                             if (!cancelled.ok) {
+                                 Log::Error("[RabbitMQ] Unsubscribe Error → " + cancelled.error);
+                                 next();
+                                 return;
+                             }
+                             consumerMap.erase(routingKey);
+                             Log::Info("[RabbitMQ] Unsubscribed from RoutingKey: " + routingKey);
+                             ReportUnSubscribed(onUnSubscribed);
+                             next();
+                         });
+                     });
 }
 
 void RabbitMQClient::CloseAsync(Callback action) {

@@ -81,6 +81,7 @@ class RabbitMQClient : public ludo::Behaviour {
     void Connect(Callback connect);
     void SubscribeQueue(Callback onSubscribed = {});
     void UnSubscribeAll(TaskDone done = {});
+    // Unbinds one full key from the queue and cancels its consumer; `routingKeys` keeps the key.
     void UnSubscribeSingle(const std::string& routingKey, Callback onUnSubscribed = {});
     // `action` always runs, once the session is shut down, whatever happened on the way.
     void CloseAsync(Callback action = {});
@@ -90,7 +91,10 @@ class RabbitMQClient : public ludo::Behaviour {
     bool PublicChannelIsConnected() const;
     bool IsValid() const;
 
-    // The connection settings of a launch record's broker block, as every connect builds them.
+    // The connection settings of a launch record's broker block, with the AMQP layer's own recovery on
+    // (5 s apart), as the tools use them. The session's connects turn that recovery off: the watchdog
+    // is the session's one way back, and a recovery beside it would bring the connection back
+    // unannounced, on a queue the session does not know.
     static ludo::AmqpSettings BuildFactory(const GameManager::Mq& mq, const std::string& trustedCaFile = {});
 
   private:

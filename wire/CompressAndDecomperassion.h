@@ -21,8 +21,8 @@ class CompressAndDecomperassion {
         std::string error;
     };
 
-    // Inflates the whole stream. A body that is not valid GZip, or whose content would be larger than
-    // 16 MiB, is an error.
+    // Inflates the whole stream, in time that grows with its bytes in and out. A body that is not valid
+    // GZip, whose content would be larger than 16 MiB or that holds more than 64 members, is an error.
     static Decompressed Decompress(std::span<const std::uint8_t> compressedData);
     static Decompressed Decompress(std::string_view compressedData);
     // One GZip stream of the whole text at the default level. Invalid UTF-8 in `input` is replaced by

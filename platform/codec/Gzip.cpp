@@ -60,45 +60,56 @@ Gzip::Inflated Gzip::Inflate(std::span<const std::uint8_t> body, std::size_t max
         result.error = "out of memory for the gzip decompressor";
         return result;
     }
+    auto fail = [&result](std::string error) {
+        result.data.clear();
+        result.data.shrink_to_fit();
+        result.error = std::move(error);
+        return result;
+    };
+    // One buffer for all members. Only the part behind `written` is free; it is grown geometrically
+    // and never zero-filled twice, so that the cost follows the bytes in and out, not the number of
+    // members. The trailer gives the size of the last member's content (modulo 2^32): exact for the
+    // usual body of one member, only a hint otherwise, and it may lie, so the first size is bounded by
+    // what the body can hold and by the cap.
     std::string& out = result.data;
+    std::size_t written = 0;
+    const std::size_t first = std::min({TrailerSize(body), maxSize, body.size() * kMaxRatio});
+    out.reserve(first + kPadding);
+    out.resize(first);
     std::size_t position = 0;
+    std::size_t members = 0;
     while (position < body.size()) {
         std::span<const std::uint8_t> rest = body.subspan(position);
         if (!LooksLikeGzip(rest)) {
-            result.error = "invalid gzip stream: data after the last member";
-            out.clear();
-            return result;
+            return fail("invalid gzip stream: data after the last member");
         }
-        const std::size_t base = out.size();
-        const std::size_t room = maxSize - base;
-        // The trailer gives the size of the last member's content (modulo 2^32). It is only a hint: it
-        // may lie, so the guess is bounded by what the body can hold and by the cap, and grown on demand.
-        std::size_t guess = std::min({TrailerSize(body), room, rest.size() * kMaxRatio});
+        if (++members > kMaxMembers) {
+            return fail("invalid gzip stream: more than " + std::to_string(kMaxMembers) + " members");
+        }
         for (;;) {
-            out.reserve(base + guess + kPadding);
-            out.resize(base + guess);
             std::size_t used = 0;
             std::size_t produced = 0;
-            libdeflate_result status = libdeflate_gzip_decompress_ex(
-                decompressor, rest.data(), rest.size(), out.data() + base, guess, &used, &produced);
+            libdeflate_result status =
+                libdeflate_gzip_decompress_ex(decompressor, rest.data(), rest.size(), out.data() + written,
+                                              out.size() - written, &used, &produced);
             if (status == LIBDEFLATE_SUCCESS) {
-                out.resize(base + produced);
+                written += produced;
                 position += used;
                 break;
             }
-            if (status == LIBDEFLATE_INSUFFICIENT_SPACE && guess < room) {
-                guess = std::min(room, std::max(guess * 4, kFirstGrowth));
+            if (status == LIBDEFLATE_INSUFFICIENT_SPACE && out.size() < maxSize) {
+                const std::size_t grown = std::min(maxSize, std::max(out.size() * 2, written + kFirstGrowth));
+                out.reserve(grown + kPadding);
+                out.resize(grown);
                 continue;
             }
-            out.clear();
-            out.shrink_to_fit();
-            result.error =
-                status == LIBDEFLATE_INSUFFICIENT_SPACE
-                    ? "invalid gzip stream: content is larger than " + std::to_string(maxSize) + " bytes"
-                    : "invalid gzip stream: corrupt or truncated data";
-            return result;
+            return fail(status == LIBDEFLATE_INSUFFICIENT_SPACE
+                            ? "invalid gzip stream: content is larger than " + std::to_string(maxSize) +
+                                  " bytes"
+                            : "invalid gzip stream: corrupt or truncated data");
         }
     }
+    out.resize(written);
     if (out.capacity() < out.size() + kPadding) {
         out.reserve(out.size() + kPadding);
     }

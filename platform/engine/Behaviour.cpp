@@ -22,7 +22,15 @@ bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && Object().ActiveInHierarchy();
 }
 
+// The calls below are often made from destructors and late callbacks, after the object may be gone.
+// A behaviour without an object has had its routines stopped and its delayed calls cancelled when it
+// was destroyed, so there is nothing left for them to do.
+
 std::uint64_t Behaviour::StartRoutine(Routine routine) {
+    if (!HasObject()) {
+        Log::Error("Routine couldn't be started because its object is gone");
+        return 0;
+    }
     if (IsDestroyed() || !Object().ActiveInHierarchy()) {
         Log::Error("Routine couldn't be started because the object '" + Object().Name() + "' is inactive");
         return 0;
@@ -31,19 +39,23 @@ std::uint64_t Behaviour::StartRoutine(Routine routine) {
 }
 
 void Behaviour::StopRoutine(std::uint64_t id) {
-    Loop().Routines().Stop(id);
+    if (HasObject()) {
+        Loop().Routines().Stop(id);
+    }
 }
 
 void Behaviour::StopAllRoutines() {
-    Loop().Routines().StopAll(*this);
+    if (HasObject()) {
+        Loop().Routines().StopAll(*this);
+    }
 }
 
 bool Behaviour::IsRoutineRunning(std::uint64_t id) const {
-    return Loop().Routines().IsRunning(id);
+    return HasObject() && Loop().Routines().IsRunning(id);
 }
 
 void Behaviour::Invoke(const std::string& name, double delay, std::function<void()> call) {
-    if (IsDestroyed()) {
+    if (IsDestroyed() || !HasObject()) {
         return;
     }
     Loop().Invokes().Schedule(*this, name, delay, -1, std::move(call));
@@ -51,26 +63,30 @@ void Behaviour::Invoke(const std::string& name, double delay, std::function<void
 
 void Behaviour::InvokeRepeating(const std::string& name, double delay, double interval,
                                 std::function<void()> call) {
-    if (IsDestroyed()) {
+    if (IsDestroyed() || !HasObject()) {
         return;
     }
     Loop().Invokes().Schedule(*this, name, delay, interval, std::move(call));
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
-    Loop().Invokes().Cancel(*this, name);
+    if (HasObject()) {
+        Loop().Invokes().Cancel(*this, name);
+    }
 }
 
 void Behaviour::CancelInvoke() {
-    Loop().Invokes().CancelAll(*this);
+    if (HasObject()) {
+        Loop().Invokes().CancelAll(*this);
+    }
 }
 
 bool Behaviour::IsInvoking(const std::string& name) const {
-    return Loop().Invokes().IsPending(*this, name);
+    return HasObject() && Loop().Invokes().IsPending(*this, name);
 }
 
 bool Behaviour::IsInvoking() const {
-    return Loop().Invokes().IsPending(*this);
+    return HasObject() && Loop().Invokes().IsPending(*this);
 }
 
 }  // namespace ludo

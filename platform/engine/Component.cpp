@@ -10,7 +10,7 @@ FrameLoop& Component::Loop() const {
 }
 
 void Component::Destroy() {
-    if (destroyed_ || destroyQueued_) {
+    if (destroyed_ || destroyQueued_ || owner_ == nullptr) {
         return;
     }
     destroyQueued_ = true;

@@ -16,8 +16,12 @@ class Component : public std::enable_shared_from_this<Component> {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // The object the component is attached to, and its loop. A component that someone keeps alive
+    // after it was removed, or after its object was released, has no object any more: it is destroyed
+    // and HasObject() is false, and these two must not be called.
     ViewObject& Object() const { return *owner_; }
     FrameLoop& Loop() const;
+    bool HasObject() const { return owner_ != nullptr; }
 
     // True once the component (or its object) has been destroyed; handles then report it gone.
     bool IsDestroyed() const { return destroyed_; }

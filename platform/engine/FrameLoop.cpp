@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/RunIsolated.h"
 #include "platform/engine/ViewObject.h"
 
 namespace ludo {
 
 namespace {
 FrameLoop* current = nullptr;
+
+std::string HookOn(const char* hook, const Behaviour& behaviour) {
+    return std::string(hook) + " of a behaviour on '" + behaviour.Object().Name() + "'";
+}
 }  // namespace
 
 FrameLoop::FrameLoop(Clock& clock) : clock_(clock), routines_(times_), invokes_(times_), tweens_(times_) {
@@ -63,26 +69,27 @@ void FrameLoop::RunStartsAndUpdates() {
         b->started_ = true;
         pendingStart_[i] = nullptr;
         listsDirty_ = true;
-        b->Start();
+        RunIsolated([b] { b->Start(); }, [b] { return HookOn("Start", *b); });
     }
-    RunEach(updaters_, &Behaviour::Update, &Behaviour::wantsUpdate_, &Behaviour::updateSlot_);
+    RunEach(updaters_, &Behaviour::Update, &Behaviour::wantsUpdate_, &Behaviour::updateSlot_, "Update");
 }
 
 void FrameLoop::RunLateUpdates() {
-    RunEach(lateUpdaters_, &Behaviour::LateUpdate, &Behaviour::wantsLateUpdate_, &Behaviour::lateSlot_);
+    RunEach(lateUpdaters_, &Behaviour::LateUpdate, &Behaviour::wantsLateUpdate_, &Behaviour::lateSlot_,
+            "LateUpdate");
 }
 
 // Behaviours added during the pass wait for the next frame; one whose hook is not overridden leaves
-// the list after its first call.
+// the list after its first call. A hook that throws is logged and the others still run.
 void FrameLoop::RunEach(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), bool Behaviour::*wants,
-                        int Behaviour::*slot) {
+                        int Behaviour::*slot, const char* name) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (b == nullptr || !b->started_ || !b->IsActiveAndEnabled()) {
             continue;
         }
-        (b->*hook)();
+        RunIsolated([b, hook] { (b->*hook)(); }, [b, name] { return HookOn(name, *b); });
         if (!(b->*wants) && list[i] == b) {
             list[i] = nullptr;
             b->*slot = -1;
@@ -108,6 +115,8 @@ void FrameLoop::RunDestroys() {
             ViewObject& owner = *component->owner_;
             owner.DestroyComponentNow(*component);
             std::erase_if(owner.components_, [&component](const auto& c) { return c == component; });
+            // Removed from its object, the component no longer follows the object's life.
+            component->owner_ = nullptr;
         }
     }
 }

@@ -87,7 +87,7 @@ class FrameLoop {
     void RunStartsAndUpdates();
     void RunLateUpdates();
     void RunEach(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), bool Behaviour::*wants,
-                 int Behaviour::*slot);
+                 int Behaviour::*slot, const char* name);
     void RunDestroys();
     void CompactLists();
     void Broadcast(const std::function<void(Behaviour&)>& call);

@@ -10,9 +10,14 @@ namespace ludo {
 // the sprite, as the turn timers' rings do.
 class Image : public Behaviour {
   public:
+    // How a fill amount below 1 cuts the sprite: a wedge that starts at the top and grows clockwise
+    // (the timers' rings), or a bar that grows from the left edge (progress bars).
+    enum class FillMethod { Radial, Horizontal };
+
     Sprite sprite;
     Color color;
     float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Radial;
     bool preserveAspect = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/RunIsolated.h"
 
 namespace ludo {
 
@@ -91,7 +92,7 @@ void InvokeScheduler::RunDue() {
             entry->cancelled = true;
         }
         auto call = entry->call;
-        call();
+        RunIsolated(call, [&entry] { return "The delayed call '" + entry->name + "'"; });
     }
     --running_;
     Compact();

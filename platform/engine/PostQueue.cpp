@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/engine/RunIsolated.h"
+
 namespace ludo {
 
 void PostQueue::Post(Job job) {
@@ -21,17 +23,18 @@ std::size_t PostQueue::Drain() {
         batch.swap(entries_);
     }
     std::size_t ran = 0;
+    // A job that throws loses only itself: the jobs behind it are often completions that others wait
+    // for, and a dropped one would leave its waiter stuck for good.
     for (auto& entry : batch) {
+        // Holding the receiver for the duration of the job keeps it from vanishing half-way.
+        std::shared_ptr<const void> alive;
         if (entry.hasReceiver) {
-            // Holding the receiver for the duration of the job keeps it from vanishing half-way.
-            auto alive = entry.receiver.lock();
+            alive = entry.receiver.lock();
             if (!alive) {
                 continue;
             }
-            entry.job();
-        } else {
-            entry.job();
         }
+        RunIsolated(entry.job, [] { return "A posted job"; });
         ++ran;
     }
     return ran;

@@ -1,8 +1,10 @@
 #include "platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/RunIsolated.h"
 
 namespace ludo {
 
@@ -12,10 +14,13 @@ constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& task : tasks_) {
-        if (!task->dead && task->root) {
-            task->dead = true;
-            task->root.destroy();
+    // A frame's destructor may start a routine, which grows the list: walk it by index.
+    ++walking_;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (!task.dead && task.root) {
+            task.dead = true;
+            std::exchange(task.root, {}).destroy();
         }
     }
 }
@@ -43,12 +48,18 @@ std::uint64_t RoutineScheduler::Start(const Behaviour& owner, Routine routine) {
     return id;
 }
 
+// Killing a chain destroys its frames, whose destructors may start routines and so grow the list:
+// both stops walk it by index.
 void RoutineScheduler::Stop(std::uint64_t id) {
-    for (auto& task : tasks_) {
-        if (task->id == id && !task->dead) {
-            Kill(*task);
+    ++walking_;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (task.id == id && !task.dead) {
+            Kill(task);
         }
     }
+    --walking_;
+    Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
@@ -97,7 +108,7 @@ void RoutineScheduler::Arm(RoutineTask& task, RoutineWait wait) {
     task.wait = std::move(wait);
 }
 
-bool RoutineScheduler::IsDue(const RoutineTask& task, bool endOfFrame) const {
+bool RoutineScheduler::IsDue(RoutineTask& task, bool endOfFrame) {
     const RoutineWait& wait = task.wait;
     if (endOfFrame) {
         return wait.kind == RoutineWait::Kind::EndOfFrame && times_.frame >= wait.frame;
@@ -113,12 +124,34 @@ bool RoutineScheduler::IsDue(const RoutineTask& task, bool endOfFrame) const {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Until:
-            return !wait.until || wait.until();
+            return ConditionHolds(task);
         case RoutineWait::Kind::EndOfFrame:
         case RoutineWait::Kind::None:
             return false;
     }
     return false;
+}
+
+// The condition is user code and may stop its own chain or throw. While it runs the chain counts as
+// running, so that a stop from inside only marks it and its frames (which the condition may still be
+// using) outlive the call; the stop takes effect right after.
+bool RoutineScheduler::ConditionHolds(RoutineTask& task) {
+    if (!task.wait.until) {
+        return true;
+    }
+    bool holds = false;
+    task.running = true;
+    const bool ran =
+        RunIsolated([&] { holds = task.wait.until(); }, [] { return "A routine's wait condition"; });
+    task.running = false;
+    if (!ran) {
+        task.stopped = true;
+    }
+    if (task.stopped) {
+        Kill(task);
+        return false;
+    }
+    return holds;
 }
 
 void RoutineScheduler::RunDue() {
@@ -159,13 +192,20 @@ bool RoutineScheduler::ChainTouchesGoneOwner(const RoutineTask& task) {
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
+    if (task.dead || !task.current) {
+        return;
+    }
     if (ChainTouchesGoneOwner(task)) {
         Kill(task);
         return;
     }
     task.wait = {};
     task.running = true;
-    task.current.resume();
+    // Exceptions of the routine's body end that routine (its promise logs them); this catches what
+    // escapes the resumption itself, which ends the whole chain.
+    if (!RunIsolated([&task] { task.current.resume(); }, [] { return "A routine step"; })) {
+        task.stopped = true;
+    }
     task.running = false;
     if (task.stopped || task.root.done()) {
         Kill(task);

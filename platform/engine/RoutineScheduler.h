@@ -38,7 +38,8 @@ class RoutineScheduler {
     void Arm(RoutineTask& task, RoutineWait wait);
 
   private:
-    bool IsDue(const RoutineTask& task, bool endOfFrame) const;
+    bool IsDue(RoutineTask& task, bool endOfFrame);
+    bool ConditionHolds(RoutineTask& task);
     void Resume(RoutineTask& task);
     void Kill(RoutineTask& task);
     static bool ChainTouchesGoneOwner(const RoutineTask& task);

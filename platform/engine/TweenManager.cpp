@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/RunIsolated.h"
+
 namespace ludo {
 
 TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
@@ -37,7 +39,13 @@ void TweenManager::Run() {
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<Tween> tween = tweens_[i];
-        tween->Advance(times_.deltaTime, times_.unscaledDeltaTime, times_.frame);
+        // A tween whose step or completion throws ends there; the other tweens go on.
+        const bool stepped =
+            RunIsolated([&] { tween->Advance(times_.deltaTime, times_.unscaledDeltaTime, times_.frame); },
+                        [] { return "A tween"; });
+        if (!stepped) {
+            tween->Kill();
+        }
     }
     running_ = false;
     std::erase_if(tweens_, [](const auto& t) { return !t->IsActive(); });

@@ -46,10 +46,18 @@ ViewObject::ViewObject(PrivateTag, FrameLoop& loop, Scene* scene, std::string na
 
 ViewObject::~ViewObject() {
     // Normally everything went through DestroyNow; this guards against a list keeping a dead pointer.
+    // A component may outlive its object (someone else holds it, or its own destructor runs right
+    // after this one): it is left destroyed and without an object, so that nothing reaches this one.
     for (auto& component : components_) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (!behaviour->destroyed_) {
+                loop_.Routines().StopAll(*behaviour);
+                loop_.Invokes().CancelAll(*behaviour);
+            }
             loop_.Unregister(*behaviour);
         }
+        component->destroyed_ = true;
+        component->owner_ = nullptr;
     }
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/PostQueue.h"
-#include "platform/net/AmqpConnection.h"
 #include "platform/net/AmqpDelivery.h"
 #include "platform/net/AmqpEvent.h"
 #include "platform/net/AmqpResult.h"
@@ -22,11 +15,13 @@
 
 namespace ludo {
 
+class AmqpIoLoop;
+
 // An AMQP 0-9-1 session on one connection and one channel, run by its own I/O thread. Operations are
 // queued to that thread and carried out one after the other, in the order they were called; their
 // completions and the session's events are posted to the main loop. Deliveries go to the delivery
-// handler on the I/O thread. After a lost connection the session rebuilds itself: connection, channel,
-// exchanges, server-named queues (under new names), bindings and consumers.
+// handler on the I/O thread. With automatic recovery on, a lost connection is rebuilt by the session
+// itself: connection, channel, exchanges, server-named queues (under new names), bindings and consumers.
 class AmqpClient {
   public:
     using Done = std::function<void(const AmqpResult&)>;
@@ -38,16 +33,24 @@ class AmqpClient {
     AmqpClient(PostQueue& mainLoop, std::weak_ptr<const void> receiver);
     AmqpClient(const AmqpClient&) = delete;
     AmqpClient& operator=(const AmqpClient&) = delete;
-    // Lets the operations already queued run, closes the session and waits for the I/O thread.
+    // Returns at once and leaves the close to the I/O thread: the publishes already queued go out, the
+    // other queued operations are dropped, then the session closes and the thread ends on its own. No
+    // completion, event or delivery of this client reaches anyone after this, and the main loop may go.
     ~AmqpClient();
 
-    // Called on the I/O thread for every delivery; may be set or replaced from any thread.
+    // Waits until the I/O threads of destroyed clients have closed their sessions and ended, or
+    // `timeout` passed; true when none is left. For a process about to exit, and for tests.
+    static bool WaitForClosedSessions(std::chrono::milliseconds timeout);
+
+    // Called on the I/O thread for every delivery; may be set or replaced from any thread. Once it
+    // returns, the handler it replaced is no longer running (unless the handler replaced itself).
     void SetDeliveryHandler(DeliveryHandler handler);
     // Called on the main loop.
     void SetEventHandler(EventHandler handler);
 
     // Opens connection and channel. A session that is already open is closed first, so the new settings
-    // take effect. A failed connect is not retried; recovery starts only once a session was up.
+    // take effect, and whatever recovery was under way stops. A failed connect is not retried; recovery
+    // starts only once a session was up.
     void Connect(AmqpSettings settings, Done done);
     // Durable, not auto-deleted, no arguments.
     void DeclareExchange(std::string name, std::string type, Done done);
@@ -65,77 +68,11 @@ class AmqpClient {
     void Close(Done done);
 
     // Safe from any thread.
-    bool IsConnectionOpen() const { return connectionOpen_.load(); }
-    bool IsChannelOpen() const { return channelOpen_.load(); }
+    bool IsConnectionOpen() const;
+    bool IsChannelOpen() const;
 
   private:
-    struct Queue {
-        std::string current;
-        std::vector<std::pair<std::string, std::string>> bindings;  // exchange, routing key
-        bool hadConsumers = false;
-    };
-    struct Consumer {
-        std::string queue;      // the name first handed out
-        std::string brokerTag;  // the tag on the wire, new after the broker cancelled the consumer
-    };
-    using Job = std::function<void()>;
-    using Work = std::function<AmqpResult()>;
-
-    void Enqueue(Job job);
-    void Enqueue(Done done, Work work);
-    void Run();
-    void RunJobs();
-    void Wait();
-    void Service();
-    void Complete(Done& done, AmqpResult result);
-    void PostEvent(AmqpEvent event);
-    void UpdateState();
-
-    std::string Resolve(const std::string& queue) const;
-    std::string FirstName(const std::string& queue) const;
-    std::string NewTag();
-    void Forget();
-    void OnLost();
-    void OnLostWith(std::string reason);
-    void TryRecover();
-    AmqpResult Rebuild(std::map<std::string, std::string>& renamed);
-    AmqpResult RebuildQueue(const std::string& name, Queue& queue);
-    void OnConsumerCancelled(const std::string& brokerTag);
-    void OnDelivery(const AmqpDelivery& delivery);
-
-    PostQueue& mainLoop_;
-    std::weak_ptr<const void> receiver_;
-    std::atomic<bool> connectionOpen_{false};
-    std::atomic<bool> channelOpen_{false};
-
-    std::mutex jobsLock_;
-    std::deque<Job> jobs_;
-    int wakeFd_ = -1;
-    bool stopping_ = false;  // I/O thread only
-
-    std::mutex handlersLock_;
-    std::shared_ptr<const DeliveryHandler> deliveryHandler_;
-    std::shared_ptr<const EventHandler> eventHandler_;
-
-    // Everything below belongs to the I/O thread.
-    AmqpConnection connection_;
-    AmqpConnection::Listener listener_;
-    std::optional<AmqpSettings> settings_;
-    bool recovering_ = false;
-    std::chrono::steady_clock::time_point nextRecovery_;
-    std::chrono::steady_clock::time_point lastInput_;
-    bool socketReadable_ = false;
-    std::vector<std::string> cancelledTags_;
-    bool blocked_ = false;
-    std::string blockedReason_;
-    std::vector<std::pair<std::string, std::string>> exchanges_;  // name, type
-    std::map<std::string, Queue> queues_;                         // by the name first handed out
-    std::map<std::string, std::string> queueAliases_;             // current name -> first name
-    std::map<std::string, Consumer> consumers_;                   // by the tag handed out
-    std::map<std::string, std::string> brokerTags_;               // tag on the wire -> tag handed out
-    std::uint64_t nextTag_ = 1;
-
-    std::thread thread_;
+    std::shared_ptr<AmqpIoLoop> loop_;
 };
 
 }  // namespace ludo

@@ -7,6 +7,7 @@ namespace ludo {
 
 // Where and how to reach an AMQP 0-9-1 broker. The defaults are the ones the game session asks for:
 // a 5 s heartbeat, a 3 s connection timeout and a recovery attempt every 5 s after a lost connection.
+// A user with a reconnect of its own (the game session's watchdog) turns the recovery off.
 struct AmqpSettings {
     std::string host = "localhost";
     int port = 5671;

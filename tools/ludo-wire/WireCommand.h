@@ -26,6 +26,7 @@ const WireCommand& GzipCommand();
 const WireCommand& ListenCommand();
 const WireCommand& SendCommand();
 const WireCommand& IntakeCommand();
+const WireCommand& VerifyDiceCommand();
 
 // The whole of a stream, bytes as they come.
 std::string ReadAll(std::istream& in);

@@ -22,6 +22,7 @@ std::span<const WireCommand* const> Commands() {
         &ListenCommand(),
         &SendCommand(),
         &IntakeCommand(),
+        &VerifyDiceCommand(),
     };
     // clang-format on
     return commands;
@@ -32,7 +33,7 @@ void PrintUsage(std::ostream& out) {
            "Inspects and makes game broker traffic: JSON records as the client reads and writes them, and\n"
            "gzip bodies as the client packs them.\n\ncommands:\n";
     for (const WireCommand* command : Commands()) {
-        out << "  " << command->name << std::string(10 - std::min<std::size_t>(command->name.size(), 9), ' ')
+        out << "  " << command->name << std::string(13 - std::min<std::size_t>(command->name.size(), 12), ' ')
             << command->summary << '\n';
     }
     out << "\n\"ludo-wire COMMAND --help\" describes one command.\n";

@@ -58,6 +58,35 @@ TEST_F(ServerControllerTest, AGetSendsTheTokenUnchangedAndHandsOverTheBody) {
     EXPECT_EQ(request.Header("Authorization"), "Basic OTE6OTg3NjU0MzIxMDpzZWNyZXQ=");
 }
 
+TEST_F(ServerControllerTest, APostSendsItsJsonBodyWithTheSameHeadersAndReportsFailuresByTheirText) {
+    server_.Route("/api/v2/updateSetting", Reply::Text(200, R"({"success":true})", "application/json"));
+    std::optional<Answer> answer;
+    caller_->StartRoutine(ServerController::MakeRequestPOST(server_.Url("/api/v2/updateSetting"), "token-1",
+                                                            R"({ "music": true })",
+                                                            [&](bool ok, const std::string& text) {
+                                                                answer = Answer{ok, text};
+                                                            }));
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(answer->text, R"({"success":true})");
+    const auto request = server_.Requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.Header("accept"), "*/*");
+    EXPECT_EQ(request.Header("Authorization"), "token-1");
+    EXPECT_EQ(request.Header("Content-Type"), "application/json");
+    EXPECT_EQ(request.body, R"({ "music": true })");
+
+    server_.Route("/api/v2/updateSetting", Reply::Text(401, "nope"));
+    answer.reset();
+    caller_->StartRoutine(ServerController::MakeRequestPOST(server_.Url("/api/v2/updateSetting"), "token-1",
+                                                            "{}", [&](bool ok, const std::string& text) {
+                                                                answer = Answer{ok, text};
+                                                            }));
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->text, "HTTP/1.1 401 Unauthorized");
+}
+
 struct FailureCase {
     const char* name;
     int status;  // 0: nothing listens

@@ -83,6 +83,18 @@ TEST_F(AlertMessagingTest, ANoticeSlidesDownStaysThreeSecondsAndIsGoneAfterAbout
     EXPECT_EQ(Content().ChildCount(), 0u);
 }
 
+TEST_F(AlertMessagingTest, ACellRemovedWhileItsNoticeSlidesInIsNotCalledBack) {
+    Show(Notice("Info"));
+    ludo::ViewObject& notice = *Content().Child(0);
+    StepFor(0.1);
+    Cell(0).Destroy();
+    StepFor(0.2);
+    EXPECT_FLOAT_EQ(notice.LocalPosition().y, 0) << "the slide belongs to the notice and ends";
+    StepFor(3.5);
+    EXPECT_EQ(Content().ChildCount(), 1u) << "without its cell nobody slides the notice away";
+    EXPECT_FLOAT_EQ(notice.LocalPosition().y, 0);
+}
+
 TEST_F(AlertMessagingTest, ASoundedNoticeRingsAndVibratesAndTheRoutineEndsAfterOneFrame) {
     Step();  // the sound manager's start
     for (bool sound : {false, true}) {

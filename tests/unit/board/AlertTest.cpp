@@ -108,6 +108,23 @@ TEST_F(AlertTest, ATapAnswersAtOnceAndClosesTheAlertATenthOfASecondLater) {
     }
 }
 
+TEST_F(AlertTest, AButtonThatOutlivesTheAlertAnswersNothing) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "ok_btn" : "close_btn");
+        Alert& shown = Alert::Build(Root("another alert"));
+        shown.Object().SetActive(true);
+        shown.ShowMessage("Alert", "Body", [this](bool answer) { answers.push_back(answer); });
+        StepFor(0.5);
+        ludo::Handle<ludo::Button> button = ok ? shown.ok_btn : shown.close_btn;
+        shown.Destroy();
+        Step();
+        sounds.Clear();
+        ASSERT_TRUE(button->Click());
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(sounds.Journal().empty());
+    }
+}
+
 TEST_F(AlertTest, WithoutASoundManagerATapIsSilentAndStillAnswersAndCloses) {
     soundManager.Destroy();
     Show(kForms[0].form);

@@ -9,6 +9,7 @@
 #include "board/CountAndTimer.h"
 #include "platform/Log.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingTableRequests.h"
 
 namespace {
@@ -145,24 +146,22 @@ TEST_F(CountAndTimerTest, OnlyANewCountMayAskAgain) {
 }
 
 TEST_F(CountAndTimerTest, EveryEndIsLoggedAndTheRunOutLineOnlyInDebug) {
-    std::vector<std::string> lines;
-    const int hook = ludo::Log::AddHook(
-        [&](const std::string& text, const std::string&, ludo::LogType) { lines.push_back(text); });
     for (bool debug : {false, true}) {
-        lines.clear();
+        SCOPED_TRACE(debug ? "debug" : "quiet");
+        ludo::LogCapture log;
         root.isDebug = debug;
         counter.ShowTimer(2, true);
         clock.Advance(12);
         Step();
-        ASSERT_EQ(lines.size(), debug ? 2u : 1u);
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), debug ? 2u : 1u) << log.Text();
         if (debug) {
-            EXPECT_EQ(lines.front(), "Time has run out!");
-            EXPECT_EQ(lines.back().rfind("Time difference: ", 0), 0u) << lines.back();
+            EXPECT_EQ(lines.front().text, "Time has run out!");
+            EXPECT_EQ(lines.back().text.rfind("Time difference: ", 0), 0u) << lines.back().text;
         } else {
-            EXPECT_EQ(lines.back(), "Time difference: 10.01 Last: 2 Current: -10.01");
+            EXPECT_EQ(lines.back().text, "Time difference: 10.01 Last: 2 Current: -10.01");
         }
     }
-    ludo::Log::RemoveHook(hook);
 }
 
 TEST_F(CountAndTimerTest, TheResultSettlesTheCounterUnlessTheTimeIsStillRunning) {

@@ -8,9 +8,11 @@
 #include "app/TzConstants.h"
 #include "board/Alert.h"
 #include "device/TzSoundManager.h"
+#include "platform/headless/MemoryPreferenceStore.h"
 #include "protocol/GameScreenServices.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HeadlessSounds.h"
+#include "tests/support/ScopedPlatformServices.h"
 
 namespace {
 
@@ -75,6 +77,22 @@ TEST_F(GameScreenServicesTest, TheHostIsTheSelectedEnvironments) {
     TzConstants::HostDeatils::Host = "https://api.ludo.example:443";
     EXPECT_EQ(services.Host(), "https://api.ludo.example:443");
     EXPECT_FALSE(services.ReferashPage) << "the lobby's return is not there yet";
+}
+
+TEST_F(GameScreenServicesTest, TheOverlayIsTheRootsAndThePreferencesArePlatformsWhenThereAreAny) {
+    services.ClearPreferences();
+    auto preferences = std::make_shared<ludo::MemoryPreferenceStore>();
+    ludo::testing::ScopedPlatformServices platform{{.preferences = preferences}};
+    preferences->SetString("lastTable", "t-1");
+    services.ClearPreferences();
+    EXPECT_TRUE(preferences->values.empty());
+
+    auto overlay = Root("ScreenShot").GetHandle();
+    root.Obj = overlay;
+    services.DestoryScreenShot();
+    Step();
+    EXPECT_FALSE(root.Obj);
+    EXPECT_FALSE(overlay);
 }
 
 }  // namespace

@@ -70,6 +70,17 @@ TEST_F(LoadingTextTest, TheCloseButtonAsksBeforeLeavingAndOnlyAConfirmationLeave
     }
 }
 
+TEST_F(LoadingTextTest, ACloseButtonThatOutlivesItsLabelAsksNothing) {
+    StepFor(5);
+    ludo::Handle<ludo::Button> button = loading.CloseBtn;
+    loading.Destroy();
+    Step();
+    sounds.Clear();
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(sounds.Journal().empty());
+    EXPECT_FALSE(alert.Object().ActiveSelf());
+}
+
 TEST_F(LoadingTextTest, TheMarkTurnsEachFrameWhileLoading) {
     ludo::ViewObject& mark = *loading.loadingTransform;
     Steps(3);

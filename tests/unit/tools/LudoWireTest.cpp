@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Functions.h"
+#include "platform/FairDice.h"
 #include "platform/codec/Gzip.h"
 #include "platform/codec/JsonRecordInfo.h"
 #include "wire/RequestResponseModel.h"
@@ -208,7 +209,7 @@ TEST_F(LudoWire, GzipAndGunzipPipeBodies) {
 TEST_F(LudoWire, HelpForTheProgramAndEachCommand) {
     Outcome top = Start("--help", "");
     EXPECT_EQ(top.status, 0);
-    for (const char* name : {"parse", "gunzip", "gzip", "listen", "send", "intake"}) {
+    for (const char* name : {"parse", "gunzip", "gzip", "listen", "send", "intake", "verify-dice"}) {
         EXPECT_THAT(top.out, HasSubstr(std::string("  ") + name));
         Outcome help = Start(std::string(name) + " --help", "");
         EXPECT_EQ(help.status, 0) << name;
@@ -390,3 +391,91 @@ TEST_F(LudoWireIntake, ALaunchRecordItCannotUseIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game messages as the reference server writes them for the dice check: its extra members beside the
+// records the client reads.
+std::string GameStartLine(const std::string& table, const std::string& commitment, const std::string& mode,
+                          int limit, const std::string& chairs = "[]") {
+    return R"({"action":"GameStart","diceCommitment":")" + commitment + R"(","responsePacket":{"tableId":")" +
+           table + R"(","tableModel":{"tableConfig":{"limit":")" + mode + R"(","limitValue":)" +
+           std::to_string(limit) + R"(},"chairs":)" + chairs + "}}}\n";
+}
+
+std::string DiceRolledLine(const std::string& table, int number, int chair, int value) {
+    return R"({"action":"DiceRolled","rollNumber":)" + std::to_string(number) + R"(,"rollChairId":)" +
+           std::to_string(chair) + R"(,"responsePacket":{"tableId":")" + table +
+           R"(","tableModel":{"diceNumber":)" + std::to_string(value) + "}}}\n";
+}
+
+std::string ResultLine(const std::string& table, const std::string& seed) {
+    return R"({"action":"Result","diceSeed":")" + seed + R"(","responsePacket":{"tableId":")" + table +
+           "\"}}\n";
+}
+
+}  // namespace
+
+TEST_F(LudoWire, VerifyDiceRecomputesEveryRollFromTheRevealedSeed) {
+    ludo::FairDice::Seed seed{};
+    ASSERT_TRUE(ludo::FairDice::RandomSeed(seed));
+    std::string hex = ludo::FairDice::ToHex(seed);
+    std::string commitment = ludo::FairDice::Commitment(seed);
+    ludo::FairDice classic(seed, "T1");
+    ludo::FairDice strategy(seed, "T2");
+    auto list0 = strategy.StrategyDice(3, 0);
+    auto list2 = strategy.StrategyDice(3, 2);
+    auto json = [](const std::vector<int>& v) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            text += (i ? "," : "") + std::to_string(v[i]);
+        }
+        return text + "]";
+    };
+    std::string chairs = R"([{"index":0,"preDefinedStrategyDiceMoves":)" + json(list0) +
+                         R"(},{"index":2,"preDefinedStrategyDiceMoves":)" + json(list2) + "}]";
+    std::string fair = GameStartLine("T1", commitment, "NoLimit", 0) + "a line that is no message\n" +
+                       GameStartLine("T2", commitment, "StrategyMode", 3, chairs);
+    for (int n = 1; n <= 4; ++n) {
+        fair += DiceRolledLine("T1", n, n % 2 == 0 ? 2 : 0, classic.Roll(n));
+    }
+    for (int n = 1; n <= 6; ++n) {
+        int chair = n % 2 == 1 ? 0 : 2;
+        fair += DiceRolledLine("T2", n, chair, (chair == 0 ? list0 : list2)[(n - 1) / 2]);
+    }
+    fair += ResultLine("T1", hex) + ResultLine("T2", hex);
+    Outcome ok = Start("verify-dice " + Write("fair", fair), "");
+    EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
+    EXPECT_THAT(ok.out, HasSubstr("table T1: 4 rolls checked, the seed matches its commitment: fair"));
+    EXPECT_THAT(ok.out, HasSubstr("table T2: 6 rolls checked"));
+
+    struct Case {
+        const char* what;
+        std::string trace;
+        std::string says;
+    };
+    ludo::FairDice::Seed other{};
+    ASSERT_TRUE(ludo::FairDice::RandomSeed(other));
+    int wrong = classic.Roll(2) % 6 + 1;
+    const Case broken[] = {
+        {"a roll the seed does not give",
+         GameStartLine("T1", commitment, "NoLimit", 0) + DiceRolledLine("T1", 1, 0, classic.Roll(1)) +
+             DiceRolledLine("T1", 2, 2, wrong) + ResultLine("T1", hex),
+         "BROKEN: roll 2 was " + std::to_string(wrong)},
+        {"a seed that is not the committed one",
+         GameStartLine("T1", commitment, "NoLimit", 0) + ResultLine("T1", ludo::FairDice::ToHex(other)),
+         "BROKEN: the revealed seed does not match the commitment"},
+        {"strategy dice out of their announced order",
+         GameStartLine("T2", commitment, "StrategyMode", 3, chairs) +
+             DiceRolledLine("T2", 1, 2, list2[0] % 6 + 1) + ResultLine("T2", hex),
+         "BROKEN"},
+        {"a game without its end", GameStartLine("T1", commitment, "NoLimit", 0), "no revealed seed"},
+    };
+    for (const Case& c : broken) {
+        Outcome bad = Start("verify-dice " + Write("broken", c.trace), "");
+        EXPECT_EQ(bad.status, 1) << c.what;
+        EXPECT_THAT(bad.out, HasSubstr(c.says)) << c.what;
+    }
+    EXPECT_EQ(Start("verify-dice " + Write("empty", "\n"), "").status, 1);
+    EXPECT_EQ(Start("verify-dice", "").status, 2);
+}

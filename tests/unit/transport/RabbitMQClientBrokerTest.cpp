@@ -12,6 +12,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/support/TcpRelay.h"
 #include "transport/RabbitMQClient.h"
 
 namespace ludo {
@@ -100,6 +101,12 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         };
         session_->connectCallback = [this] { ++connectCallbacks_; };
         Step();
+    }
+
+    // The next test starts without a session of this one still closing.
+    void TearDown() override {
+        testing::EngineTest::TearDown();
+        EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
     }
 
     void UsePlainBroker() {
@@ -218,13 +225,37 @@ TEST_F(RabbitMQClientBrokerTest, AResubscriptionReplacesTheQueueAndTracksTheTabl
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(log_.Count("[RabbitMQ] Unsubscribed from RoutingKey: BroadCast_Public_t2"), 1u);
     EXPECT_FALSE(session_->IsSubscribed("BroadCast_Public_t2"));
-    // The binding stays: only its consumer went.
-    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s2", "BroadCast_Public_t2"}));
+    EXPECT_THAT(BoundKeys(), ElementsAre("BroadCast_Private_s2"));
 
     done = false;
     session_->UnSubscribeSingle("BroadCast_Public_t2", [&] { done = true; });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(log_.Count("[RabbitMQ] No consumer exists for → BroadCast_Public_t2"), 1u);
+}
+
+// The other key's consumer shares the queue, so a key that stayed bound would go on delivering through it
+// and another table's events would be merged into ours.
+TEST_F(RabbitMQClientBrokerTest, AnUnsubscribedKeyDeliversNothingMoreWhileTheOtherGoesOn) {
+    ServerSide server(node_->PlainSettings(), exchange_);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s9", "t9"));
+    bool done = false;
+    session_->UnSubscribeSingle("BroadCast_Public_t9", [&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_THAT(BoundKeys(), ElementsAre("BroadCast_Private_s9"));
+    EXPECT_THAT(session_->routingKeys, ElementsAre("BroadCast_Private_s9", "BroadCast_Public_t9"));
+    EXPECT_FALSE(session_->PublicChannelIsConnected());
+    EXPECT_TRUE(session_->IsSubscribed("BroadCast_Private_s9"));
+
+    auto text = [](const char* json) { return CompressAndDecomperassion::Compress(json).bytes; };
+    ASSERT_TRUE(server.Publish("BroadCast_Public_t9", text(R"({"action":"DiceRolled"})")));
+    ASSERT_TRUE(server.Publish("BroadCast_Private_s9", text(R"({"action":"TokenTurn"})")));
+    // The queue keeps the order of its messages, so once the second is here the first would be too.
+    ASSERT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
+    std::vector<Delivery> got = Deliveries();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].routingKey, "BroadCast_Private_s9");
+    EXPECT_EQ(got[0].body, text(R"({"action":"TokenTurn"})"));
 }
 
 TEST_F(RabbitMQClientBrokerTest, AFailedCancelIsLoggedAndTheNextOperationStillRuns) {
@@ -266,13 +297,15 @@ TEST_F(RabbitMQClientBrokerTest, DeliveriesOnBothKeysReachTheCallbackOnceOnTheDe
     ASSERT_TRUE(Subscribe("s5", "t5"));
     auto one = CompressAndDecomperassion::Compress(R"({"action":"TokenTurn"})").bytes;
     auto two = CompressAndDecomperassion::Compress(R"({"action":"DiceRolled"})").bytes;
+    auto last = CompressAndDecomperassion::Compress(R"({"action":"Ping"})").bytes;
     ASSERT_TRUE(server.Publish("BroadCast_Private_s5", one));
     ASSERT_TRUE(server.Publish("BroadCast_Public_t5", two));
-    ASSERT_TRUE(StepUntil([&] { return Deliveries().size() >= 2; }));
-    StepFor(0.2);
+    ASSERT_TRUE(server.Publish("BroadCast_Private_s5", last));
+    // The one queue keeps the order of its messages, so a copy of the first two would come before this.
+    ASSERT_TRUE(StepUntil([&] { return !Deliveries().empty() && Deliveries().back().body == last; }));
 
     std::vector<Delivery> got = Deliveries();
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].body, one);
     EXPECT_EQ(got[0].routingKey, "BroadCast_Private_s5");
     EXPECT_EQ(got[1].body, two);
@@ -314,6 +347,42 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     ServerSide server(node_->PlainSettings(), exchange_);
     ASSERT_TRUE(server.Publish("BroadCast_Public_t6", CompressAndDecomperassion::Compress("{}").bytes));
     EXPECT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
+}
+
+// The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
+// connection callback, so no resynchronisation of the table) and even while no connection is wanted.
+// A client of the layer with that recovery on, on the same schedule, shows when it would have happened.
+TEST_F(RabbitMQClientBrokerTest, AcrossANodeRestartOnlyTheWatchdogBringsTheSessionBack) {
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s11", "t11"));
+    PostQueue witnessLoop;
+    auto witnessOwner = std::make_shared<int>(0);
+    AmqpClient witness(witnessLoop, witnessOwner);
+    bool witnessBack = false;
+    witness.SetEventHandler([&](const AmqpEvent& event) {
+        witnessBack = witnessBack || event.kind == AmqpEvent::Kind::ConnectionRecovered;
+    });
+    AmqpSettings recovering = RabbitMQClient::BuildFactory(Mq());
+    ASSERT_TRUE(recovering.automaticRecovery);
+    ASSERT_TRUE(PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Connect(recovering, done); }).ok);
+
+    ASSERT_TRUE(node_->StopNode());
+    ASSERT_TRUE(StepUntil([&] { return !session_->IsValid(); }, 30s));
+    ASSERT_TRUE(node_->ResumeNode());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            witnessLoop.Drain();
+            return witnessBack;
+        },
+        60s));
+    // Lost at the same moment and retrying on the same schedule, the session would be back by now.
+    EXPECT_FALSE(StepUntil([&] { return session_->IsValid(); }, 2s));
+
+    session_->isConnectionStarted = true;
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 30s, 0.05));
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s11", "BroadCast_Public_t11"}));
+    PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Close(done); });
 }
 
 struct TlsCase {
@@ -362,8 +431,8 @@ TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
     EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
     ASSERT_TRUE(Connect());
     session_->SendMessage(R"({"action":"kept"})");
+    // A request that went out while the channel was closed would have reached the server's queue first.
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
-    StepFor(0.2);
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"kept"})");
 }
@@ -393,6 +462,31 @@ TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionClosesIt) {
     session_->Object().Destroy();
     Step();
     EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    EXPECT_TRUE(QueueGone(queue));
+}
+
+// Destroying the session while the network is dead leaves the close to the session's I/O thread: the
+// frame that destroys it ends at once, and the broker still hears the close once the network is back.
+TEST_F(RabbitMQClientBrokerTest, DestroyingTheSessionOnADeadNetworkDoesNotHoldTheFrame) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    Mq().host = "127.0.0.1";
+    Mq().amqpPort = relay.Port();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s10", "t10"));
+    std::string queue = session_->queueName;
+
+    relay.Freeze();
+    session_->SendMessage(R"({"action":"LeaveTable"})");
+    session_->Object().Destroy();
+    Step();
+    EXPECT_EQ(RabbitMQClient::Instance, nullptr);
+    EXPECT_FALSE(AmqpClient::WaitForClosedSessions(0ms));
+    EXPECT_EQ(relay.OpenConnections(), 1);
+
+    relay.Thaw();
+    EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
+    EXPECT_TRUE(relay.WaitForOpenConnections(0, 10s));
     EXPECT_TRUE(QueueGone(queue));
 }
 

@@ -1,11 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/GameManager.h"
 #include "platform/headless/HeadlessNetworkReachability.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "transport/RabbitMQClient.h"
@@ -16,19 +14,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
-
-// A loopback port that nothing listens on, so that a connect is refused at once.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The session without a broker: its state, its timings on the manual clock and its failures.
 class RabbitMQClientTest : public testing::EngineTest {
@@ -121,7 +106,8 @@ TEST_F(RabbitMQClientTest, TheWatchdogRestsWhileNoConnectionIsWanted) {
 }
 
 TEST_F(RabbitMQClientTest, AFailedConnectShowsThePopupAndTheWatchdogRetries) {
-    LaunchWithBrokerAt(ClosedPort());
+    ClosedPort refusing;
+    LaunchWithBrokerAt(refusing.Port());
     bool connected = false;
     session_->Connect([&] { connected = true; });
     EXPECT_TRUE(LoaderShown());
@@ -188,6 +174,17 @@ TEST_F(RabbitMQClientTest, WithoutAPopupObjectNothingChangesHands) {
     session_->Connect({});
     EXPECT_FALSE(session_->isconn);
     EXPECT_EQ(connectCallbacks_, 0);
+}
+
+// The watchdog is the session's one way back; the AMQP layer's own recovery stays for the tools.
+TEST_F(RabbitMQClientTest, TheSessionConnectsWithoutTheLayersOwnRecovery) {
+    ClosedPort refusing;
+    LaunchWithBrokerAt(refusing.Port());
+    session_->Connect({});
+    ASSERT_TRUE(session_->factory);
+    EXPECT_FALSE(session_->factory->automaticRecovery);
+    EXPECT_EQ(session_->factory->port, refusing.Port());
+    EXPECT_TRUE(RabbitMQClient::BuildFactory(*root_->gameInfo_responnse->mq).automaticRecovery);
 }
 
 TEST_F(RabbitMQClientTest, TheFactoryCarriesTheLaunchSettingsAndTheSessionTimings) {

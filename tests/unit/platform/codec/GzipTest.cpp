@@ -50,6 +50,48 @@ TEST(Gzip, ConcatenatedMembersInflateToTheirJoinedContent) {
     EXPECT_EQ(inflated.data, "first second");
 }
 
+// Bodies of many members behind one large one. Each member used to size the output anew from the large
+// member's trailer and zero-fill it, so that a megabyte of empty members kept the delivery thread busy
+// for half a minute; now the members beyond the cap are refused and the rest cost their bytes.
+TEST(Gzip, MembersBeyondTheCapAreRefusedAndTheOthersInflateWhole) {
+    const std::vector<std::uint8_t> empty = Compress("");
+    const std::string large(4u << 20, 'L');
+    const std::vector<std::uint8_t> last = Compress(large);
+    auto body = [&](std::size_t emptyMembers) {
+        std::vector<std::uint8_t> joined;
+        for (std::size_t i = 0; i < emptyMembers; ++i) {
+            joined.insert(joined.end(), empty.begin(), empty.end());
+        }
+        joined.insert(joined.end(), last.begin(), last.end());
+        return joined;
+    };
+    const std::vector<std::uint8_t> flood = body(50000);
+    ASSERT_GT(flood.size(), 1000000u);
+    Gzip::Inflated refused = Gzip::Inflate(flood);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "invalid gzip stream: more than 64 members");
+    EXPECT_TRUE(refused.data.empty());
+
+    Gzip::Inflated atTheCap = Gzip::Inflate(body(Gzip::kMaxMembers - 1));
+    ASSERT_TRUE(atTheCap.ok) << atTheCap.error;
+    EXPECT_EQ(atTheCap.data, large);
+    EXPECT_FALSE(Gzip::Inflate(body(Gzip::kMaxMembers)).ok);
+
+    // Members of differing sizes, none of them like the last one that the trailer describes.
+    std::vector<std::uint8_t> mixed;
+    std::string expected;
+    for (std::size_t i = 0; i < Gzip::kMaxMembers; ++i) {
+        std::string part(i * i * 37 % 9000, static_cast<char>('a' + i % 26));
+        expected += part;
+        std::vector<std::uint8_t> member = Compress(part);
+        mixed.insert(mixed.end(), member.begin(), member.end());
+    }
+    Gzip::Inflated joined = Gzip::Inflate(mixed);
+    ASSERT_TRUE(joined.ok) << joined.error;
+    EXPECT_EQ(joined.data, expected);
+    EXPECT_GE(joined.data.capacity(), joined.data.size() + 64);
+}
+
 TEST(Gzip, BadBodiesAreErrors) {
     const std::vector<std::uint8_t> good = Compress(std::string(5000, 'z') + "end");
     struct Case {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Tweens.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace ludo {
 namespace {
@@ -173,6 +175,76 @@ TEST_F(FrameLoopTest, FindObjectOfTypeSeesOnlyActiveObjects) {
     EXPECT_EQ(loop.FindObjectOfType<Recorder>(), nullptr);
     auto& shown = Root("Shown").AddComponent<Recorder>(journal, "shown");
     EXPECT_EQ(loop.FindObjectOfType<Recorder>(), &shown);
+}
+
+// Throws "boom" from the hook it is told to.
+class Thrower : public Behaviour {
+  public:
+    std::string in;
+    void Start() override { ThrowIn("start"); }
+    void Update() override { ThrowIn("update"); }
+    void LateUpdate() override { ThrowIn("late"); }
+
+  private:
+    void ThrowIn(const std::string& hook) {
+        if (in == hook) {
+            throw std::runtime_error("boom");
+        }
+    }
+};
+
+TEST_F(FrameLoopTest, AStepThatThrowsIsLoggedAndTheRestOfTheFrameGoesOn) {
+    struct Case {
+        const char* step;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"post", "A posted job stopped by an exception: boom"},
+        {"start", "Start of a behaviour on 'Thrower' stopped by an exception: boom"},
+        {"update", "Update of a behaviour on 'Thrower' stopped by an exception: boom"},
+        {"late", "LateUpdate of a behaviour on 'Thrower' stopped by an exception: boom"},
+        {"invoke", "The delayed call 'Boom' stopped by an exception: boom"},
+        {"tween", "A tween stopped by an exception: boom"},
+    };
+    const auto boom = [] { throw std::runtime_error("boom"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        auto& object = Root("Recorder");
+        auto& recorder = object.AddComponent<Recorder>(journal);
+        Step();
+        auto& thrower = Root("Thrower").AddComponent<Thrower>();
+        const std::string step = c.step;
+        thrower.in = step;
+        if (step != "start") {
+            Step();  // the thrower's start
+        }
+        if (step == "post") {
+            loop.Posts().Post(boom);
+        } else if (step == "invoke") {
+            thrower.Invoke("Boom", 0, boom);
+        } else if (step == "tween") {
+            Tweens::Value(thrower, 0, 1, 0, {}).OnComplete(boom);
+        }
+        journal.clear();
+        recorder.logUpdates = true;
+        recorder.StartRoutine(RoutineStep(journal));
+        recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
+        Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+        auto receiver = std::make_shared<int>(0);
+        loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
+        LogCapture log;
+        Step();
+        EXPECT_EQ(journal, (std::vector<std::string>{"post", "update", "routine", "invoke", "tween", "late",
+                                                     "end-of-frame"}));
+        EXPECT_EQ(log.Count(c.line), 1u) << log.Text();
+        journal.clear();
+        Step();
+        EXPECT_EQ(journal, (std::vector<std::string>{"update", "late"})) << "the next frame runs as ever";
+        object.Destroy();
+        thrower.Object().Destroy();
+        Step();
+        journal.clear();
+    }
 }
 
 }  // namespace

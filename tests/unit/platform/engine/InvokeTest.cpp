@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace ludo {
 namespace {
@@ -63,6 +65,29 @@ TEST_F(InvokeTest, ACallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
     host.Invoke("Second", 0.02, [this] { fired.push_back(2); });
     Step(0.05);
     EXPECT_EQ(fired, (std::vector<long long>{1}));
+}
+
+TEST_F(InvokeTest, ACallThatThrowsIsLoggedAndTheOtherCallsAndLaterFramesGoOn) {
+    LogCapture log;
+    host.Invoke("A", 0.05, [this] { fired.push_back(1); });
+    host.Invoke("Boom", 0.05, [] { throw std::runtime_error("boom"); });
+    host.Invoke("C", 0.05, [this] { fired.push_back(3); });
+    host.InvokeRepeating("Tick", 0.05, 0.05, [this] {
+        fired.push_back(4);
+        throw std::runtime_error("again");
+    });
+    StepFor(0.05);
+    EXPECT_EQ(fired, (std::vector<long long>{1, 3, 4}));
+    EXPECT_EQ(log.Count("The delayed call 'Boom' stopped by an exception: boom"), 1u);
+    StepFor(0.05);
+    EXPECT_EQ(fired, (std::vector<long long>{1, 3, 4, 4})) << "a repeating call keeps its rhythm";
+    host.CancelInvoke("Tick");
+    host.Invoke("D", 0.01, [this] { fired.push_back(5); });
+    Step();
+    EXPECT_EQ(fired.back(), 5);
+    EXPECT_FALSE(host.IsInvoking());
+    EXPECT_EQ(loop.Invokes().Count(), 0u);
+    EXPECT_EQ(log.Count("The delayed call 'Tick' stopped by an exception: again"), 2u);
 }
 
 TEST_F(InvokeTest, PendingCallsSurviveDeactivationAndDieWithTheBehaviour) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "tests/support/LogCapture.h"
 
 namespace ludo {
 namespace {
@@ -26,6 +30,23 @@ TEST(PostQueue, RunsJobsInOrderAndSkipsGoneReceivers) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(queue.Drain(), 1u);
     EXPECT_EQ(ran.back(), 5);
+}
+
+TEST(PostQueue, AJobThatThrowsIsLoggedAndTheRestOfItsBatchStillRuns) {
+    PostQueue queue;
+    LogCapture log;
+    std::vector<int> ran;
+    auto receiver = std::make_shared<int>(0);
+    queue.Post([&] { ran.push_back(1); });
+    queue.Post(receiver, [] { throw std::runtime_error("lost completion"); });
+    queue.Post(receiver, [&] { ran.push_back(3); });
+    queue.Post([] { throw 42; });
+    queue.Post([&] { ran.push_back(5); });
+
+    EXPECT_EQ(queue.Drain(), 5u);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(log.Count("A posted job stopped by an exception: lost completion"), 1u);
+    EXPECT_EQ(log.Count("A posted job stopped by an exception of unknown type"), 1u);
 }
 
 TEST(PostQueue, TakesPostsFromManyThreads) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace ludo {
 namespace {
@@ -205,6 +208,99 @@ TEST_F(RoutineTest, WaitsResumeInTheRightFrames) {
     host.StartRoutine(Waits(journal, loop));
     Steps(12);
     EXPECT_EQ(journal, (std::vector<std::string>{"wait 5", "wait0 6", "eof 6", "eof 7", "until 10"}));
+}
+
+// The condition stops its own chain, then still uses the routine's frame before it answers.
+Routine StopsInItsCondition(Host& host, const std::uint64_t& id, bool stopAll, bool answer,
+                            std::vector<std::string>& journal) {
+    Counted held;
+    int polls = 0;
+    co_await WaitUntil([&] {
+        if (stopAll) {
+            host.StopAllRoutines();
+        } else {
+            host.StopRoutine(id);
+        }
+        journal.push_back("polled " + std::to_string(++polls));
+        return answer;
+    });
+    journal.push_back("resumed");
+}
+
+TEST_F(RoutineTest, AWaitConditionThatStopsItsOwnRoutineEndsItThere) {
+    struct Case {
+        const char* name;
+        bool stopAll;
+        bool answer;
+    };
+    const Case cases[] = {{"by id, holds", false, true},
+                          {"by id, does not hold", false, false},
+                          {"all, holds", true, true},
+                          {"all, does not hold", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        std::uint64_t id = 0;
+        id = host.StartRoutine(StopsInItsCondition(host, id, c.stopAll, c.answer, journal));
+        ASSERT_NE(id, 0u);
+        Steps(3);
+        EXPECT_EQ(journal, std::vector<std::string>{"polled 1"});
+        EXPECT_EQ(Counted::alive, 0);
+        EXPECT_FALSE(host.IsRoutineRunning(id));
+        EXPECT_EQ(loop.Routines().Count(), 0u);
+    }
+}
+
+Routine ThrowsInItsCondition(std::vector<std::string>& journal) {
+    Counted held;
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("bad condition"); });
+    journal.push_back("resumed");
+}
+
+TEST_F(RoutineTest, AWaitConditionThatThrowsIsLoggedAndEndsOnlyItsRoutine) {
+    LogCapture log;
+    std::vector<std::string> journal;
+    std::vector<std::string> ticks;
+    host.StartRoutine(ThrowsInItsCondition(journal));
+    host.StartRoutine(host.Tick(ticks, "t"));
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"t0", "t1", "t2"}));
+    EXPECT_EQ(log.Count("A routine's wait condition stopped by an exception: bad condition"), 1u);
+}
+
+// A guard in a routine's frame that starts routines when it goes, as a cleanup might.
+struct StartsRoutinesWhenFreed {
+    Host& host;
+    std::vector<std::string>& journal;
+    ~StartsRoutinesWhenFreed() {
+        for (int i = 0; i < 8; ++i) {
+            host.StartRoutine(host.Tick(journal, "late" + std::to_string(i) + "."));
+        }
+    }
+};
+
+Routine HoldsAGuard(Host& host, std::vector<std::string>& journal) {
+    StartsRoutinesWhenFreed guard{host, journal};
+    co_await NextFrame();
+    journal.push_back("never");
+}
+
+TEST_F(RoutineTest, StoppingARoutineWhoseFrameStartsRoutinesAsItGoesIsSafe) {
+    std::vector<std::string> journal;
+    std::vector<std::string> ticks;
+    host.StartRoutine(host.Tick(ticks, "t"));
+    const auto id = host.StartRoutine(HoldsAGuard(host, journal));
+    host.StartRoutine(host.Tick(ticks, "u"));
+    host.StopRoutine(id);
+    EXPECT_EQ(journal.size(), 8u) << "each started at once up to its first wait";
+    EXPECT_EQ(journal.front(), "late0.0");
+    EXPECT_EQ(loop.Routines().Count(), 10u);
+    Step();
+    EXPECT_EQ(journal.size(), 16u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "never"), 0);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"t0", "u0", "t1", "u1"}));
 }
 
 }  // namespace

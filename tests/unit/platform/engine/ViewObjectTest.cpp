@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,61 @@ TEST_F(EngineTest, ADestroyedComponentLeavesItsObject) {
     Step();
     EXPECT_EQ(object.GetComponent<TextLabel>(), nullptr);
     EXPECT_TRUE(object.Components().empty());
+}
+
+// Cancels its pending work as it goes, as a destructor's cleanup does.
+class CleansUpWhenFreed : public Behaviour {
+  public:
+    ~CleansUpWhenFreed() override {
+        CancelInvoke();
+        StopAllRoutines();
+    }
+};
+
+TEST_F(EngineTest, AComponentThatOutlivesItsObjectNoLongerReachesIt) {
+    struct Case {
+        const char* name;
+        bool componentFirst;  // the component is removed alone, its object goes a frame later
+        bool held;            // someone (a completion on its way) still holds the component
+    };
+    const Case cases[] = {{"object destroyed, component held", false, true},
+                          {"component removed, then its object, component held", true, true},
+                          {"freed with its object", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& object = Root("Object");
+        auto& component = object.AddComponent<CleansUpWhenFreed>();
+        component.Invoke("Later", 1, [] {});
+        std::shared_ptr<Component> hold = c.held ? component.shared_from_this() : nullptr;
+        auto handle = MakeHandle(&component);
+        if (c.componentFirst) {
+            component.Destroy();
+        } else {
+            object.Destroy();
+        }
+        Step();
+        if (c.componentFirst) {
+            object.Destroy();
+            Step();
+        }
+        EXPECT_FALSE(handle);
+        if (!c.held) {
+            continue;
+        }
+        EXPECT_TRUE(component.IsDestroyed());
+        EXPECT_FALSE(component.HasObject());
+        EXPECT_FALSE(component.IsActiveAndEnabled());
+        EXPECT_FALSE(component.IsInvoking());
+        EXPECT_FALSE(component.IsInvoking("Later"));
+        EXPECT_EQ(component.StartRoutine(Routine{}), 0u);
+        EXPECT_FALSE(component.IsRoutineRunning(1));
+        component.CancelInvoke("Later");
+        component.StopRoutine(1);
+        component.SetEnabled(false);
+        component.Destroy();
+        hold.reset();  // the destructor's cleanup runs here
+        EXPECT_EQ(loop.Invokes().Count(), 0u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,42 @@ TEST_F(LogTest, LinesFromOtherThreadsReachTheHookAndARemovedHookHearsNothing) {
     Log::RemoveHook(hook_);
     Log::Info("after removal");
     EXPECT_EQ(Lines().size(), 400u);
+}
+
+TEST_F(LogTest, AHookMayRemoveAndAddHooksWhileALineIsWritten) {
+    std::vector<std::string> heard;
+    const auto note = [&heard](std::string who) {
+        return [&heard, who](const std::string& text, const std::string&, LogType) {
+            heard.push_back(who + " " + text);
+        };
+    };
+    auto self = std::make_shared<int>(0);
+    int next = 0;
+    std::vector<int> added;
+    // Removes itself and the hook after it, adds eight, then still uses what it holds.
+    *self = Log::AddHook(
+        [&, self, tag = std::string("first")](const std::string& text, const std::string&, LogType) {
+            Log::RemoveHook(*self);
+            Log::RemoveHook(next);
+            for (int i = 0; i < 8; ++i) {
+                added.push_back(Log::AddHook(note("added")));
+            }
+            heard.push_back(tag + " " + text);
+        });
+    next = Log::AddHook(note("next"));
+    const int last = Log::AddHook(note("last"));
+    Log::Info("one");
+    Log::Info("two");
+    for (int id : added) {
+        Log::RemoveHook(id);
+    }
+    Log::RemoveHook(last);
+    Log::Info("three");
+
+    std::vector<std::string> expected{"first one", "last one", "last two"};
+    expected.insert(expected.end(), 8, "added two");
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(Lines().size(), 3u);
 }
 
 }  // namespace

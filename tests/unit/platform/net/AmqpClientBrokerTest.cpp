@@ -3,11 +3,14 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/support/TcpRelay.h"
 
 namespace ludo {
 namespace {
@@ -40,11 +43,10 @@ class AmqpClientBrokerTest : public ::testing::Test {
         client_->SetEventHandler([this](const AmqpEvent& event) { events_.push_back(event); });
     }
 
+    // The next test starts without a session of this one still closing.
     void TearDown() override {
-        if (client_) {
-            client_->Close({});
-            client_.reset();
-        }
+        client_.reset();
+        EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
     }
 
     template <class Start>
@@ -215,9 +217,11 @@ TEST_F(AmqpClientBrokerTest, NegotiatesTheHeartbeatAndKeepsAnIdleConnection) {
     EXPECT_EQ(listed.output, "5\n");
 }
 
-TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheBrokerRestarts) {
+// The layer's own recovery, for its users without a reconnect of their own (the tools, a game server),
+// across a restart of the whole broker node.
+TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheNodeRestarts) {
     std::string queue = Subscribe({"BroadCast_Private_s2", "BroadCast_Public_t2"}, QuickRecovery());
-    ASSERT_TRUE(node_->StopApp());
+    ASSERT_TRUE(node_->StopNode());
     ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionLost));
     EXPECT_FALSE(client_->IsConnectionOpen());
     EXPECT_FALSE(client_->IsChannelOpen());
@@ -225,8 +229,9 @@ TEST_F(AmqpClientBrokerTest, RecoversEverythingAfterTheBrokerRestarts) {
     EXPECT_FALSE(refused.ok);
     EXPECT_THAT(refused.error, HasSubstr("closed"));
 
-    ASSERT_TRUE(node_->StartApp());
+    ASSERT_TRUE(node_->ResumeNode());
     ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ConnectionRecovered));
+    EXPECT_NE(FindEvent(AmqpEvent::Kind::RecoveryFailed), nullptr) << "attempts while the node was down";
     EXPECT_TRUE(client_->IsChannelOpen());
     const AmqpEvent* recovered = FindEvent(AmqpEvent::Kind::ConnectionRecovered);
     ASSERT_EQ(recovered->renamedQueues.count(queue), 1u);
@@ -252,12 +257,23 @@ TEST_F(AmqpClientBrokerTest, RebuildsASubscriptionWhoseQueueWasDeleted) {
     EXPECT_THAT(BoundKeys(renamed), UnorderedElementsAre("key.c", "key.d"));
     EXPECT_TRUE(client_->IsChannelOpen());
 
+    // One queue holds the keys, so each message arrives once, in order, and the last one closes the
+    // count.
+    std::set<std::string> holders;
+    for (const auto& binding : node_->Bindings()) {
+        if (binding.exchange == exchange_) {
+            holders.insert(binding.queue);
+        }
+    }
+    EXPECT_THAT(holders, ::testing::ElementsAre(renamed));
     ASSERT_TRUE(Publish("key.d", "one").ok);
     ASSERT_TRUE(Publish("key.c", "two").ok);
-    ASSERT_TRUE(WaitForBody("two"));
-    ASSERT_TRUE(WaitForBody("one"));
-    PostQueuePump::DrainFor(loop_, 200ms);
-    EXPECT_EQ(ReceivedCount(), 2u);
+    ASSERT_TRUE(Publish("key.d", "last").ok);
+    ASSERT_TRUE(WaitForBody("last"));
+    std::lock_guard guard(receivedLock_);
+    ASSERT_EQ(received_.size(), 3u);
+    EXPECT_EQ(received_[0].body, "one");
+    EXPECT_EQ(received_[1].body, "two");
     EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr);
 }
 
@@ -304,6 +320,57 @@ TEST_F(AmqpClientBrokerTest, CloseAlwaysCompletes) {
     EXPECT_TRUE(Await([&](auto done) { client_->Close(done); }).ok);
 }
 
+// A client destroyed while its network is dead must not hold the main loop for the time-outs of what it
+// still had queued: the close goes on by itself, and nothing it completes later reaches anyone.
+TEST_F(AmqpClientBrokerTest, DestroyedOnADeadNetworkItReturnsAtOnceAndReachesNobodyAfterwards) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    AmqpSettings settings = node_->PlainSettings();
+    settings.host = "127.0.0.1";
+    settings.port = relay.Port();
+    settings.requestTimeout = 5s;
+
+    struct Witness {
+        std::atomic<int> deliveries{0};
+        int completions = 0;
+    };
+    auto loop = std::make_unique<PostQueue>();
+    auto owner = std::make_shared<int>(0);
+    auto witness = std::make_unique<Witness>();
+    auto client = std::make_unique<AmqpClient>(*loop, owner);
+    Witness* seen = witness.get();
+    client->SetDeliveryHandler([seen](const AmqpDelivery&) { ++seen->deliveries; });
+    auto await = [&](const std::function<void(AmqpClient::Done)>& start) {
+        return PostQueuePump::Await(*loop, start);
+    };
+    ASSERT_TRUE(await([&](auto done) { client->Connect(settings, done); }).ok);
+    ASSERT_TRUE(await([&](auto done) { client->DeclareExchange(exchange_, "direct", done); }).ok);
+    AmqpResult queue = await([&](auto done) { client->DeclareQueue(done); });
+    ASSERT_TRUE(queue.ok) << queue.error;
+    ASSERT_TRUE(await([&](auto done) { client->Bind(queue.value, exchange_, "key.dead", done); }).ok);
+    AmqpResult tag = await([&](auto done) { client->Consume(queue.value, done); });
+    ASSERT_TRUE(tag.ok) << tag.error;
+
+    // The fixture's own connection feeds the queue while the client's network is dead.
+    ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+    relay.Freeze();
+    ASSERT_TRUE(Publish("key.dead", "while dead").ok);
+    client->Cancel(tag.value, [seen](const AmqpResult&) { ++seen->completions; });
+    client->Publish(exchange_, "key.dead", {'x'}, [seen](const AmqpResult&) { ++seen->completions; });
+    client.reset();
+    // Nobody waited for the broker's answer to the cancel: the session is still closing.
+    EXPECT_FALSE(AmqpClient::WaitForClosedSessions(0ms));
+    EXPECT_EQ(relay.OpenConnections(), 1);
+
+    // The receiver, the handlers' target and the main loop itself go before the session is closed.
+    owner.reset();
+    witness.reset();
+    loop.reset();
+    relay.Thaw();
+    EXPECT_TRUE(AmqpClient::WaitForClosedSessions(30s));
+    EXPECT_TRUE(relay.WaitForOpenConnections(0, 10s));
+}
+
 TEST_F(AmqpClientBrokerTest, OperationsOnAClosedSessionFailWithAReason) {
     std::vector<std::function<void(AmqpClient::Done)>> operations = {
         [&](auto done) {
@@ -335,13 +402,33 @@ TEST_F(AmqpClientBrokerTest, AFailedConnectReportsWhyAndIsNotRetried) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("login"));
 
+    // A client of the same schedule that loses its connection just after the failures shows when a
+    // retry would have come.
+    TcpRelay relay(node_->AmqpPort());
+    AmqpSettings witnessSettings = QuickRecovery();
+    witnessSettings.host = "127.0.0.1";
+    witnessSettings.port = relay.Port();
+    PostQueue witnessLoop;
+    auto witnessOwner = std::make_shared<int>(0);
+    AmqpClient witness(witnessLoop, witnessOwner);
+    bool witnessBack = false;
+    witness.SetEventHandler([&](const AmqpEvent& event) {
+        witnessBack = witnessBack || event.kind == AmqpEvent::Kind::ConnectionRecovered;
+    });
+    ASSERT_TRUE(
+        PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Connect(witnessSettings, done); }).ok);
+
+    ClosedPort refusing;
     AmqpSettings closedPort = QuickRecovery();
-    closedPort.port = node_->AmqpsPort() + 20;
+    closedPort.port = refusing.Port();
     result = Connect(closedPort);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("cannot connect"));
-    PostQueuePump::DrainFor(loop_, 1500ms);
+    relay.Cut();
+    ASSERT_TRUE(PostQueuePump::DrainUntil(witnessLoop, [&] { return witnessBack; }));
+    loop_.Drain();
     EXPECT_TRUE(events_.empty());
+    PostQueuePump::Await(witnessLoop, [&](auto done) { witness.Close(done); });
 }
 
 TEST_F(AmqpClientBrokerTest, ABrokerClosingTheChannelIsReported) {

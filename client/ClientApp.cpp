@@ -1,0 +1,230 @@
+#include "client/ClientApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "client/ControlChannel.h"
+#include "client/SceneDump.h"
+#include "client/TapTarget.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/PlatformServices.h"
+#include "platform/desktop/DesktopKeyInput.h"
+#include "platform/desktop/DesktopKeyStore.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/headless/HeadlessAudioOutput.h"
+#include "platform/headless/HeadlessScreenPolicy.h"
+#include "platform/headless/HeadlessToast.h"
+#include "platform/headless/HeadlessVibration.h"
+#include "platform/net/AmqpClient.h"
+#include "platform/render/RendererScreenCapture.h"
+#include "platform/render/ViewRenderer.h"
+#include "scenes/AppRoot.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = std::move(buffer).str();
+    return true;
+}
+
+}  // namespace
+
+ClientApp::ClientApp(ClientOptions options) : options_(std::move(options)) {}
+
+ClientApp::~ClientApp() {
+    control_.reset();
+    ludo::RunObserver::SetCurrent(nullptr);
+    loop_.Scenes().DestroyAll();
+    ludo::PlatformServices::Current() = {};
+}
+
+int ClientApp::Run() {
+    std::string error;
+    if (!Prepare(error)) {
+        std::cerr << "ludo-client: " << error << '\n';
+        trace_.Exit(1);
+        return 1;
+    }
+    RunLoop();
+    if (!options_.screenshotFile.empty() && !WriteScreenshot(options_.screenshotFile, error)) {
+        std::cerr << "ludo-client: " << error << '\n';
+    }
+    control_.reset();
+    loop_.Scenes().DestroyAll();
+    // Broker sessions close on their own threads; give them a moment so that the broker sees a clean
+    // goodbye, but never hold the exit up for a dead network.
+    ludo::AmqpClient::WaitForClosedSessions(std::chrono::seconds(2));
+    trace_.Exit(0);
+    return 0;
+}
+
+bool ClientApp::Prepare(std::string& error) {
+    if (!options_.traceFile.empty()) {
+        if (!trace_.Open(options_.traceFile)) {
+            error = "cannot write the trace to " + options_.traceFile;
+            return false;
+        }
+        observers_.Add(trace_);
+    }
+    if (options_.progress) {
+        progress_ =
+            std::make_unique<GameProgress>([](const std::string& line) { std::cout << line << std::endl; });
+        observers_.Add(*progress_);
+    }
+    if (!observers_.Empty()) {
+        ludo::RunObserver::SetCurrent(&observers_);
+    }
+    ludo::Log::SetDebug(options_.debug);
+    if (!options_.dataDir.empty()) {
+        ludo::DataFolder::SetPath(std::filesystem::absolute(options_.dataDir));
+    }
+    if (!ludo::DataFolder::Ensure(ludo::DataFolder::Path())) {
+        error = "cannot create the data folder " + ludo::DataFolder::Path().string();
+        return false;
+    }
+    loop_.SetScreenSize({1080, 1920});
+    if (!InstallServices(error)) {
+        return false;
+    }
+    SceneRegistry::RegisterAll(loop_.Scenes());
+    if (!OpenFirstScene(error)) {
+        return false;
+    }
+    if (options_.control) {
+        control_ = std::make_unique<ControlChannel>(loop_.Posts(),
+                                                    [this](const std::string& line) { OnControl(line); });
+    }
+    return true;
+}
+
+bool ClientApp::InstallServices(std::string& error) {
+    renderer_ = std::make_unique<ludo::ViewRenderer>();
+    ludo::PlatformServices& services = ludo::PlatformServices::Current();
+    services = {};
+    // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
+    // user the same way.
+    services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
+    if (options_.headless) {
+        services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
+        services.vibration = std::make_shared<ludo::HeadlessVibration>();
+        services.toast = std::make_shared<ludo::HeadlessToast>();
+        services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
+        const int width = options_.width;
+        const int height = options_.height;
+        services.screenCapture =
+            std::make_shared<ludo::RendererScreenCapture>(*renderer_, loop_, [width, height] {
+                return ludo::RendererScreenCapture::Size{width, height};
+            });
+        return true;
+    }
+    window_ = std::make_unique<ludo::DesktopWindow>(loop_, *renderer_);
+    ludo::DesktopWindow::Options window;
+    window.width = options_.width;
+    window.height = options_.height;
+    if (!window_->Open(window, &error)) {
+        error = "cannot open the window (" + error + "); run with --headless where there is no display";
+        return false;
+    }
+    services.keyInput = window_->Keys();
+    services.screenCapture = window_->Capture();
+    services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
+    services.vibration = std::make_shared<ludo::HeadlessVibration>();
+    services.toast = std::make_shared<ludo::HeadlessToast>();
+    services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
+    return true;
+}
+
+bool ClientApp::OpenFirstScene(std::string& error) {
+    AppRoot::Settings settings;
+    settings.restHost = options_.restHost;
+    settings.debug = options_.debug;
+    if (!options_.userFile.empty() && !ReadFile(options_.userFile, settings.userJson, error)) {
+        return false;
+    }
+    if (options_.launchFile.empty()) {
+        AppRoot::Start(loop_, settings);
+        return true;
+    }
+    if (!ReadFile(options_.launchFile, settings.launchJson, error)) {
+        return false;
+    }
+    return AppRoot::Launch(loop_, settings, error);
+}
+
+bool ClientApp::KeepRunning() {
+    if (quitAsked_ || loop_.QuitRequested()) {
+        return false;
+    }
+    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
+        return false;
+    }
+    if (!progress_) {
+        return true;
+    }
+    if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {
+        boardShotTaken_ = true;
+        std::string error;
+        if (!WriteScreenshot(options_.boardScreenshotFile, error)) {
+            std::cerr << "ludo-client: " << error << '\n';
+        }
+    }
+    if (progress_->Finished() && resultSeenAt_ < 0) {
+        resultSeenAt_ = clock_.Now();
+    }
+    // The result screen stays up a moment, so that the screenshot at the end shows it.
+    return resultSeenAt_ < 0 || clock_.Now() - resultSeenAt_ < 5;
+}
+
+void ClientApp::RunLoop() {
+    if (window_) {
+        window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
+        return;
+    }
+    loop_.Run([this] { return KeepRunning(); });
+}
+
+bool ClientApp::WriteScreenshot(const std::string& file, std::string& error) {
+    if (window_) {
+        return window_->Screenshot(file, &error);
+    }
+    if (!renderer_->RenderToPng(loop_, file, options_.width, options_.height, &error)) {
+        return false;
+    }
+    return true;
+}
+
+void ClientApp::OnControl(const std::string& line) {
+    const auto space = line.find(' ');
+    const std::string command = line.substr(0, space);
+    const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+    if (command == "dump") {
+        trace_.Dump(SceneDump::Objects(loop_));
+    } else if (command == "tap") {
+        ludo::ViewObject* target = TapTarget::Find(loop_, argument);
+        if (target == nullptr) {
+            trace_.Note("tap", "\"path\":" + Trace::Quote(argument) + ",\"ok\":false");
+        } else {
+            TapTarget::Tap(*target);
+        }
+    } else if (command == "screenshot") {
+        std::string error;
+        if (argument.empty() || !WriteScreenshot(argument, error)) {
+            ludo::Log::Warning("screenshot: " + (argument.empty() ? std::string("no file named") : error));
+        }
+    } else if (command == "quit") {
+        quitAsked_ = true;
+    } else {
+        ludo::Log::Warning("control: unknown command '" + command + "'");
+    }
+}

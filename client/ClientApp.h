@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/ClientOptions.h"
+#include "client/GameProgress.h"
+#include "client/ObserverList.h"
+#include "client/Trace.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/SteadyClock.h"
+
+namespace ludo {
+class DesktopWindow;
+class ViewRenderer;
+}  // namespace ludo
+
+class ControlChannel;
+
+// One run of ludo-client: installs the platform services of the chosen shell, registers the scenes,
+// opens the first one (the splash, or the game screen for a launch record), runs the frame loop until
+// the app quits, --exit-after runs out or a "quit" command comes, and writes the trace's exit line.
+class ClientApp {
+  public:
+    explicit ClientApp(ClientOptions options);
+    ~ClientApp();
+    ClientApp(const ClientApp&) = delete;
+    ClientApp& operator=(const ClientApp&) = delete;
+
+    // The process's exit code: 0 when the run ended normally, 1 on an error.
+    int Run();
+
+    ludo::FrameLoop& Loop() { return loop_; }
+
+  private:
+    bool Prepare(std::string& error);
+    bool InstallServices(std::string& error);
+    bool OpenFirstScene(std::string& error);
+    void RunLoop();
+    void OnControl(const std::string& line);
+    bool WriteScreenshot(const std::string& file, std::string& error);
+    // Called once a frame: the checks of a run that plays by itself, and whether to go on.
+    bool KeepRunning();
+
+    ClientOptions options_;
+    ludo::SteadyClock clock_;
+    ludo::FrameLoop loop_{clock_};
+    Trace trace_;
+    ObserverList observers_;
+    std::unique_ptr<GameProgress> progress_;
+    bool boardShotTaken_ = false;
+    double resultSeenAt_ = -1;
+    std::unique_ptr<ludo::ViewRenderer> renderer_;
+    std::unique_ptr<ludo::DesktopWindow> window_;
+    std::unique_ptr<ControlChannel> control_;
+    bool quitAsked_ = false;
+};

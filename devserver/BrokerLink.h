@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "devserver/GameServer.h"
+#include "devserver/LatencyHistogram.h"
+#include "devserver/MessageSink.h"
+#include "devserver/ServerLoop.h"
+#include "platform/engine/PostQueue.h"
+#include "platform/net/AmqpClient.h"
+
+namespace ludo::devserver {
+
+// The game server's side of the broker. Requests come in on a server-named queue bound to
+// "BroadCast_PublicChannel" of the game exchange; they are inflated on the broker's thread and handled on
+// the server's loop. Answers go out gzip-compressed on the players' and tables' keys. The session
+// rebuilds itself after a lost connection (AmqpClient's recovery); meanwhile the game server's time stands
+// still, so that the tables are found as they were when the broker comes back.
+class BrokerLink : public MessageSink {
+  public:
+    static constexpr const char* kRequestRoutingKey = "BroadCast_PublicChannel";
+
+    // `completions` is the queue the loop drains for the broker session's completions and events. The
+    // game server sends through the link and the link hands requests to the server, so the two meet in
+    // Attach(), before Open().
+    explicit BrokerLink(PostQueue& completions);
+    ~BrokerLink() override;
+    BrokerLink(const BrokerLink&) = delete;
+    BrokerLink& operator=(const BrokerLink&) = delete;
+
+    void Attach(ServerLoop& loop, GameServer& server) {
+        loop_ = &loop;
+        server_ = &server;
+    }
+    // Connects, declares the exchange (direct) and the request queue and starts consuming; `done` runs on
+    // the loop.
+    void Open(const AmqpSettings& settings, const std::string& exchange,
+              std::function<void(const AmqpResult&)> done);
+    // Closes the session and stops its recovery; `done` runs on the loop.
+    void Close(std::function<void()> done);
+    // Called on the loop by the game server.
+    void Send(const std::string& routingKey, std::string json) override;
+
+    const LatencyHistogram& Latency() const { return latency_; }
+    std::uint64_t Received() const { return received_.load(); }
+    std::uint64_t Unreadable() const { return unreadable_.load(); }
+
+  private:
+    void OnDelivery(const AmqpDelivery& delivery);
+    void OnEvent(const AmqpEvent& event);
+
+    ServerLoop* loop_ = nullptr;
+    GameServer* server_ = nullptr;
+    std::string exchange_;
+    std::string queue_;
+    LatencyHistogram latency_;
+    std::atomic<std::uint64_t> received_{0};
+    std::atomic<std::uint64_t> unreadable_{0};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Last, so that its thread is gone before anything it calls into.
+    AmqpClient client_;
+};
+
+}  // namespace ludo::devserver

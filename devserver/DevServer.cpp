@@ -1,0 +1,100 @@
+#include "devserver/DevServer.h"
+
+#include <chrono>
+#include <future>
+#include <utility>
+
+#include "devserver/AmqpUrl.h"
+#include "platform/Log.h"
+
+namespace ludo::devserver {
+
+DevServer::DevServer(Config config) : config_(std::move(config)), clock_(real_, config_.speed) {
+    link_ = std::make_unique<BrokerLink>(completions_);
+    server_ = std::make_unique<GameServer>(clock_, *link_, config_.settings, config_.options);
+    loop_ = std::make_unique<ServerLoop>(*server_, completions_);
+    link_->Attach(*loop_, *server_);
+    rest_ = std::make_unique<RestApi>(*loop_, *server_, &link_->Latency());
+}
+
+DevServer::~DevServer() {
+    Stop();
+}
+
+bool DevServer::Start(std::string& error) {
+    thread_ = std::thread([this] { loop_->Run(); });
+    started_ = true;
+
+    HttpListener::Options http;
+    http.address = config_.httpAddress;
+    http.port = config_.httpPort;
+    if (!http_.Start(
+            http, [this](const HttpListenerRequest& request) { return rest_->Handle(request); }, &error)) {
+        return false;
+    }
+    GameManagerRecords::Mq mq;
+    mq.host = config_.amqp.host;
+    mq.amqpPort = config_.amqp.port;
+    mq.virtualHost = config_.amqp.virtualHost;
+    mq.userName = config_.amqp.user;
+    mq.password = config_.amqp.password;
+    mq.exchange = config_.exchange;
+    mq.exchangeType = "direct";
+    mq.sslEnable = config_.amqp.tls;
+    std::string url = http_.BaseUrl();
+    loop_->Call([&] {
+        server_->SetBroker(mq);
+        server_->SetPublicUrl(url);
+        return true;
+    });
+
+    auto opened = std::make_shared<std::promise<AmqpResult>>();
+    link_->Open(config_.amqp, config_.exchange,
+                [opened](const AmqpResult& result) { opened->set_value(result); });
+    auto future = opened->get_future();
+    auto limit = config_.amqp.connectTimeout + config_.amqp.requestTimeout * 4;
+    if (future.wait_for(limit) != std::future_status::ready) {
+        error = "the broker at " + AmqpUrl::Redacted(config_.amqp) + " did not answer";
+        return false;
+    }
+    AmqpResult result = future.get();
+    if (!result.ok) {
+        error = "cannot use the broker at " + AmqpUrl::Redacted(config_.amqp) + ": " + result.error;
+        return false;
+    }
+    Log::Info("ready: REST on " + url + ", broker " + AmqpUrl::Redacted(config_.amqp) + ", exchange " +
+              config_.exchange);
+    return true;
+}
+
+void DevServer::Stop() {
+    if (!started_) {
+        return;
+    }
+    started_ = false;
+    http_.Stop();
+    // The session closes while the loop still runs its completions; then no delivery can come.
+    auto closed = std::make_shared<std::promise<void>>();
+    link_->Close([closed] { closed->set_value(); });
+    closed->get_future().wait_for(std::chrono::seconds(10));
+    loop_->Stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+std::string DevServer::ReadyLine() const {
+    std::string templates;
+    for (const auto& t : config_.settings.templates) {
+        templates += (templates.empty() ? "" : ",") + Outbox::Quoted(t->templateId);
+    }
+    std::string seed = config_.options.seed ? std::to_string(*config_.options.seed) : "null";
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "%g", config_.speed);
+    return "{\"ready\": true, \"http\": " + Outbox::Quoted(http_.BaseUrl()) +
+           ", \"amqp\": " + Outbox::Quoted(AmqpUrl::Redacted(config_.amqp)) +
+           ", \"exchange\": " + Outbox::Quoted(config_.exchange) + ", \"templates\": [" + templates +
+           "], \"speed\": " + speed + ", \"seed\": " + seed + "}";
+}
+
+}  // namespace ludo::devserver

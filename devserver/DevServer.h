@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "devserver/BrokerLink.h"
+#include "devserver/GameClock.h"
+#include "devserver/GameServer.h"
+#include "devserver/RestApi.h"
+#include "devserver/ServerLoop.h"
+#include "devserver/ServerSettings.h"
+#include "platform/engine/PostQueue.h"
+#include "platform/engine/SteadyClock.h"
+#include "platform/net/AmqpSettings.h"
+#include "platform/net/HttpListener.h"
+
+namespace ludo::devserver {
+
+// The whole reference server: the game server on its loop thread, its broker link and its REST side.
+// The program makes one from its command line; tests and benchmarks make their own.
+class DevServer {
+  public:
+    struct Config {
+        AmqpSettings amqp;
+        std::string exchange = "Ludo_Quorvel";
+        std::string httpAddress = "127.0.0.1";
+        std::uint16_t httpPort = 0;
+        ServerSettings settings = ServerSettings::Defaults();
+        GameServer::Options options;
+        double speed = 1;
+    };
+
+    explicit DevServer(Config config);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Starts the loop, connects to the broker and opens the REST side; false with the reason in
+    // `error` when the broker or the address cannot be had.
+    bool Start(std::string& error);
+    // Closes the broker session, stops the REST side and the loop. Safe to repeat.
+    void Stop();
+
+    // The one JSON line the program prints when it is ready.
+    std::string ReadyLine() const;
+    std::string HttpUrl() const { return http_.BaseUrl(); }
+    ServerLoop& Loop() { return *loop_; }
+    GameServer& Server() { return *server_; }
+    const BrokerLink& Link() const { return *link_; }
+
+  private:
+    Config config_;
+    SteadyClock real_;
+    GameClock clock_;
+    PostQueue completions_;
+    std::unique_ptr<BrokerLink> link_;
+    std::unique_ptr<GameServer> server_;
+    std::unique_ptr<ServerLoop> loop_;
+    std::unique_ptr<RestApi> rest_;
+    HttpListener http_;
+    std::thread thread_;
+    bool started_ = false;
+};
+
+}  // namespace ludo::devserver

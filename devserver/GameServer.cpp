@@ -1,0 +1,368 @@
+#include "devserver/GameServer.h"
+
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/JsonMapper.h"
+
+namespace ludo::devserver {
+
+using RR = RequestResponseModel;
+
+GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings settings, Options options)
+    : clock_(clock),
+      settings_(std::move(settings)),
+      options_(std::move(options)),
+      outbox_(sink),
+      random_(options_.seed),
+      users_(random_, options_.tokenLifetime) {}
+
+GameServer::~GameServer() {
+    // Tables and pools cancel their timers as they go, so they go before the timers do.
+    tables_.clear();
+    pools_.clear();
+}
+
+TableServices GameServer::Services() {
+    return TableServices{clock_, timers_, outbox_, random_, options_.timing, options_.logEvents};
+}
+
+void GameServer::Log(const std::string& text) const {
+    if (options_.logEvents) {
+        ludo::Log::Info(text);
+    }
+}
+
+void GameServer::HandleRequest(std::string_view json) {
+    JsonReadStatus status;
+    auto request = JsonMapper::Parse<RR::GamePlayRequest>(json, &status);
+    if (!request) {
+        ++requests_;
+        ++refused_;
+        // The text is not logged: a request carries the sender's access token.
+        ludo::Log::Warning("dropped an unreadable request: " + status.error);
+        return;
+    }
+    Handle(*request);
+}
+
+void GameServer::Handle(const RR::GamePlayRequest& request) {
+    ++requests_;
+    UserDirectory::Access access = UserDirectory::Access::Unknown;
+    std::shared_ptr<Player> player = users_.ByToken(request.authorization, clock_.RealNow(), access);
+    if (access == UserDirectory::Access::Unknown) {
+        ++refused_;
+        // Without a known user there is nobody to answer: his routing key is not in the request.
+        ludo::Log::Warning("dropped \"" + request.action.substr(0, 40) + "\" with an unknown access token");
+        return;
+    }
+    if (access == UserDirectory::Access::Expired) {
+        Refuse(*player, request, "Unauthorised Access");
+        return;
+    }
+    const std::string& action = request.action;
+    if (action == "JoinTemplatePool") {
+        JoinPool(player, request);
+    } else if (action == "UnJoinTemplatePool") {
+        LeavePool(player, request);
+    } else if (action == "Pong") {
+        if (Pool* pool = PoolOf(player->playerId)) {
+            pool->Heard(*player);
+        }
+    } else if (action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
+               action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" ||
+               action == "SendMessage") {
+        TableRequest(player, request);
+    } else if (action == "GetTableToJoin" || action == "WalletDetail" || action == "Subscribe" ||
+               action == "UnSubscribe") {
+        Log("\"" + action + "\" from " + player->playerId + " is not served here");
+    } else {
+        ++refused_;
+        ludo::Log::Warning("dropped an unknown action \"" + action.substr(0, 40) + "\" from " +
+                           player->playerId);
+    }
+}
+
+void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request, const std::string& text) {
+    ++refused_;
+    RR::Response failure;
+    failure.errorCode = 1;
+    failure.success = false;
+    failure.message = text;
+    failure.action = request.action;
+    failure.responsePacket->tableId = request.tableId;
+    failure.responsePacket->templateId = request.templateId;
+    outbox_.ToPlayer(player, failure);
+    Log("refused \"" + request.action + "\" of " + player.playerId + ": " + text);
+}
+
+void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
+    std::shared_ptr<const PoolTemplate> poolTemplate = settings_.Find(request.templateId);
+    if (!poolTemplate) {
+        Refuse(*player, request, "Invalid table selection.");
+        return;
+    }
+    if (Table* table = OpenTableOf(player->playerId)) {
+        // He has a table already (a second launch, or a reconnection): send him back to it.
+        RR::Response assigned;
+        assigned.errorCode = 0;
+        assigned.success = true;
+        assigned.action = "GetTableDetails";
+        assigned.responsePacket->tableId = table->Id();
+        assigned.responsePacket->templateId = table->TemplateId();
+        outbox_.ToPlayer(*player, assigned);
+        return;
+    }
+    Pool* current = PoolOf(player->playerId);
+    if (current != nullptr && current != &PoolFor(poolTemplate)) {
+        current->Leave(*player, false);
+    }
+    PoolFor(poolTemplate).Join(player);
+}
+
+void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
+    auto pool = pools_.find(request.templateId);
+    if (pool != pools_.end() && pool->second->Leave(*player, true)) {
+        return;
+    }
+    // Formed into a table a moment ago: leaving the pool now leaves that table.
+    if (Table* table = OpenTableOf(player->playerId);
+        table != nullptr && table->TemplateId() == request.templateId) {
+        table->LeaveTable(*player);
+        seatedAt_.erase(player->playerId);
+    }
+    RR::Response left;
+    left.errorCode = 0;
+    left.success = true;
+    left.action = "UnJoinTemplatePool";
+    left.responsePacket->templateId = request.templateId;
+    outbox_.ToPlayer(*player, left);
+}
+
+void GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
+    auto found = tables_.find(request.tableId);
+    Table* table = found == tables_.end() ? nullptr : found->second.get();
+    if (table == nullptr || table->ChairOf(player->playerId) < 0) {
+        Refuse(*player, request, "Invalid table selection.");
+        return;
+    }
+    const std::string& action = request.action;
+    if (action == "TableDetail") {
+        table->TableDetail(*player);
+    } else if (action == "RollDice") {
+        if (!table->RollDice(*player)) {
+            ++refused_;
+            Log("[table " + table->Id() + "] ignored a roll of " + player->playerId +
+                ": not his to make now");
+        }
+    } else if (action == "PlayToken") {
+        if (!table->PlayToken(*player, request.tokenIndex)) {
+            ++refused_;
+            Log("[table " + table->Id() + "] ignored token " + std::to_string(request.tokenIndex) + " of " +
+                player->playerId + ": not a move he may make now");
+        }
+    } else if (action == "LeaveTable") {
+        table->LeaveTable(*player);
+        if (auto seat = seatedAt_.find(player->playerId);
+            seat != seatedAt_.end() && seat->second == table->Id()) {
+            seatedAt_.erase(seat);
+        }
+    } else if (action == "TakeSeat") {
+        Refuse(*player, request, "You are already on this table.");
+    } else if (action == "SendMessage") {
+        table->Chat(*player, request.message);
+    } else {
+        Log("[table " + table->Id() + "] \"" + action + "\" of " + player->playerId +
+            " changes nothing here");
+    }
+}
+
+void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
+                           std::vector<std::shared_ptr<Player>> players) {
+    while (players.size() < static_cast<std::size_t>(poolTemplate->playerCount)) {
+        players.push_back(users_.CreateBot(publicUrl_));
+    }
+    std::string id = random_.Id("T");
+    while (tables_.count(id) > 0) {
+        id = random_.Id("T");
+    }
+    auto table = std::make_unique<Table>(id, poolTemplate, players, Services());
+    table->SetResultHandler([this](Table& finished) { OnResult(finished); });
+    for (const auto& player : players) {
+        if (!player->bot) {
+            seatedAt_[player->playerId] = id;
+        }
+    }
+    Table& opened = *tables_.emplace(id, std::move(table)).first->second;
+    opened.Open();
+}
+
+void GameServer::OnResult(Table& table) {
+    ++games_;
+    for (int chair = 0; chair < 4; ++chair) {
+        const auto& player = table.PlayerAt(chair);
+        if (!player) {
+            continue;
+        }
+        if (auto seat = seatedAt_.find(player->playerId);
+            seat != seatedAt_.end() && seat->second == table.Id()) {
+            seatedAt_.erase(seat);
+        }
+    }
+    std::string id = table.Id();
+    timers_.At(clock_.Now() + options_.timing.resultHold, [this, id] { tables_.erase(id); });
+}
+
+void GameServer::RunDue() {
+    if (!clock_.Paused()) {
+        timers_.RunDue(clock_.Now());
+    }
+}
+
+void GameServer::Pause() {
+    if (!clock_.Paused()) {
+        clock_.Pause();
+        Log("game time stands still until the broker is back");
+    }
+}
+
+void GameServer::Resume() {
+    if (clock_.Paused()) {
+        clock_.Resume();
+        Log("game time runs again");
+    }
+}
+
+Table* GameServer::OpenTableOf(std::string_view playerId) {
+    auto seat = seatedAt_.find(playerId);
+    if (seat == seatedAt_.end()) {
+        return nullptr;
+    }
+    auto table = tables_.find(seat->second);
+    return table == tables_.end() || table->second->Finished() ? nullptr : table->second.get();
+}
+
+const Table* GameServer::TableOf(std::string_view playerId) const {
+    return const_cast<GameServer*>(this)->OpenTableOf(playerId);
+}
+
+const Table* GameServer::FindTable(std::string_view tableId) const {
+    auto table = tables_.find(tableId);
+    return table == tables_.end() ? nullptr : table->second.get();
+}
+
+Pool& GameServer::PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplate) {
+    auto& pool = pools_[poolTemplate->templateId];
+    if (!pool) {
+        pool =
+            std::make_unique<Pool>(poolTemplate, Services(), options_.botWait,
+                                   [this](const auto& t, auto players) { FormTable(t, std::move(players)); });
+    }
+    return *pool;
+}
+
+Pool* GameServer::PoolOf(std::string_view playerId) {
+    for (auto& [id, pool] : pools_) {
+        if (pool->Contains(playerId)) {
+            return pool.get();
+        }
+    }
+    return nullptr;
+}
+
+std::optional<GameServer::Launch> GameServer::CreateLaunch(std::string_view templateId, std::string_view name,
+                                                           std::string& error) {
+    std::shared_ptr<const PoolTemplate> poolTemplate = settings_.Find(templateId);
+    if (!poolTemplate) {
+        error = "no pool template \"" + std::string(templateId.substr(0, 64)) + "\"";
+        return std::nullopt;
+    }
+    std::shared_ptr<Player> player = users_.CreateUser(name, clock_.RealNow(), publicUrl_);
+    Launch result;
+    result.user = std::make_shared<RR::LoginResponse>();
+    auto& user = *result.user;
+    user.playerId = player->playerId;
+    user.countryCode = player->countryCode;
+    user.mobileNumber = player->mobileNumber;
+    user.userName = player->userName;
+    user.nickName = player->playerName;
+    user.profileImgUrl = player->avatar;
+    user.mobileVerified = true;
+    user.secretKey = player->secretKey;
+    user.kycVerificationStatus = "Verified";
+    user.vibration = player->vibration;
+    user.sound = player->sound;
+    user.music = player->music;
+    user.tokenColor = "GREEN";
+    user.authToken->accessToken = player->accessToken;
+
+    result.launch = std::make_shared<GameManagerRecords::GameInfo_Response>();
+    auto& launch = *result.launch;
+    launch.mq = std::make_shared<GameManagerRecords::Mq>(mq_);
+    launch.mq->pingUrl = publicUrl_ + "/ping";
+    launch.currency = std::make_shared<GameManagerRecords::Currency>();
+    launch.currency->currencySymbol = "\u20b9";
+    launch.authorization = std::make_shared<GameManagerRecords::Authorization>();
+    launch.authorization->accessToken = player->accessToken;
+    launch.clientId = player->clientId;
+    launch.tableType = "Pool";
+    launch.templateId = poolTemplate->templateId;
+    launch.playerId = player->playerId;
+    launch.secretKey = player->secretKey;
+    GameMode mode = ParseGameMode(poolTemplate->limit).value_or(GameMode::NoLimit);
+    launch.gameType = mode == GameMode::NoLimit     ? "NoLimit"
+                      : mode == GameMode::TimeLimit ? "TimeLimit"
+                                                    : "Turn";
+    Log("made user " + player->playerId + " (" + player->playerName + ") for template " +
+        poolTemplate->templateId);
+    return result;
+}
+
+std::optional<Root_RestApi::Root> GameServer::StillMatching(std::string_view authorization) const {
+    constexpr std::string_view kScheme = "Basic ";
+    if (authorization.substr(0, kScheme.size()) != kScheme) {
+        return std::nullopt;
+    }
+    Base64::Decoded decoded = Base64::Decode(authorization.substr(kScheme.size()));
+    if (!decoded.ok) {
+        return std::nullopt;
+    }
+    std::string text(decoded.bytes.begin(), decoded.bytes.end());
+    std::shared_ptr<Player> player = users_.ByBasicCredentials(text);
+    if (!player) {
+        return std::nullopt;
+    }
+    Root_RestApi::Root answer;
+    answer.success = true;
+    answer.responsePacket = std::make_shared<Root_RestApi::ResponsePacket>();
+    auto* self = const_cast<GameServer*>(this);
+    answer.responsePacket->stillMatching = self->PoolOf(player->playerId) != nullptr;
+    if (const Table* table = TableOf(player->playerId)) {
+        answer.responsePacket->tableId = table->Id();
+    }
+    return answer;
+}
+
+std::shared_ptr<Player> GameServer::UserByToken(std::string_view accessToken) const {
+    UserDirectory::Access access = UserDirectory::Access::Unknown;
+    auto player = users_.ByToken(accessToken, clock_.RealNow(), access);
+    return access == UserDirectory::Access::Valid ? player : nullptr;
+}
+
+GameServer::Stats GameServer::CurrentStats() const {
+    Stats stats;
+    stats.requests = requests_;
+    stats.refused = refused_;
+    stats.messages = outbox_.Sent();
+    stats.games = games_;
+    for (const auto& [id, table] : tables_) {
+        stats.tables += table->Finished() ? 0 : 1;
+    }
+    for (const auto& [id, pool] : pools_) {
+        stats.waiting += pool->Waiting();
+    }
+    return stats;
+}
+
+}  // namespace ludo::devserver

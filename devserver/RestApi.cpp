@@ -1,0 +1,203 @@
+#include "devserver/RestApi.h"
+
+#include <cstdio>
+
+#include "devserver/AvatarPicture.h"
+#include "devserver/RestRecords.h"
+#include "platform/Log.h"
+#include "platform/codec/JsonMapper.h"
+
+namespace ludo::devserver {
+namespace {
+
+using Response = HttpListenerResponse;
+
+Response Error(int status, const std::string& message) {
+    return Response::Json(status, "{\"success\":false,\"message\":" + Outbox::Quoted(message) + "}");
+}
+
+Response Unavailable() {
+    return Error(503, "the server is stopping");
+}
+
+bool IsPlayerId(std::string_view id) {
+    if (id.empty() || id.size() > 64) {
+        return false;
+    }
+    for (char c : id) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+HttpListenerResponse RestApi::Handle(const HttpListenerRequest& request) {
+    std::string_view path = request.Path();
+    auto only = [&](const char* method) { return request.method == method; };
+    if (path == "/api/v1/versions") {
+        return only("GET") ? Versions() : Error(405, "GET only");
+    }
+    if (path == "/api/v2/updateSetting") {
+        return only("POST") ? UpdateSetting(request) : Error(405, "POST only");
+    }
+    if (path == "/api/v2/ludo/amIStillMatching") {
+        return only("GET") ? StillMatching(request) : Error(405, "GET only");
+    }
+    if (path == "/ping") {
+        return only("GET") || only("HEAD") ? Response::Text(200, "pong\n") : Error(405, "GET only");
+    }
+    if (path.substr(0, 9) == "/avatars/") {
+        return only("GET") ? Avatar(path.substr(9)) : Error(405, "GET only");
+    }
+    if (path == "/dev/templates") {
+        return only("GET") ? Templates() : Error(405, "GET only");
+    }
+    if (path == "/dev/launch") {
+        return only("POST") ? Launch(request) : Error(405, "POST only");
+    }
+    if (path == "/dev/stats") {
+        return only("GET") ? Stats() : Error(405, "GET only");
+    }
+    return Error(404, "no such resource");
+}
+
+HttpListenerResponse RestApi::Versions() {
+    RestRecords::VersionAnswer answer;
+    *answer.responsePacket = *server_.Settings().versions;
+    return Response::Json(200, JsonMapper::Serialize(answer));
+}
+
+HttpListenerResponse RestApi::UpdateSetting(const HttpListenerRequest& request) {
+    JsonReadStatus status;
+    auto change = JsonMapper::Parse<RestRecords::SettingsChange>(request.body, &status);
+    if (!change || !status.issues.empty()) {
+        return Error(400, "the body must be {\"music\": bool, \"sound\": bool, \"vibration\": bool}");
+    }
+    std::string token = request.Header("Authorization").value_or("");
+    auto saved = loop_.Call([&] {
+        std::shared_ptr<Player> player = server_.UserByToken(token);
+        if (player) {
+            player->music = change->music;
+            player->sound = change->sound;
+            player->vibration = change->vibration;
+        }
+        return player != nullptr;
+    });
+    if (!saved) {
+        return Unavailable();
+    }
+    if (!*saved) {
+        return Error(401, "Unauthorised Access");
+    }
+    RestRecords::SettingsAnswer answer;
+    answer.success = true;
+    answer.message = "Settings saved";
+    *answer.responsePacket = *change;
+    return Response::Json(200, JsonMapper::Serialize(answer));
+}
+
+HttpListenerResponse RestApi::StillMatching(const HttpListenerRequest& request) {
+    std::string header = request.Header("Authorization").value_or("");
+    auto answer = loop_.Call([&] { return server_.StillMatching(header); });
+    if (!answer) {
+        return Unavailable();
+    }
+    if (!*answer) {
+        Root_RestApi::Root refused;
+        refused.message = "Unauthorised Access";
+        return Response::Json(401, JsonMapper::Serialize(refused));
+    }
+    return Response::Json(200, JsonMapper::Serialize(**answer));
+}
+
+HttpListenerResponse RestApi::Avatar(std::string_view file) {
+    constexpr std::string_view kExtension = ".png";
+    if (file.size() <= kExtension.size() || file.substr(file.size() - kExtension.size()) != kExtension) {
+        return Error(404, "no such picture");
+    }
+    std::string id(file.substr(0, file.size() - kExtension.size()));
+    if (!IsPlayerId(id)) {
+        return Error(404, "no such picture");
+    }
+    std::shared_ptr<const std::vector<std::uint8_t>> png;
+    {
+        std::lock_guard guard(avatarsLock_);
+        if (auto cached = avatars_.find(id); cached != avatars_.end()) {
+            png = cached->second;
+        }
+    }
+    if (!png) {
+        auto known = loop_.Call([&] { return server_.PlayerById(id) != nullptr; });
+        if (!known) {
+            return Unavailable();
+        }
+        if (!*known) {
+            return Error(404, "no such picture");
+        }
+        png = std::make_shared<const std::vector<std::uint8_t>>(AvatarPicture::Png(id));
+        std::lock_guard guard(avatarsLock_);
+        avatars_[id] = png;
+    }
+    Response answer;
+    answer.body.assign(png->begin(), png->end());
+    answer.headers.emplace_back("Content-Type", "image/png");
+    answer.headers.emplace_back("Cache-Control", "max-age=86400");
+    return answer;
+}
+
+HttpListenerResponse RestApi::Templates() {
+    std::string list = "[";
+    for (const auto& t : server_.Settings().templates) {
+        list += (list.size() > 1 ? "," : "") + JsonMapper::Serialize(*t);
+    }
+    return Response::Json(200, list + "]");
+}
+
+HttpListenerResponse RestApi::Launch(const HttpListenerRequest& request) {
+    JsonReadStatus status;
+    auto wanted = JsonMapper::Parse<RestRecords::LaunchRequest>(request.body, &status);
+    if (!wanted || !status.issues.empty() || wanted->templateId.empty()) {
+        return Error(400, "the body must be {\"templateId\": text, \"name\": text}");
+    }
+    std::string error;
+    auto launch = loop_.Call([&] { return server_.CreateLaunch(wanted->templateId, wanted->name, error); });
+    if (!launch) {
+        return Unavailable();
+    }
+    if (!*launch) {
+        return Error(404, error);
+    }
+    RestRecords::LaunchAnswer answer;
+    answer.user = (*launch)->user;
+    answer.launch = (*launch)->launch;
+    return Response::Json(200, JsonMapper::Serialize(answer));
+}
+
+HttpListenerResponse RestApi::Stats() {
+    auto stats = loop_.Call([&] { return server_.CurrentStats(); });
+    if (!stats) {
+        return Unavailable();
+    }
+    char latency[256] = "null";
+    if (latency_ != nullptr) {
+        std::snprintf(latency, sizeof latency,
+                      "{\"count\":%llu,\"p50Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}",
+                      static_cast<unsigned long long>(latency_->Count()), latency_->Percentile(0.5) * 1000,
+                      latency_->Percentile(0.99) * 1000, latency_->Max() * 1000);
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "{\"requests\":%llu,\"refused\":%llu,\"messages\":%llu,\"tables\":%zu,\"waiting\":%zu,"
+                  "\"games\":%llu,\"latency\":%s}",
+                  static_cast<unsigned long long>(stats->requests),
+                  static_cast<unsigned long long>(stats->refused),
+                  static_cast<unsigned long long>(stats->messages), stats->tables, stats->waiting,
+                  static_cast<unsigned long long>(stats->games), latency);
+    return Response::Json(200, text);
+}
+
+}  // namespace ludo::devserver

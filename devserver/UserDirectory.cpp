@@ -1,0 +1,121 @@
+#include "devserver/UserDirectory.h"
+
+#include <openssl/crypto.h>
+
+#include <array>
+
+namespace ludo::devserver {
+namespace {
+
+constexpr std::array<const char*, 12> kBotNames = {"Asha", "Ravi",   "Meera", "Kabir", "Isha", "Arjun",
+                                                   "Tara", "Vikram", "Nila",  "Dev",   "Zoya", "Rohan"};
+
+std::string AvatarUrl(const std::string& base, const std::string& playerId) {
+    return base + "/avatars/" + playerId + ".png";
+}
+
+}  // namespace
+
+std::string UserDirectory::CleanName(std::string_view name) {
+    std::string clean;
+    for (std::size_t i = 0; i < name.size();) {
+        auto lead = static_cast<unsigned char>(name[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+        if (length == 0 || i + length > name.size()) {
+            ++i;
+            continue;
+        }
+        bool whole = true;
+        for (std::size_t k = 1; k < length; ++k) {
+            whole = whole && (static_cast<unsigned char>(name[i + k]) & 0xc0) == 0x80;
+        }
+        bool control = length == 1 && (lead < 0x20 || lead == 0x7f);
+        if (whole && !control) {
+            if (clean.size() + length > 32) {
+                break;
+            }
+            clean.append(name.substr(i, length));
+        }
+        i += whole ? length : 1;
+    }
+    while (!clean.empty() && clean.back() == ' ') {
+        clean.pop_back();
+    }
+    std::size_t first = clean.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : clean.substr(first);
+}
+
+std::shared_ptr<Player> UserDirectory::CreateUser(std::string_view name, double now,
+                                                  const std::string& avatarBase) {
+    auto player = std::make_shared<Player>();
+    int number = ++users_;
+    player->playerId = random_.Id("player-");
+    std::string clean = CleanName(name);
+    player->playerName = clean.empty() ? "Player " + std::to_string(number) : clean;
+    player->userName = "player" + std::to_string(number);
+    player->avatar = AvatarUrl(avatarBase, player->playerId);
+    player->accessToken = RandomSource::Secret();
+    player->secretKey = RandomSource::Secret();
+    player->clientId = random_.Id("client-");
+    player->countryCode = "91";
+    std::string digits = std::to_string(number);
+    player->mobileNumber = "9" + std::string(9 - std::min<std::size_t>(9, digits.size()), '0') + digits;
+    player->tokenExpiresAt = now + tokenLifetime_;
+    byId_[player->playerId] = player;
+    byToken_[player->accessToken] = player;
+    return player;
+}
+
+std::shared_ptr<Player> UserDirectory::CreateBot(const std::string& avatarBase) {
+    auto bot = std::make_shared<Player>();
+    int number = bots_++;
+    bot->bot = true;
+    bot->playerId = random_.Id("bot-");
+    bot->playerName = kBotNames[static_cast<std::size_t>(number) % kBotNames.size()];
+    bot->userName = "bot" + std::to_string(number + 1);
+    bot->avatar = AvatarUrl(avatarBase, bot->playerId);
+    byId_[bot->playerId] = bot;
+    return bot;
+}
+
+std::shared_ptr<Player> UserDirectory::ById(std::string_view playerId) const {
+    auto found = byId_.find(playerId);
+    return found == byId_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Player> UserDirectory::ByToken(std::string_view accessToken, double now,
+                                               Access& access) const {
+    access = Access::Unknown;
+    if (accessToken.empty()) {
+        return nullptr;
+    }
+    auto found = byToken_.find(std::string(accessToken));
+    if (found == byToken_.end()) {
+        return nullptr;
+    }
+    access = now < found->second->tokenExpiresAt ? Access::Valid : Access::Expired;
+    return found->second;
+}
+
+std::shared_ptr<Player> UserDirectory::ByBasicCredentials(std::string_view decoded) const {
+    std::size_t first = decoded.find(':');
+    std::size_t second = first == std::string_view::npos ? first : decoded.find(':', first + 1);
+    if (second == std::string_view::npos) {
+        return nullptr;
+    }
+    std::string_view country = decoded.substr(0, first);
+    std::string_view mobile = decoded.substr(first + 1, second - first - 1);
+    std::string_view secret = decoded.substr(second + 1);
+    for (const auto& [id, player] : byId_) {
+        if (player->bot || player->countryCode != country || player->mobileNumber != mobile) {
+            continue;
+        }
+        if (player->secretKey.size() == secret.size() &&
+            CRYPTO_memcmp(player->secretKey.data(), secret.data(), secret.size()) == 0) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace ludo::devserver

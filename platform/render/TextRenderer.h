@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/CairoHandles.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace ludo {
+
+class Component;
+class TextLabel;
+
+// Lays out labels with pango and keeps, per label, its layout and a picture of the laid-out text, so a
+// label whose text, size, colour and width stay the same costs one paint a frame. Text is centred in
+// the label's width and wraps at it; the label's rich-text tags become pango markup.
+class TextRenderer {
+  public:
+    // A label's text as a picture. The picture's top left corner sits at (x, y) device pixels from the
+    // top left corner of the layout box, whose height is `height` (both at the scale asked for).
+    struct Rendered {
+        cairo_surface_t* surface = nullptr;
+        double x = 0;
+        double y = 0;
+        double height = 0;
+    };
+
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // `width` is the label's width in layout pixels, `scale` the device pixels per layout pixel.
+    Rendered Render(const TextLabel& label, double width, double scale);
+    void EndFrame(int frames = 600);
+
+    // How many times a label's text was laid out and drawn; unchanged labels should not add to it.
+    int DrawCount() const { return drawCount_; }
+
+  private:
+    struct Entry {
+        std::weak_ptr<const Component> label;
+        std::string text;
+        float fontSize = 0;
+        std::uint32_t rgb = 0;
+        double width = 0;
+        double scale = 0;
+        PangoLayout* layout = nullptr;
+        SurfacePtr surface;
+        Rendered rendered;
+        std::uint64_t lastUse = 0;
+    };
+
+    void Draw(Entry& entry, const TextLabel& label);
+    static void Release(Entry& entry);
+
+    PangoContext* context_ = nullptr;
+    std::map<const TextLabel*, Entry> entries_;
+    std::uint64_t frame_ = 0;
+    int drawCount_ = 0;
+};
+
+}  // namespace ludo

@@ -1,0 +1,171 @@
+#include "scenes/AppRoot.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/Functions.h"
+#include "app/GameManager.h"
+#include "app/TzConstants.h"
+#include "app/TzPreference.h"
+#include "board/Alert.h"
+#include "device/TzSoundManager.h"
+#include "platform/Log.h"
+#include "platform/Uuid.h"
+#include "platform/codec/Base64.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/ViewObject.h"
+#include "screens/Loader.h"
+
+namespace {
+
+constexpr ludo::Vec2 kScreen{1080, 1920};
+
+ludo::Image& Panel(ludo::ViewObject& object, ludo::Vec2 size, ludo::Color color) {
+    object.SetSize(size);
+    auto& image = object.AddComponent<ludo::Image>();
+    image.color = color;
+    return image;
+}
+
+ludo::TextLabel& Label(ludo::ViewObject& object, ludo::Vec3 position, ludo::Vec2 size, float fontSize) {
+    object.SetLocalPosition(position);
+    object.SetSize(size);
+    auto* label = object.GetComponent<ludo::TextLabel>();
+    if (label == nullptr) {
+        label = &object.AddComponent<ludo::TextLabel>();
+    }
+    label->fontSize = fontSize;
+    label->color = {1, 1, 1, 1};
+    return *label;
+}
+
+// The alert: a dimmed screen, and a card with its header, message and two buttons.
+void LayOutAlert(ludo::ViewObject& alertObject) {
+    alertObject.SetSize(kScreen);
+    Panel(*alertObject.Find("background"), kScreen, {0, 0, 0, 0.6f});
+    ludo::ViewObject& box = *alertObject.Find("box");
+    Panel(box, {900, 620}, {0.13f, 0.16f, 0.30f, 1});
+    Label(*box.Find("header_Text"), {0, 220, 0}, {820, 90}, 54).color = {1, 0.75f, 0.18f, 1};
+    Label(*box.Find("message_Text"), {0, 40, 0}, {820, 260}, 40);
+    struct ButtonLook {
+        const char* name;
+        float x;
+        ludo::Color color;
+    };
+    for (const ButtonLook& look : {ButtonLook{"ok_btn", -200, {0.16f, 0.62f, 0.33f, 1}},
+                                   ButtonLook{"close_btn", 200, {0.75f, 0.22f, 0.22f, 1}}}) {
+        ludo::ViewObject& button = *box.Find(look.name);
+        button.SetLocalPosition({look.x, -210, 0});
+        Panel(button, {320, 120}, look.color);
+        Label(*button.Find("Text"), {0, 0, 0}, {300, 100}, 44);
+    }
+}
+
+// The loader: the frozen picture of the last frame, a dimmed screen and a turning wheel with its text.
+void LayOutLoader(ludo::ViewObject& loaderObject) {
+    loaderObject.SetSize(kScreen);
+    ludo::ViewObject& picture = *loaderObject.Find("screenShot");
+    picture.SetSize(kScreen);
+    picture.GetComponent<ludo::Image>()->color = {1, 1, 1, 1};
+    Panel(*loaderObject.Find("background"), kScreen, {0, 0, 0, 0.55f});
+    ludo::ViewObject& box = *loaderObject.Find("box");
+    box.SetSize({600, 400});
+    ludo::ViewObject& wheel = *box.Find("rotate_transform");
+    wheel.SetLocalPosition({0, 60, 0});
+    Panel(wheel, {140, 140}, {1, 1, 1, 1}).sprite.name = "loader_wheel";
+    Label(*box.Find("loaing_Text"), {0, -90, 0}, {560, 80}, 40).text = "Loading...";
+}
+
+std::string Latin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            // A character beyond Latin-1 has no byte of its own there: it becomes '?', as the encoder does.
+            out += '?';
+            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+                ++i;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AppRoot::AuthHeaderOf(const std::string& countryCode, const std::string& mobileNumber,
+                                  const std::string& secretKey) {
+    return "Basic " + ludo::Base64::Encode(Latin1(countryCode + ":" + mobileNumber + ":" + secretKey));
+}
+
+GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
+    ludo::Scene& scene = loop.Scenes().ActiveScene();
+    ludo::ViewObject& object = scene.CreateRoot("GameManager");
+    object.SetLocalPosition({kScreen.x / 2, kScreen.y / 2, 0});
+    object.SetSize(kScreen);
+    auto& root = object.AddComponent<GameManager>();
+    root.isDebug = settings.debug;
+    object.CreateChild("TzSoundManager").AddComponent<TzSoundManager>();
+
+    ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
+    Quorvel::Tournament_Ludo::Alert::Build(alertObject);
+    LayOutAlert(alertObject);
+    root.alert_Obj = alertObject.GetHandle();
+
+    ludo::ViewObject& loaderObject = object.CreateChild("Loader_Obj");
+    Loader::Build(loaderObject);
+    LayOutLoader(loaderObject);
+    root.Loader_Obj = loaderObject.GetHandle();
+
+    if (!settings.restHost.empty()) {
+        TzConstants::HostDeatils::SetHostOverride(settings.restHost);
+    }
+    TzConstants::HostDeatils::initEnvironment();
+    return root;
+}
+
+void AppRoot::Start(ludo::FrameLoop& loop, const Settings& settings) {
+    Create(loop, settings);
+    loop.Scenes().LoadScene("Splash");
+}
+
+bool AppRoot::Launch(ludo::FrameLoop& loop, const Settings& settings, std::string& error) {
+    ludo::JsonReadStatus status;
+    auto launch =
+        TzCommon::Functions::ToObj_FromJson<GameManager::GameInfo_Response>(settings.launchJson, &status);
+    if (!launch) {
+        error = "the launch record cannot be read: " + status.error;
+        return false;
+    }
+    std::shared_ptr<RequestResponseModel::LoginResponse> user;
+    if (!settings.userJson.empty()) {
+        user = TzCommon::Functions::ToObj_FromJson<RequestResponseModel::LoginResponse>(settings.userJson,
+                                                                                        &status);
+        if (!user) {
+            error = "the user record cannot be read: " + status.error;
+            return false;
+        }
+    }
+    GameManager& root = Create(loop, settings);
+    // What the splash does first: the run's identity.
+    root.Guid = ludo::Uuid::NewV4();
+    if (user) {
+        // What the lobby does with the page's user: keep it (encrypted) and build the REST header.
+        if (!TzPreference::saveLoggedInData(settings.userJson)) {
+            ludo::Log::Warning("The user could not be stored; the game goes on without it stored");
+        }
+        root.tempLoginResponse = user;
+        root.authHeader = AuthHeaderOf(user->countryCode, user->mobileNumber, user->secretKey);
+    }
+    root.gameInfo_responnse = std::move(launch);
+    root.isBack = false;
+    loop.Scenes().LoadScene("GamePlayScene");
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/ViewObject.h"
+#include "platform/engine/ViewTemplate.h"
+#include "protocol/GamePlayCommunication.h"
+#include "wire/RequestResponseModel.h"
+
+// The panel over the board when a pool game ends: one row per player in the order of their finishing
+// positions, the win banner for a first place and the lose banner otherwise, each with its sound, and
+// one button back to the web lobby. The board's result handler shows it and runs ShowGameResult.
+class Result : public ludo::Behaviour {
+  public:
+    struct ResultColor {
+        ludo::Color cell;
+        ludo::Color text;
+        ludo::Color outline;
+    };
+
+    ludo::Handle<ludo::Button> backBtn;
+    // Rows are made from the template under `container`; the template is not one of the rows.
+    ludo::ViewTemplate cellTemplate;
+    ludo::Handle<ludo::ViewObject> container;
+    ludo::Handle<ludo::ViewObject> winObj;
+    ludo::Handle<ludo::ViewObject> looseObj;
+    ResultColor winResultColor;
+    ResultColor looseResultColor;
+    // The scene's communication object, through which the back button leaves; found when not wired.
+    ludo::Handle<GamePlayCommunication> communication;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    ludo::Routine ShowGameResult(RequestResponseModel::Response pResponse);
+
+    // The entries of `list` in the order the rows are shown: positions 1, 2 and 3, then every other
+    // position, each in list order.
+    static std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>> InRankOrder(
+        const std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>>& list);
+
+    // The layout's colours of the player's own row and of every other row.
+    static ResultColor OwnRowColor();
+    static ResultColor OtherRowColor();
+
+    // Makes `panel` the result panel, laid out for a 1080 x 1920 portrait screen, with "winObj",
+    // "looseObj", "container" and "backBtn" and the row template of ResultCell. The panel is left hidden.
+    static Result& Build(ludo::ViewObject& panel);
+
+  private:
+    void Back();
+
+    bool leaving_ = false;
+};

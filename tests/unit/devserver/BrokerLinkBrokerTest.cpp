@@ -1,0 +1,329 @@
+#include "devserver/BrokerLink.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "devserver/GameRules.h"
+#include "platform/codec/JsonMapper.h"
+#include "platform/engine/SteadyClock.h"
+#include "wire/CompressAndDecomperassion.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/PostQueuePump.h"
+
+namespace ludo::devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using RR = RequestResponseModel;
+
+constexpr const char* kTemplates = R"({"templates": [
+  {"templateId": "broker-4", "limit": "TurnLimit", "playerCount": 4, "betAmount": 10, "feeAmount": 1,
+   "totalNumberOfWinners": 2, "everyWinnerWinningPercentage": [70, 30], "limitValue": 3, "turnTime": 600}
+]})";
+
+// A player's side of the broker as the client has it: one server-named queue bound to his private key
+// and, once he has one, his table's key; requests published on the request key.
+class TestClient {
+  public:
+    TestClient(const BrokerNode& node, std::string exchange) : exchange_(std::move(exchange)) {
+        settings_ = node.PlainSettings();
+        settings_.recoveryInterval = 300ms;
+        client_.SetDeliveryHandler([this](const AmqpDelivery& delivery) {
+            auto text = CompressAndDecomperassion::Decompress(delivery.body);
+            auto message = text.ok ? JsonMapper::Parse<RR::Response>(text.text) : nullptr;
+            std::lock_guard guard(lock_);
+            if (message) {
+                inbox_.push_back(message);
+            } else {
+                ++unreadable_;
+            }
+        });
+        client_.SetEventHandler([this](const AmqpEvent& event) {
+            if (event.kind == AmqpEvent::Kind::ConnectionRecovered) {
+                ++recoveries_;
+            }
+        });
+    }
+
+    AmqpResult Open(const std::string& privateKey) {
+        AmqpResult result = Await([&](auto done) { client_.Connect(settings_, done); });
+        if (result.ok) {
+            result = Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); });
+        }
+        if (result.ok) {
+            result = Await([&](auto done) { client_.DeclareQueue(done); });
+            queue_ = result.value;
+        }
+        if (result.ok) {
+            result = Bind(privateKey);
+        }
+        if (result.ok) {
+            result = Await([&](auto done) { client_.Consume(queue_, done); });
+        }
+        return result;
+    }
+    AmqpResult Bind(const std::string& key) {
+        return Await([&](auto done) { client_.Bind(queue_, exchange_, key, done); });
+    }
+    void Publish(const RR::GamePlayRequest& request) {
+        auto body = CompressAndDecomperassion::Compress(JsonMapper::Serialize(request));
+        client_.Publish(exchange_, BrokerLink::kRequestRoutingKey, std::move(body.bytes));
+    }
+
+    // The next message that `wanted` accepts; the ones before it are passed to `each` (if given).
+    std::shared_ptr<RR::Response> Next(const std::function<bool(const RR::Response&)>& wanted,
+                                       std::chrono::milliseconds timeout = 20s,
+                                       const std::function<void(const RR::Response&)>& each = {}) {
+        std::shared_ptr<RR::Response> found;
+        PostQueuePump::DrainUntil(
+            queue_loop_,
+            [&] {
+                std::deque<std::shared_ptr<RR::Response>> batch;
+                {
+                    std::lock_guard guard(lock_);
+                    batch.swap(inbox_);
+                }
+                while (!batch.empty() && !found) {
+                    auto message = batch.front();
+                    batch.pop_front();
+                    if (wanted(*message)) {
+                        found = message;
+                    } else if (each) {
+                        each(*message);
+                    }
+                }
+                std::lock_guard guard(lock_);
+                inbox_.insert(inbox_.begin(), batch.begin(), batch.end());
+                return found != nullptr;
+            },
+            timeout);
+        return found;
+    }
+
+    int Recoveries() const { return recoveries_; }
+    int Unreadable() {
+        std::lock_guard guard(lock_);
+        return unreadable_;
+    }
+    PostQueue& Loop() { return queue_loop_; }
+
+  private:
+    AmqpResult Await(const std::function<void(AmqpClient::Done)>& start) {
+        return PostQueuePump::Await(queue_loop_, start);
+    }
+
+    std::string exchange_;
+    AmqpSettings settings_;
+    std::string queue_;
+    std::mutex lock_;
+    std::deque<std::shared_ptr<RR::Response>> inbox_;
+    int unreadable_ = 0;
+    int recoveries_ = 0;
+    PostQueue queue_loop_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    AmqpClient client_{queue_loop_, alive_};
+};
+
+// The game server on the real broker node, on its own loop thread at a raised speed.
+class BrokerLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        node_ = BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node_) << error;
+        exchange_ = BrokerNode::TestExchange("ludo.devserver.");
+        auto settings = ServerSettings::Parse(kTemplates, error);
+        ASSERT_TRUE(settings) << error;
+        GameServer::Options options;
+        options.botWait = 1;
+        options.logEvents = false;
+        server_ = std::make_unique<GameServer>(game_, link_, *settings, options);
+        loop_ = std::make_unique<ServerLoop>(*server_, completions_);
+        link_.Attach(*loop_, *server_);
+        thread_ = std::thread([this] { loop_->Run(); });
+        AmqpSettings broker = node_->PlainSettings();
+        broker.recoveryInterval = 300ms;
+        auto opened = std::make_shared<std::promise<AmqpResult>>();
+        link_.Open(broker, exchange_, [opened](const AmqpResult& result) { opened->set_value(result); });
+        auto future = opened->get_future();
+        ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
+        AmqpResult result = future.get();
+        ASSERT_TRUE(result.ok) << result.error;
+    }
+    void TearDown() override {
+        if (loop_) {
+            loop_->Stop();
+        }
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    GameServer::Launch Launch() {
+        auto launch = loop_->Call([&] {
+            std::string error;
+            return server_->CreateLaunch("broker-4", "Broker Tester", error);
+        });
+        EXPECT_TRUE(launch && *launch);
+        return **launch;
+    }
+
+    bool Paused() {
+        return loop_->Call([&] { return server_->Clock().Paused(); }).value_or(false);
+    }
+
+    std::optional<BrokerNode> node_;
+    std::string exchange_;
+    SteadyClock real_;
+    GameClock game_{real_, 25.0};
+    PostQueue completions_;
+    BrokerLink link_{completions_};
+    std::unique_ptr<GameServer> server_;
+    std::unique_ptr<ServerLoop> loop_;
+    std::thread thread_;
+};
+
+RR::GamePlayRequest Request(const GameServer::Launch& launch, const std::string& action) {
+    RR::GamePlayRequest request;
+    request.action = action;
+    request.authorization = launch.launch->authorization->accessToken;
+    request.clientId = launch.launch->clientId;
+    request.uniqueToken = "broker-test";
+    if (action == "JoinTemplatePool" || action == "Pong") {
+        request.templateId = launch.launch->templateId;
+    } else {
+        request.tableId = launch.launch->tableId;
+    }
+    return request;
+}
+
+// The table as a detail shows it, without what the clock changes by itself.
+std::string Board(const RR::Response& detail) {
+    RR::TableModel model = *detail.responsePacket->tableModel;
+    model.tableTurnTimer = std::make_shared<RR::CustomTimer>();
+    model.customTimer = std::make_shared<RR::CustomTimer>();
+    return JsonMapper::Serialize(model);
+}
+
+TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
+    GameServer::Launch me = Launch();
+    TestClient client(*node_, exchange_);
+    AmqpResult opened = client.Open("BroadCast_Private_" + me.launch->secretKey);
+    ASSERT_TRUE(opened.ok) << opened.error;
+
+    client.Publish(Request(me, "JoinTemplatePool"));
+    auto joined = client.Next([](const RR::Response& m) { return m.action == "JoinTemplatePool"; });
+    ASSERT_TRUE(joined);
+    EXPECT_TRUE(joined->success);
+    auto assigned = client.Next([](const RR::Response& m) { return m.action == "GetTableDetails"; });
+    ASSERT_TRUE(assigned) << "bots fill the pool";
+    me.launch->tableId = assigned->responsePacket->tableId;
+    ASSERT_TRUE(client.Bind("BroadCast_Public_" + me.launch->tableId).ok);
+    client.Publish(Request(me, "TableDetail"));
+    auto first = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; });
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->responsePacket->tableModel->chairs.size(), 4u);
+
+    const std::string myId = me.launch->playerId;
+    auto mine = [&](const RR::Response& m, const char* status) {
+        auto chair = m.responsePacket->tableModel->GetChairByPlayerId(myId);
+        return chair && chair->playerStatus == status && m.action == status;
+    };
+    auto play = [&](const RR::Response& m) {
+        if (mine(m, "DiceTurn")) {
+            client.Publish(Request(me, "RollDice"));
+        } else if (mine(m, "TokenTurn")) {
+            auto chair = m.responsePacket->tableModel->GetChairByPlayerId(myId);
+            for (const auto& token : chair->tokenList) {
+                if (GameRules::Destination(token->tokenPosition, m.responsePacket->tableModel->diceNumber)) {
+                    auto request = Request(me, "PlayToken");
+                    request.tokenIndex = token->tokenIndex;
+                    client.Publish(request);
+                    break;
+                }
+            }
+        }
+    };
+
+    // Play into the second round, up to one of my dice turns: the bots wait for me there.
+    auto turn = client.Next(
+        [&](const RR::Response& m) {
+            return mine(m, "DiceTurn") && m.responsePacket->tableModel->roundCompleted >= 1;
+        },
+        60s, play);
+    ASSERT_TRUE(turn);
+    client.Publish(Request(me, "TableDetail"));
+    auto before = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; });
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->responsePacket->tableModel->tableStatus, "Turn");
+
+    ASSERT_TRUE(node_->StopNode());
+    EXPECT_TRUE(PostQueuePump::DrainUntil(
+        client.Loop(), [&] { return Paused(); }, 20s))
+        << "game time stops with the broker";
+    ASSERT_TRUE(node_->ResumeNode());
+    ASSERT_TRUE(PostQueuePump::DrainUntil(
+        client.Loop(), [&] { return !Paused() && client.Recoveries() > 0; }, 60s));
+
+    // As the client does after a reconnection: ask for the table until the answer comes.
+    std::shared_ptr<RR::Response> after;
+    for (int attempt = 0; attempt < 20 && !after; ++attempt) {
+        client.Publish(Request(me, "TableDetail"));
+        after = client.Next([](const RR::Response& m) { return m.action == "TableDetail"; }, 2s);
+    }
+    ASSERT_TRUE(after);
+    EXPECT_EQ(Board(*after), Board(*before)) << "the table survived the broker's restart unchanged";
+    EXPECT_GT(after->timeStamp, before->timeStamp);
+
+    // And the game goes on to its end.
+    client.Publish(Request(me, "RollDice"));
+    auto result = client.Next([](const RR::Response& m) { return m.action == "Result"; }, 120s, play);
+    ASSERT_TRUE(result);
+    const auto& winners = result->responsePacket->tableModel->winnerPlayerList;
+    ASSERT_EQ(winners.size(), 4u);
+    double paid = 0;
+    for (const auto& line : winners) {
+        paid += line->winningAmount;
+    }
+    EXPECT_NEAR(paid, 36, 0.05);
+    EXPECT_EQ(result->responsePacket->tableModel->roundCompleted, 3);
+    EXPECT_EQ(client.Unreadable(), 0);
+    EXPECT_GT(link_.Latency().Count(), 10u);
+}
+
+TEST_F(BrokerLinkTest, RequestsThatAreNotGzipJsonAreDroppedAndTheServerGoesOn) {
+    GameServer::Launch me = Launch();
+    TestClient client(*node_, exchange_);
+    ASSERT_TRUE(client.Open("BroadCast_Private_" + me.launch->secretKey).ok);
+    PostQueue raw;
+    auto alive = std::make_shared<int>(0);
+    AmqpClient sender(raw, alive);
+    ASSERT_TRUE(
+        PostQueuePump::Await(raw, [&](auto done) { sender.Connect(node_->PlainSettings(), done); }).ok);
+    for (const char* body : {"not gzip at all", ""}) {
+        std::string text(body);
+        ASSERT_TRUE(PostQueuePump::Await(raw, [&](auto done) {
+                        sender.Publish(exchange_, BrokerLink::kRequestRoutingKey,
+                                       std::vector<std::uint8_t>(text.begin(), text.end()), done);
+                    }).ok);
+    }
+    auto garbage = CompressAndDecomperassion::Compress("{\"action\": 5");
+    ASSERT_TRUE(PostQueuePump::Await(raw, [&](auto done) {
+                    sender.Publish(exchange_, BrokerLink::kRequestRoutingKey, garbage.bytes, done);
+                }).ok);
+    client.Publish(Request(me, "JoinTemplatePool"));
+    auto joined = client.Next([](const RR::Response& m) { return m.action == "JoinTemplatePool"; });
+    ASSERT_TRUE(joined) << "the server still answers";
+    EXPECT_TRUE(PostQueuePump::DrainUntil(raw, [&] { return link_.Unreadable() == 2; }));
+    EXPECT_EQ(link_.Received(), 4u);
+    PostQueuePump::Await(raw, [&](auto done) { sender.Close(done); });
+}
+
+}  // namespace
+}  // namespace ludo::devserver
