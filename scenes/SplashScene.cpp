@@ -3,16 +3,15 @@
 #include <string>
 
 #include "app/GameManager.h"
-#include "board/Alert.h"
-#include "device/TzSoundManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
-#include "screens/Loader.h"
 #include "startup/SimpleHTTPServer.h"
 #include "startup/SplashScript.h"
 #include "startup/VersionManager.h"
@@ -70,25 +69,19 @@ ludo::Slider& ProgressBar(ludo::ViewObject& parent, const std::string& name, flo
     return slider;
 }
 
-// The root lives for the whole run: made here only when no earlier scene made it.
-void BuildRoot(ludo::Scene& scene) {
-    if (GameManager::Instance != nullptr) {
+// The local web server runs for the whole run, so it goes with the root (or, without one, on an object
+// of its own that survives scene changes).
+void AddWebServer(ludo::Scene& scene) {
+    if (SimpleHTTPServer::Instance != nullptr) {
         return;
     }
-    ludo::ViewObject& rootObject = scene.CreateRoot("GameManager");
-    rootObject.SetActive(false);
-    rootObject.SetLocalPosition({kWidth / 2, kHeight / 2, 0});
-    rootObject.SetSize({kWidth, kHeight});
-    auto& root = rootObject.AddComponent<GameManager>();
-    rootObject.AddComponent<TzSoundManager>();
-    rootObject.AddComponent<SimpleHTTPServer>();
-    ludo::ViewObject& alertObject = Place(rootObject, "Alert", 0, 0, kWidth, kHeight);
-    Quorvel::Tournament_Ludo::Alert::Build(alertObject);
-    root.alert_Obj = alertObject.GetHandle();
-    ludo::ViewObject& loaderObject = Place(rootObject, "Loader", 0, 0, kWidth, kHeight);
-    Loader::Build(loaderObject);
-    root.Loader_Obj = loaderObject.GetHandle();
-    rootObject.SetActive(true);
+    if (GameManager* root = GameManager::Instance) {
+        root->Object().CreateChild("SimpleHTTPServer").AddComponent<SimpleHTTPServer>();
+        return;
+    }
+    ludo::ViewObject& object = scene.CreateRoot("SimpleHTTPServer");
+    object.AddComponent<SimpleHTTPServer>();
+    object.Loop().Scenes().DontDestroyOnLoad(object);
 }
 
 void BuildFirstScreen(ludo::ViewObject& canvas, VersionUpdater& updater) {
@@ -136,7 +129,7 @@ void BuildSplashScreen(ludo::ViewObject& canvas, VersionUpdater& updater, Splash
 }  // namespace
 
 void BuildSplashScene(ludo::Scene& scene) {
-    BuildRoot(scene);
+    AddWebServer(scene);
     ludo::ViewObject& canvas = scene.CreateRoot("Splash");
     canvas.SetActive(false);
     canvas.SetLocalPosition({kWidth / 2, kHeight / 2, 0});

@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <utility>
 
 ServedFile::ServedFile(int fd, std::uint64_t size, std::time_t lastWrite)
     : fd_(fd), size_(size), lastWrite_(lastWrite) {}
@@ -14,13 +13,6 @@ ServedFile::~ServedFile() {
     }
 }
 
-long ServedFile::ReadChunk(std::uint64_t offset, std::span<char> into) const {
-    const std::size_t wanted = std::min(into.size(), kChunkSize);
-    for (;;) {
-        const ssize_t got = ::pread(fd_, into.data(), wanted, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        return static_cast<long>(got);
-    }
+int ServedFile::Release() {
+    return std::exchange(fd_, -1);
 }

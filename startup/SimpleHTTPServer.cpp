@@ -13,6 +13,7 @@
 #include "app/TzConstants.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/net/HttpListener.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ std::string SimpleHTTPServer::HttpDate(std::time_t time) {
 }
 
 bool SimpleHTTPServer::HostIsOurs(const ludo::HttpHeaders& headers) const {
-    const std::string port = ":" + std::to_string(Port);
+    const std::string port = ":" + std::to_string(Port.load());
     for (const auto& [name, value] : headers) {
         if (Lower(name) == "host") {
             const std::string host = Lower(value);
@@ -271,19 +272,56 @@ SimpleHTTPServer::Response SimpleHTTPServer::Process(std::string_view method, st
     return response;
 }
 
-// The listener is still to come; until it does, the server is set up but answers nothing.
-struct SimpleHTTPServer::Listening {};
+struct SimpleHTTPServer::Listening {
+    ludo::HttpListener listener;
+};
+
+ludo::HttpListenerResponse SimpleHTTPServer::Answer(const ludo::HttpListenerRequest& request) const {
+    Response response = Process(request.method, request.target, request.headers);
+    ludo::HttpListenerResponse answer;
+    answer.status = response.status;
+    answer.headers = std::move(response.headers);
+    if (response.file) {
+        // The listener sends the length it is given and leaves the body out of an answer to HEAD.
+        answer.fileSize = response.contentLength;
+        answer.fileDescriptor = response.file->Release();
+    }
+    return answer;
+}
 
 bool SimpleHTTPServer::InitServer(const std::string& pPath) {
+    Stop();
     rootDirectory = pPath;
-    ludo::Log::Error("Local web server: no HTTP listener in this build; " + pPath + " is not served");
-    return false;
+    auto listening = std::make_unique<Listening>();
+    ludo::HttpListener::Options options;
+    options.address = Host;
+    options.port = 0;
+    // Page requests carry no body worth the name; anything larger is refused before it is read.
+    options.maxBodyBytes = 64 * 1024;
+    std::string error;
+    // The port is bound here once and kept for the whole run, so no other program can take it between
+    // choosing and listening.
+    const bool started = listening->listener.Start(
+        options, [this](const ludo::HttpListenerRequest& request) { return Answer(request); }, &error);
+    if (!started) {
+        ludo::Log::Error("The local web server cannot start: " + error);
+        return false;
+    }
+    Port = listening->listener.Port();
+    listening_ = std::move(listening);
+    GameManager::DebugLog("Server started at location :- " + pPath);
+    GameManager::DebugLog("Host is :- " + Host);
+    GameManager::DebugLog("port is :- " + std::to_string(Port.load()));
+    return true;
 }
 
 void SimpleHTTPServer::Stop() {
-    listening_.reset();
+    if (listening_) {
+        listening_->listener.Stop();
+        listening_.reset();
+    }
 }
 
 bool SimpleHTTPServer::IsListening() const {
-    return listening_ != nullptr;
+    return listening_ != nullptr && listening_->listener.Running();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/net/HttpListenerRequest.h"
+#include "platform/net/HttpListenerResponse.h"
 #include "platform/net/HttpRequest.h"
 #include "startup/ServedFile.h"
 
@@ -19,7 +22,8 @@
 // elsewhere cannot reach the player's files by pointing a name of its own at the loopback address.
 //
 // Process is the whole request handling as a function of the method, the raw request target and the
-// headers; the listener only carries its answer out. It reads nothing that changes after the start.
+// headers; the listener (one polling thread, one request at a time) only carries its answer out, files
+// straight from their descriptor. Process reads nothing that changes while the server runs.
 class SimpleHTTPServer : public ludo::Behaviour {
   public:
     // One answer: the status, the headers to send, and the file whose bytes form the body (null when
@@ -46,7 +50,8 @@ class SimpleHTTPServer : public ludo::Behaviour {
     // The folder served; ends with '/'.
     std::string rootDirectory;
     std::string Host = "127.0.0.1";
-    int Port = 0;
+    // Written once the listener is bound; requests read it on the listener's thread.
+    std::atomic<int> Port{0};
 
     SimpleHTTPServer();
     ~SimpleHTTPServer() override;
@@ -73,6 +78,7 @@ class SimpleHTTPServer : public ludo::Behaviour {
     static std::string HttpDate(std::time_t time);
 
   private:
+    ludo::HttpListenerResponse Answer(const ludo::HttpListenerRequest& request) const;
     bool HostIsOurs(const ludo::HttpHeaders& headers) const;
     // The real path of `relative` under the root when it names a regular file there, else "".
     std::string FindFile(const std::string& relative) const;

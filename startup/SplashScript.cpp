@@ -161,6 +161,11 @@ void SplashScript::LoadLobby() {
         return;
     }
     lobbyRequested_ = true;
-    // The splash stays loaded underneath until the lobby unloads it.
-    Loop().Scenes().LoadScene(kLobbyScene, ludo::LoadSceneMode::Additive);
+    // The splash stays loaded underneath until the lobby unloads it. The load runs on the root, which
+    // outlives both scenes; without a root this scene loads it itself.
+    ludo::Behaviour* runner = GameManager::Instance;
+    if (runner == nullptr || !runner->IsActiveAndEnabled()) {
+        runner = this;
+    }
+    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, nullptr));
 }

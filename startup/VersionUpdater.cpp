@@ -13,6 +13,7 @@
 #include "platform/Installer.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/PreferenceStore.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/HttpClient.h"
@@ -152,8 +153,9 @@ void VersionUpdater::OnVersionAnswer(const ludo::HttpResponse& response) {
 }
 
 void VersionUpdater::PackageUpdateRequired() {
-    // A newer package starts from a clean key-value preference store; that store is wiped here once the
-    // platform services offer one.
+    if (const auto& preferences = ludo::PlatformServices::Current().preferences) {
+        preferences->DeleteAll();
+    }
     SetShown(ApkDownload_Obj, true);
     if (ludo::TextLabel* text = message_Text.Get()) {
         const auto& packet = VersionManager::Instance != nullptr

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,20 +50,18 @@ class SimpleHTTPServerTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    // The body as the listener sends it, chunk by chunk; the sizes of the chunks go to `chunks`.
-    static std::string Body(const SimpleHTTPServer::Response& response, std::vector<long>* chunks = nullptr) {
+    // The body as the listener would send it: the file's bytes from its descriptor.
+    static std::string Body(const SimpleHTTPServer::Response& response) {
         std::string body;
         if (!response.file) {
             return body;
         }
-        char buffer[64 * 1024];
+        char buffer[16 * 1024];
         for (;;) {
-            const long got = response.file->ReadChunk(body.size(), buffer);
+            const ssize_t got =
+                ::pread(response.file->Descriptor(), buffer, sizeof(buffer), static_cast<off_t>(body.size()));
             if (got <= 0) {
                 break;
-            }
-            if (chunks != nullptr) {
-                chunks->push_back(got);
             }
             body.append(buffer, static_cast<std::size_t>(got));
         }
@@ -123,7 +122,7 @@ TEST_F(SimpleHTTPServerTest, ContentTypesComeFromTheExtensionWhateverItsCase) {
     EXPECT_EQ(SimpleHTTPServer::mimeTypeMappings.size(), 64u);
 }
 
-TEST_F(SimpleHTTPServerTest, AnswersCarryTheLengthDatesAndTheFileInChunksOf16KiB) {
+TEST_F(SimpleHTTPServerTest, AnswersCarryTheLengthTheDatesAndTheOpenFile) {
     std::string content(40000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) {
         content[i] = static_cast<char>('a' + i % 26);
@@ -142,9 +141,7 @@ TEST_F(SimpleHTTPServerTest, AnswersCarryTheLengthDatesAndTheFileInChunksOf16KiB
     EXPECT_TRUE(*date == SimpleHTTPServer::HttpDate(before) ||
                 *date == SimpleHTTPServer::HttpDate(before + 1))
         << *date;
-    std::vector<long> chunks;
-    EXPECT_EQ(Body(response, &chunks), content);
-    EXPECT_EQ(chunks, (std::vector<long>{16384, 16384, 7232}));
+    EXPECT_EQ(Body(response), content);
     EXPECT_EQ(response.headers.size(), 3u);
 }
 
