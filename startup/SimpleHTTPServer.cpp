@@ -1,11 +1,14 @@
 #include "startup/SimpleHTTPServer.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -201,11 +204,16 @@ std::string SimpleHTTPServer::HttpDate(std::time_t time) {
 }
 
 bool SimpleHTTPServer::HostIsOurs(const ludo::HttpHeaders& headers) const {
-    const std::string port = ":" + std::to_string(Port.load());
+    const std::string port = std::to_string(Port.load());
     for (const auto& [name, value] : headers) {
         if (Lower(name) == "host") {
             const std::string host = Lower(value);
-            return host == Host + port || host == "localhost" + port;
+            const auto colon = host.rfind(':');
+            if (colon == std::string::npos || std::string_view(host).substr(colon + 1) != port) {
+                return false;
+            }
+            const std::string_view address = std::string_view(host).substr(0, colon);
+            return address == Host || address == "localhost";
         }
     }
     return false;
@@ -224,6 +232,47 @@ std::string SimpleHTTPServer::FindFile(const std::string& relative) const {
     return real;
 }
 
+int SimpleHTTPServer::OpenFile(const std::string& relative, int& status) const {
+    status = 404;
+    // The kernel resolves the path below the root in one step and refuses every way out of it ("..",
+    // links that lead outside, absolute links). Links it will not judge are checked by their real path.
+    const int dir = ::open(rootDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return -1;
+    }
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    int fd = static_cast<int>(::syscall(SYS_openat2, dir, relative.c_str(), &how, sizeof(how)));
+    const int error = errno;
+    ::close(dir);
+    if (fd < 0) {
+        if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) {
+            return -1;
+        }
+        if (error != EXDEV && error != ELOOP && error != ENOSYS && error != EPERM) {
+            status = 500;
+            return -1;
+        }
+        const std::string real = FindFile(relative);
+        if (real.empty()) {
+            return -1;
+        }
+        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            status = 500;
+            return -1;
+        }
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    status = 200;
+    return fd;
+}
+
 SimpleHTTPServer::Response SimpleHTTPServer::Process(std::string_view method, std::string_view target,
                                                      const ludo::HttpHeaders& headers) const {
     if (!HostIsOurs(headers)) {
@@ -237,28 +286,27 @@ SimpleHTTPServer::Response SimpleHTTPServer::Process(std::string_view method, st
     const std::string absolutePath = RemoveDotSegments(rawPath);
     ludo::Log::Debug(absolutePath);
     std::string path = absolutePath.substr(1);
-    std::string real;
+    int status = 404;
+    int fd = -1;
     if (path.empty()) {
         for (const std::string& index : indexFiles) {
-            real = FindFile(index);
-            if (!real.empty()) {
+            fd = OpenFile(index, status);
+            if (status != 404) {
                 path = index;
                 break;
             }
         }
     } else {
-        real = FindFile(path);
+        fd = OpenFile(path, status);
     }
-    if (real.empty()) {
-        return Status(404);
-    }
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return Status(500);
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
+        ::close(fd);
+        fd = -1;
+        status = 500;
+    }
+    if (fd < 0) {
+        return Status(status);
     }
     Response response;
     response.file = std::make_shared<ServedFile>(fd, static_cast<std::uint64_t>(info.st_size), info.st_mtime);

@@ -82,6 +82,9 @@ class SimpleHTTPServer : public ludo::Behaviour {
     bool HostIsOurs(const ludo::HttpHeaders& headers) const;
     // The real path of `relative` under the root when it names a regular file there, else "".
     std::string FindFile(const std::string& relative) const;
+    // An open descriptor of the regular file `relative` names under the root, or -1 with the status to
+    // answer (404 when there is no such file there, 500 when it cannot be opened).
+    int OpenFile(const std::string& relative, int& status) const;
 
     struct Listening;
     std::unique_ptr<Listening> listening_;
