@@ -40,6 +40,10 @@ void SplashScript::Awake() {
 }
 
 void SplashScript::OnEnable() {
+    Begin();
+}
+
+void SplashScript::Begin() {
     if (GameManager* root = GameManager::Instance) {
         if (ludo::Scene* scene = Object().GetScene()) {
             root->sceneName_ID = scene->Name() + " : " + std::to_string(scene->BuildIndex());
@@ -73,7 +77,7 @@ void SplashScript::ShowWhoops(const std::string& text) {
     }
     alert->ShowMessage_WithOk("Whoops!", text, [this, alive = weak_from_this()](bool) {
         if (!alive.expired()) {
-            Invoke("OnEnable", 0.1, [this] { OnEnable(); });
+            Invoke("Begin", 0.1, [this] { Begin(); });
         }
     });
 }

@@ -31,6 +31,8 @@ class SplashScript : public TzBaseMono {
     void OnEnable() override;
 
   private:
+    // The start of the splash step, also run again when the player retries a failed download.
+    void Begin();
     void WebContentStep();
     void OnZipDownloaded(bool ok, const std::string& text);
     void Finish();
