@@ -30,7 +30,7 @@ class ServerController {
     static ludo::Routine DownloadImage(std::string pUrl, TextureCallback pCallback,
                                        ludo::PictureDecoder::Limits limits = {});
 
-  private:
-    // The HTTP client of the running frame loop, shared by the requests in flight and gone with the last.
+    // The HTTP client of the running frame loop, shared by the app's requests in flight and gone with
+    // the last of them.
     static std::shared_ptr<ludo::HttpClient> Client();
 };

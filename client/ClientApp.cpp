@@ -12,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/desktop/DesktopInstaller.h"
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
 #include "platform/headless/HeadlessAudioOutput.h"
+#include "platform/headless/HeadlessInstaller.h"
 #include "platform/headless/HeadlessScreenPolicy.h"
 #include "platform/headless/HeadlessToast.h"
 #include "platform/headless/HeadlessVibration.h"
@@ -135,6 +137,7 @@ bool ClientApp::InstallServices(std::string& error) {
         services.vibration = std::make_shared<ludo::HeadlessVibration>();
         services.toast = std::make_shared<ludo::HeadlessToast>();
         services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
+        services.installer = std::make_shared<ludo::HeadlessInstaller>();
         const int width = options_.width;
         const int height = options_.height;
         services.screenCapture =
@@ -159,6 +162,7 @@ bool ClientApp::InstallServices(std::string& error) {
     services.vibration = vibration;
     services.toast = std::make_shared<ludo::DesktopToast>();
     services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
+    services.installer = std::make_shared<ludo::DesktopInstaller>();
     return true;
 }
 

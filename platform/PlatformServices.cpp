@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/AudioOutput.h"
+#include "platform/Installer.h"
 #include "platform/KeyInput.h"
 #include "platform/KeyStore.h"
 #include "platform/PreferenceStore.h"

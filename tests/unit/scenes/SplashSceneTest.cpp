@@ -1,0 +1,130 @@
+#include "scenes/SplashScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameManager.h"
+#include "board/Alert.h"
+#include "platform/DataFolder.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/ViewRenderer.h"
+#include "scenes/AppRoot.h"
+#include "startup/SimpleHTTPServer.h"
+#include "startup/SplashScript.h"
+#include "startup/VersionManager.h"
+#include "startup/VersionUpdater.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
+
+namespace ludo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scene is built without being started: its start would ask a real server for the versions.
+class SplashSceneTest : public testing::EngineTest {
+  protected:
+    void SetUp() override {
+        DataFolder::SetPath(data_.Path());
+        AppRoot::Create(loop, {});
+        loop.Scenes().Register("Splash", 0, BuildSplashScene);
+        loop.Scenes().LoadScene("Splash", LoadSceneMode::Single, [this](Scene& scene) { scene_ = &scene; });
+        loop.Scenes().ProcessPending();
+        ASSERT_NE(scene_, nullptr);
+        canvas_ = scene_->FindRoot("Splash");
+        ASSERT_NE(canvas_, nullptr);
+        updater_ = canvas_->GetComponent<VersionUpdater>();
+        splash_ = canvas_->GetComponent<SplashScript>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        DataFolder::Reset();
+    }
+
+    // Pictures of the splash's states for people to look at, beside the build.
+    void Picture(const std::string& name) {
+        const fs::path folder = fs::path(LUDO_BINARY_DIR) / "screens";
+        fs::create_directories(folder);
+        std::string error;
+        EXPECT_TRUE(renderer_.RenderToPng(loop, folder / (name + ".png"), 540, 960, &error)) << error;
+    }
+
+    testing::TempFolder data_;
+    Scene* scene_ = nullptr;
+    ViewObject* canvas_ = nullptr;
+    VersionUpdater* updater_ = nullptr;
+    SplashScript* splash_ = nullptr;
+    ViewRenderer renderer_;
+};
+
+TEST_F(SplashSceneTest, TheScriptsShareTheSplashObjectAndEveryFieldIsWired) {
+    ASSERT_NE(canvas_->GetComponent<VersionManager>(), nullptr);
+    ASSERT_NE(updater_, nullptr);
+    ASSERT_NE(splash_, nullptr);
+    EXPECT_FALSE(splash_->Enabled());
+    EXPECT_TRUE(updater_->Enabled());
+    const std::pair<const char*, bool> objects[] = {
+        {"FirstScene_Obj", updater_->FirstScene_Obj.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj", updater_->ApkDownload_Obj.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/PopupFooter_Obj", updater_->PopupFooter_Obj.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/PopupFooter_Obj/Slider_Slide",
+         updater_->Slider_Slide.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/PopupFooter_Obj/persentage_Text",
+         updater_->persentage_Text.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/PopupFooter_Obj/forceUpdate_Btn",
+         updater_->forceUpdate_Btn.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/Update_Btn", updater_->Update_Btn.Get() != nullptr},
+        {"FirstScene_Obj/ApkDownload_Obj/message_Text", updater_->message_Text.Get() != nullptr},
+        {"NextScene_Obj", updater_->NextScene_Obj.Get() != nullptr},
+        {"NextScene_Obj/Panel_Obj", splash_->Panel_Obj.Get() != nullptr},
+        {"NextScene_Obj/Panel_Obj/slider", splash_->slider.Get() != nullptr},
+        {"NextScene_Obj/Panel_Obj/persentage_Text", splash_->persentage_Text.Get() != nullptr},
+    };
+    for (const auto& [path, wired] : objects) {
+        EXPECT_NE(canvas_->Find(path), nullptr) << path;
+        EXPECT_TRUE(wired) << path;
+    }
+    EXPECT_EQ(updater_->message_Text->Object().Name(), "message_Text");
+    // The first screen is up; the update panel and the splash wait for the version check.
+    EXPECT_TRUE(updater_->FirstScene_Obj->ActiveSelf());
+    EXPECT_FALSE(updater_->ApkDownload_Obj->ActiveSelf());
+    EXPECT_FALSE(updater_->NextScene_Obj->ActiveSelf());
+}
+
+TEST_F(SplashSceneTest, TheWebServerGoesWithTheRootAndSurvivesSceneChanges) {
+    ASSERT_NE(SimpleHTTPServer::Instance, nullptr);
+    EXPECT_EQ(SimpleHTTPServer::Instance->Object().Parent(), &GameManager::Instance->Object());
+    EXPECT_EQ(GameManager::Instance->Object().GetScene(), &loop.Scenes().Survivors());
+}
+
+TEST_F(SplashSceneTest, DrawsTheFirstScreenTheUpdatePanelAndTheSplash) {
+    Picture("splash-first-screen");
+    updater_->ApkDownload_Obj->SetActive(true);
+    updater_->message_Text->text = "Keep your app updated to enjoy the best experience.\n1.0 to 1.5 version.";
+    Picture("splash-update-panel");
+    updater_->Update_Btn->Object().SetActive(false);
+    updater_->PopupFooter_Obj->SetActive(true);
+    updater_->Slider_Slide->SetValue(64);
+    updater_->persentage_Text->text = "64%";
+    Picture("splash-update-downloading");
+    updater_->FirstScene_Obj->SetActive(false);
+    updater_->NextScene_Obj->SetActive(true);
+    splash_->Panel_Obj->SetActive(true);
+    splash_->slider->SetValue(42);
+    splash_->persentage_Text->text = "42%";
+    Picture("splash-web-content");
+    GameManager::Instance->alert_Obj->SetActive(true);
+    auto* alert = GameManager::Instance->alert_Obj->GetComponent<Quorvel::Tournament_Ludo::Alert>();
+    alert->ShowMessage("Whoops!",
+                       "No Internet Connection found. Check your connection or try again.\n"
+                       "HTTP/1.1 500 Internal Server Error",
+                       nullptr);
+    // Frames run for the alert's opening; the updater stays off so that no version check starts.
+    updater_->SetEnabled(false);
+    StepFor(0.6);
+    Picture("splash-whoops");
+}
+
+}  // namespace
+}  // namespace ludo
