@@ -53,7 +53,7 @@ void RoundTrip(std::string_view type, std::string_view json) {
     if (!again || !status.clean()) {
         std::string why = status.error;
         for (const std::string& issue : status.issues) {
-            why += "\n" + issue;
+            why += (why.empty() ? "" : "\n") + issue;
         }
         Fail(type, "the written record does not read back cleanly", written, why);
     }
