@@ -9,8 +9,8 @@
 // screen, and the rest of the input goes unread.
 //
 // Besides the sanitizers, every batch checks what the rest of the client relies on: the merged table
-// state holds no missing sub-record or list element, it writes and reads back as itself, and every
-// request the screen published reads back as a request record.
+// state holds no missing sub-record or list element, and every request the screen published reads back
+// as a request record. At the end of the input the state must write and read back as itself.
 #include <spdlog/spdlog.h>
 
 #include <cstddef>
@@ -228,6 +228,21 @@ class FuzzScreen {
         Check();
     }
 
+    // The merged table state writes and reads back as itself. Checked once, at the end of an input:
+    // writing the state costs more than a batch does.
+    void CheckReadBack() const {
+        auto* comm = comm_.Get();
+        if (comm == nullptr) {
+            return;
+        }
+        const std::string state = ludo::JsonMapper::Serialize(comm->gameData);
+        ludo::JsonReadStatus status;
+        auto back = ludo::JsonMapper::Parse<Response>(state, &status);
+        if (!back || !status.clean() || ludo::JsonMapper::Serialize(*back) != state) {
+            Fail("the table state does not read back as itself", state);
+        }
+    }
+
   private:
     void RunFrames(int frames = kFramesPerBatch) {
         for (int i = 0; i < frames; ++i) {
@@ -249,12 +264,6 @@ class FuzzScreen {
             return;
         }
         CheckComplete(Response::JsonInfo(), &comm->gameData, "gameData");
-        const std::string state = ludo::JsonMapper::Serialize(comm->gameData);
-        ludo::JsonReadStatus status;
-        auto back = ludo::JsonMapper::Parse<Response>(state, &status);
-        if (!back || !status.clean() || ludo::JsonMapper::Serialize(*back) != state) {
-            Fail("the table state does not read back as itself", state);
-        }
     }
 
     ludo::ManualClock clock_;
@@ -308,5 +317,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         input.remove_prefix(end + 1);
     }
+    screen.CheckReadBack();
     return 0;
 }
