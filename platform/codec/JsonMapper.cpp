@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "platform/codec/Utf8.h"
@@ -334,15 +337,41 @@ class Reader {
         }
         double number = 0;
         auto error = value.get_double().get(number);
-        if (error == simdjson::NUMBER_OUT_OF_RANGE ||
-            (!error && std::fabs(number) > static_cast<double>(std::numeric_limits<Float>::max()))) {
+        if (error == simdjson::NUMBER_OUT_OF_RANGE) {
             Issue(path, "number is out of range");
             return true;
         }
         if (error) {
             return Fatal(error);
         }
-        out = static_cast<Float>(number);
+        if constexpr (std::is_same_v<Float, float>) {
+            return ReadFloat32(value, number, path, out);
+        } else {
+            out = number;
+            return true;
+        }
+    }
+
+    // A float member takes the float nearest the written number, read from its text. Rounding the
+    // double instead rounds twice, and a number close to the middle between two floats lands on the
+    // wrong one: "7.038531e-26", the text the writer gives its float, would read back as the float
+    // beside it. The largest float reads as itself, although its text ("3.4028235e+38") lies above it.
+    bool ReadFloat32(od::value& value, double number, const Path* path, float& out) {
+        const std::string_view token = TrimmedToken(value);
+        const char* end = token.data() + token.size();
+        float nearest = 0;
+        const auto parsed = std::from_chars(token.data(), end, nearest);
+        if (parsed.ec == std::errc() && parsed.ptr == end) {
+            out = nearest;
+            return true;
+        }
+        // Too large or too small for a float: too small reads as zero.
+        const float rounded = static_cast<float>(number);
+        if (std::isinf(rounded)) {
+            Issue(path, "number is out of range");
+            return true;
+        }
+        out = rounded;
         return true;
     }
 

@@ -17,7 +17,8 @@ namespace ludo {
 // range exactly. A member that is null keeps its default, so a nested record that has a default instance
 // is present after every read. A record list element that is null or not an object becomes a default
 // record (so lists never hold nulls); the latter is reported as an issue. Integer fields accept an
-// integral number written with a fraction or exponent ("30.0") when it is exact; string fields accept a
+// integral number written with a fraction or exponent ("30.0") when it is exact; float fields take the
+// float nearest the number (so every float the writer writes reads back as itself); string fields accept a
 // number and take its text.
 //
 // A member that is present but does not fit its field (the wrong JSON type, an integer outside the

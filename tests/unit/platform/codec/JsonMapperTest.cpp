@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -261,6 +262,56 @@ TEST(JsonMapperRead, MembersThatDoNotFitKeepTheirDefaultAndAreReported) {
         EXPECT_EQ(r->items.size(), 2u);
         EXPECT_THAT(r->numbers, ElementsAre(1, 2));
         EXPECT_FALSE(r->moves);
+    }
+}
+
+// A float member takes the float nearest the number, as a float reader would: not the float nearest the
+// double nearest the number, which differs where the number lies close to the middle of two floats.
+TEST(JsonMapperRead, FloatMembersTakeTheNearestFloat) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {
+        {"7.038531e-26", std::bit_cast<float>(0x15ae43fdu)},  // through a double: 0x15ae43fe
+        {"3.4028235e+38", std::numeric_limits<float>::max()},
+        {"-3.4028235e+38", -std::numeric_limits<float>::max()},
+        {"1e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-50", 0.0f},
+        {"0.1", 0.1f},
+    };
+    for (const Case& c : cases) {
+        JsonReadStatus status;
+        auto r = Read(std::string(R"({"ratio": )") + c.text + R"(, "shares": [)" + c.text + "]}", &status);
+        ASSERT_TRUE(r) << c.text;
+        EXPECT_TRUE(status.clean()) << c.text << ": " << ::testing::PrintToString(status.issues);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r->ratio), std::bit_cast<std::uint32_t>(c.value)) << c.text;
+        EXPECT_THAT(r->shares, ElementsAre(c.value)) << c.text;
+    }
+    JsonReadStatus status;
+    auto r = Read(R"({"ratio": 3.40282357e38})", &status);
+    ASSERT_TRUE(r);
+    EXPECT_THAT(status.issues, ElementsAre(HasSubstr("ratio: number is out of range")));
+    EXPECT_EQ(r->ratio, 0.5f);
+}
+
+// Whatever float the writer writes, the reader takes back unchanged.
+TEST(JsonMapperRead, WrittenFloatsReadBackAsThemselves) {
+    for (float value : {std::bit_cast<float>(0x15ae43fdu), std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::lowest(), std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::min(), -0.0f, 412.5f}) {
+        Sample sample;
+        sample.ratio = value;
+        sample.shares = {value};
+        const std::string json = JsonMapper::Serialize(sample);
+        JsonReadStatus status;
+        auto back = JsonMapper::Parse<Sample>(json, &status);
+        ASSERT_TRUE(back) << json;
+        EXPECT_TRUE(status.clean()) << json << ": " << ::testing::PrintToString(status.issues);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->ratio), std::bit_cast<std::uint32_t>(value)) << json;
+        ASSERT_EQ(back->shares.size(), 1u) << json;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->shares[0]), std::bit_cast<std::uint32_t>(value)) << json;
+        EXPECT_EQ(JsonMapper::Serialize(*back), json);
     }
 }
 
