@@ -185,9 +185,11 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
             }
             GameManager::DebugLog("Initialized Comnplete");
         });
-        co_await ludo::WaitUntil([component] {
-            const ludo::WebViewHolder* waiting = component.Get();
-            return waiting == nullptr || waiting->IsInitialized();
+        // Only a pointer is captured: the compiler may destroy a temporary of a co_await expression
+        // twice, which a captured handle would not survive.
+        co_await ludo::WaitUntil([this] {
+            const ludo::WebViewHolder* waiting = webViewComponent.Get();
+            return waiting == nullptr || waiting->IsInitialized() || waiting->Unavailable();
         });
     }
     WireWebView();

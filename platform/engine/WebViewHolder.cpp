@@ -6,6 +6,7 @@
 namespace ludo {
 
 void WebViewHolder::Start() {
+    started_ = true;
     const auto& factory = PlatformServices::Current().webViews;
     if (webView || !factory) {
         return;

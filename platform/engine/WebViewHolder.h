@@ -23,6 +23,8 @@ class WebViewHolder : public Behaviour {
     void OnInitialized(std::function<void()> handler) { initialized_.push_back(std::move(handler)); }
     // The view exists and has initialised.
     bool IsInitialized() const { return webView && webView->IsInitialized() && !webView->IsDisposed(); }
+    // The holder has started but the platform made no web view (it has none).
+    bool Unavailable() const { return started_ && !webView; }
 
     void Start() override;
     void LateUpdate() override;
@@ -38,6 +40,7 @@ class WebViewHolder : public Behaviour {
 
     std::vector<std::function<void()>> initialized_;
     bool toldInitialized_ = false;
+    bool started_ = false;
     WebViewOptions applied_;
     WebView::Frame frame_;
 };
