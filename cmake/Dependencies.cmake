@@ -27,3 +27,12 @@ target_link_libraries(ludo_deps INTERFACE
   PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::UUID
   PkgConfig::LIBSECRET)
 target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+
+# The web lobby's view and the desktop's phone services: WebKitGTK (which brings GTK), desktop
+# notifications and the location service. Only the desktop adapters link them.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+pkg_check_modules(GEOCLUE REQUIRED IMPORTED_TARGET libgeoclue-2.0)
+add_library(ludo_webview_deps INTERFACE)
+add_library(ludo::webview_deps ALIAS ludo_webview_deps)
+target_link_libraries(ludo_webview_deps INTERFACE PkgConfig::WEBKIT PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)
