@@ -30,8 +30,9 @@ struct BridgeText {
     static const JsonRecordInfo& JsonInfo() {
         using R = BridgeText;
         static constexpr JsonField fields[] = {
-            JsonField::Of<&R::kind>("kind"),   JsonField::Of<&R::origin>("origin"), JsonField::Of<&R::text>("text"),
-            JsonField::Of<&R::level>("level"), JsonField::Of<&R::source>("source"),
+            JsonField::Of<&R::kind>("kind"),     JsonField::Of<&R::origin>("origin"),
+            JsonField::Of<&R::text>("text"),     JsonField::Of<&R::level>("level"),
+            JsonField::Of<&R::source>("source"),
         };
         static const JsonRecordInfo info = JsonRecordInfo::Of<R>("BridgeText", fields);
         return info;
@@ -68,15 +69,15 @@ struct DesktopWebView::Signals {
         g_free(text);
     }
 
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data) {
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data) {
         auto* self = static_cast<DesktopWebView*>(data);
         if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
             type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
             return FALSE;
         }
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         const std::string url = request != nullptr ? webkit_uri_request_get_uri(request) : "";
         // A new window is never opened over the app; inside the lobby it is no navigation either.
@@ -112,11 +113,13 @@ struct DesktopWebView::Signals {
         }
     }
 
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data) {
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error,
+                                 gpointer data) {
         auto* self = static_cast<DesktopWebView*>(data);
         // A load cut short by a refused navigation or by stopping it is no failure of the page.
         if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-            g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+            g_error_matches(error, WEBKIT_POLICY_ERROR,
+                            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
             return FALSE;
         }
         self->loadFailed_ = true;
@@ -126,7 +129,8 @@ struct DesktopWebView::Signals {
         return FALSE;
     }
 
-    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                       gpointer data) {
         auto* self = static_cast<DesktopWebView*>(data);
         const char* uri = webkit_web_view_get_uri(view);
         const std::string url = uri != nullptr ? uri : "";
@@ -140,10 +144,12 @@ struct DesktopWebView::Signals {
     static void OnSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<PendingCapture> pending(static_cast<PendingCapture*>(data));
         GError* error = nullptr;
-        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        cairo_surface_t* surface =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
         WebViewCapture::Result answer;
         if (surface != nullptr) {
-            answer.ok = cairo_surface_write_to_png_stream(surface, AppendPng, &answer.bytes) == CAIRO_STATUS_SUCCESS;
+            answer.ok =
+                cairo_surface_write_to_png_stream(surface, AppendPng, &answer.bytes) == CAIRO_STATUS_SUCCESS;
             if (!answer.ok) {
                 answer.error = "the picture could not be encoded";
                 answer.bytes.clear();
@@ -207,8 +213,9 @@ const char* DesktopWebView::WorldScript() {
 DesktopWebView::DesktopWebView(float layoutWidth, float layoutHeight)
     : layoutWidth_(layoutWidth), layoutHeight_(layoutHeight) {}
 
-std::shared_ptr<DesktopWebView> DesktopWebView::Create(WebKitWebContext* context, const WebViewOptions& options,
-                                                       float layoutWidth, float layoutHeight) {
+std::shared_ptr<DesktopWebView> DesktopWebView::Create(WebKitWebContext* context,
+                                                       const WebViewOptions& options, float layoutWidth,
+                                                       float layoutHeight) {
     std::shared_ptr<DesktopWebView> view(new DesktopWebView(layoutWidth, layoutHeight));
     view->Build(context, options);
     return view;
@@ -218,18 +225,19 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::ludo", G_CALLBACK(Signals::OnScriptMessage), this);
     webkit_user_content_manager_register_script_message_handler_in_world(content, kHandlerName, kWorldName);
-    WebKitUserScript* page = webkit_user_script_new(PageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    WebKitUserScript* world =
-        webkit_user_script_new_for_world(WorldScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorldName, nullptr, nullptr);
+    WebKitUserScript* page =
+        webkit_user_script_new(PageScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* world = webkit_user_script_new_for_world(
+        WorldScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        kWorldName, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, page);
     webkit_user_content_manager_add_script(content, world);
     webkit_user_script_unref(page);
     webkit_user_script_unref(world);
 
-    GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                "user-content-manager", content, nullptr));
+    GtkWidget* widget = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
     g_object_unref(content);
     view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(widget));
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
@@ -283,7 +291,8 @@ void DesktopWebView::PlaceOnOverlay(GtkOverlay* overlay) {
     gtk_widget_set_halign(widget, GTK_ALIGN_START);
     gtk_widget_set_valign(widget, GTK_ALIGN_START);
     gtk_overlay_add_overlay(overlay, widget);
-    overlayHandler_ = g_signal_connect(overlay, "size-allocate", G_CALLBACK(Signals::OnOverlayAllocated), this);
+    overlayHandler_ =
+        g_signal_connect(overlay, "size-allocate", G_CALLBACK(Signals::OnOverlayAllocated), this);
     gtk_widget_set_visible(widget, options_.visible);
     Place();
 }
@@ -332,8 +341,8 @@ void DesktopWebView::StopLoad() {
 
 void DesktopWebView::ExecuteJavaScript(const std::string& script) {
     if (view_ != nullptr) {
-        webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()),
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 }
 

@@ -16,7 +16,7 @@ namespace ludo {
 class DesktopWebViewFactory : public WebViewFactory {
   public:
     struct Options {
-        std::filesystem::path dataFolder;
+        std::filesystem::path dataFolder{};
         bool sandbox = true;
         float layoutWidth = 1080;
         float layoutHeight = 1920;

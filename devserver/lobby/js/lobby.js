@@ -144,7 +144,7 @@ function navigateToDashboard(userText) {
 
 function refreshPageAfterLogout() {
   LudoLobby.record('refreshPageAfterLogout', arguments);
-  LudoLobby.go('index.html');
+  location.href = 'index.html';
 }
 
 function openPaymentStatusPage(reference) {
