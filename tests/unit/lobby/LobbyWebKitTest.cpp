@@ -314,5 +314,24 @@ TEST_F(LobbyWebKitTest, APageOfAnotherOriginCannotPostAndReceivesNoUser) {
     EXPECT_EQ(root->authHeader.find("stolen"), std::string::npos);
 }
 
+TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser) {
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    Eval("LudoLobby.save('devName', 'Ace'); location.href = 'balance.html'; true");
+    ASSERT_TRUE(OnPage("balance.html"));
+    Eval("document.getElementById('add').click(); true");
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "PaymentScene"; }));
+    auto* loader = root->Loader_Obj->GetComponent<Loader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->texture);
+    EXPECT_GT(loader->texture->width, 0);
+    EXPECT_TRUE(root->isPayment);
+    EXPECT_TRUE(root->paymentTransactionId.starts_with("TX"));
+    ASSERT_TRUE(Pump([&] { return intents->customTabs.size() == 1; }));
+    EXPECT_EQ(intents->customTabs[0], root->paymentUrl);
+    EXPECT_TRUE(root->paymentUrl.starts_with(LocalPageOrigin::Get() +
+                                             "/payment.html?ref=" + root->paymentTransactionId));
+}
+
 }  // namespace
 }  // namespace ludo::testing
