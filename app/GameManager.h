@@ -21,6 +21,7 @@
 #include "wire/RequestResponseModel.h"
 
 class LobbyWebViewHost;
+class LocationManager;
 
 // The application root: made in the first scene, it lives for the whole run and holds the run's state
 // (environment, launch information, the logged-in user, the flags the game side reads before it
@@ -52,6 +53,8 @@ class GameManager : public ludo::Behaviour, public GameManagerRecords {
     std::shared_ptr<GameInfo_Response> gameInfo_responnse;
     ludo::Handle<ludo::ViewObject> alert_Obj;
     ludo::Handle<ludo::ViewObject> Loader_Obj;
+    // The device's location component, when the app has one.
+    ludo::Handle<LocationManager> locationManager;
     std::string sceneName_ID;
     std::string sessionId;
     bool isSeatTaken = false;

@@ -48,3 +48,12 @@ target_link_libraries(ludo_gtk_deps INTERFACE PkgConfig::GTK3)
 add_library(ludo_audio_deps INTERFACE)
 add_library(ludo::audio_deps ALIAS ludo_audio_deps)
 target_link_libraries(ludo_audio_deps INTERFACE PkgConfig::SDL_AUDIO)
+
+# The web lobby's view and the desktop's phone services: WebKitGTK (which brings GTK), desktop
+# notifications and the location service. Only the desktop adapters link them.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+pkg_check_modules(GEOCLUE REQUIRED IMPORTED_TARGET libgeoclue-2.0)
+add_library(ludo_webview_deps INTERFACE)
+add_library(ludo::webview_deps ALIAS ludo_webview_deps)
+target_link_libraries(ludo_webview_deps INTERFACE PkgConfig::WEBKIT PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ludo {
 
@@ -24,6 +25,10 @@ class RunObserver {
     virtual void OnScene(const std::string& event, const std::string& name) = 0;
     // A tap on a button or toggle, and whether it was taken.
     virtual void OnTap(const ViewObject& object, bool taken) = 0;
+    // A script run in the web lobby's page: the page function's name and those of its arguments that
+    // carry no credential or code (the others are left out, so `args` may be shorter than the call's).
+    // Runs on the main loop. Observers that keep no record of scripts need not override it.
+    virtual void OnScript(const std::string& /*name*/, const std::vector<std::string>& /*args*/) {}
 
     // The observer of this process, or null. Set before the frame loop starts and cleared after it ends.
     static RunObserver* Current();

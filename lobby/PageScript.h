@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One call of a page function as the app runs it in the web lobby: the script text, the function's name
+// and the arguments that may be written to a trace. Arguments that carry the user, a token or a code are
+// left out of `printableArgs`, and `carriesCredentials` tells the bridge to run the script only in a page
+// of the local origin.
+struct PageScript {
+    std::string name;
+    std::string script;
+    std::vector<std::string> printableArgs;
+    bool carriesCredentials = false;
+
+    static PageScript SetApkVersion(const std::string& versionJson);
+    static PageScript SetAuthToken(const std::string& tokenJson);
+    static PageScript SetUserDetails(const std::string& userJson);
+    static PageScript NavigateToDashboard(const std::string& userJson);
+    static PageScript ClearDataFromStore();
+    static PageScript RefreshPageAfterLogout();
+    static PageScript OpenPaymentStatusPage(const std::string& paymentReference);
+    static PageScript SubmitOtp(const std::string& code);
+    static PageScript GetWalletDetails();
+    static PageScript OnBackPressed();
+    // A script text of unknown make: its name is the text before the first '(' and no argument is
+    // printed.
+    static PageScript Raw(const std::string& script);
+
+    // `value` escaped for the inside of a single-quoted JavaScript string: the page reads back exactly
+    // the text the app holds.
+    static std::string Escape(std::string_view value);
+};

@@ -1,0 +1,47 @@
+#include "platform/headless/PhoneControl.h"
+
+#include "platform/headless/HeadlessPushService.h"
+#include "platform/headless/HeadlessSmsRetriever.h"
+#include "platform/headless/HeadlessWebViewFactory.h"
+
+namespace ludo {
+namespace {
+
+// The command word and the rest of the line after one space, kept exactly (the text may hold spaces).
+std::pair<std::string, std::string> Split(const std::string& line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) {
+        return {line, ""};
+    }
+    return {line.substr(0, space), line.substr(space + 1)};
+}
+
+}  // namespace
+
+bool PhoneControl::Handles(const std::string& line) {
+    const std::string word = Split(line).first;
+    return word == "page" || word == "link" || word == "sms" || word == "push";
+}
+
+bool PhoneControl::Handle(const std::string& line, std::string& error) const {
+    const auto [word, text] = Split(line);
+    bool delivered = false;
+    if (word == "page") {
+        delivered = webViews && webViews->PostPageMessage(text);
+        error = delivered ? "" : "no lobby page is open";
+    } else if (word == "link") {
+        delivered = deliverLink && deliverLink(text);
+        error = delivered ? "" : "no one listens for app links";
+    } else if (word == "sms") {
+        delivered = sms && sms->Deliver(text);
+        error = delivered ? "" : "no one listens for SMS";
+    } else if (word == "push") {
+        delivered = push && push->DeliverNotification(text);
+        error = delivered ? "" : "no one listens for push messages";
+    } else {
+        error = "unknown command " + word;
+    }
+    return delivered;
+}
+
+}  // namespace ludo

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ludo {
+class Scene;
+}
+
+// Builds the lobby scene "MainDashBoard": the full-screen web view of the web lobby (left off until the
+// lobby's starter loads the page), the lobby's camera, the game container and the starter
+// Login_Register_Dashboard.
+void BuildMainDashBoardScene(ludo::Scene& scene);

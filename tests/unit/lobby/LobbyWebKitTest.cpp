@@ -1,0 +1,337 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/TzPreference.h"
+#include "platform/codec/Base64.h"
+#include "platform/desktop/DesktopWebView.h"
+#include "platform/desktop/DesktopWebViewFactory.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/XvfbDisplay.h"
+#include "tests/unit/lobby/LobbyFixture.h"
+
+// Font configuration and the script engine keep caches for the life of the process, which the leak
+// checker counts at exit; they are the libraries' own, not the app's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
+}
+
+namespace ludo::testing {
+namespace {
+
+const std::string kUserJson =
+    R"({"playerId":"P7","countryCode":"91","mobileNumber":"9000000007","userName":"D'Souza \"Ace\"",)"
+    R"("secretKey":"k-secret-7","authToken":{"accessToken":"access-7"}})";
+
+const std::string kLaunchJson =
+    R"({"mq":{"host":"127.0.0.1","amqpPort":5672},"authorization":{"accessToken":"access-7"},)"
+    R"("tableType":"Pool","templateId":"classic-4","playerId":"P7","secretKey":"k-secret-7"})";
+
+std::string ContentType(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    if (ext == ".html") {
+        return "text/html; charset=utf-8";
+    }
+    if (ext == ".css") {
+        return "text/css";
+    }
+    if (ext == ".js") {
+        return "text/javascript";
+    }
+    return "application/octet-stream";
+}
+
+// Serves the sample lobby's files, and the two development requests of the reference server, from one
+// loopback server, as the app's local web server and the reference server would.
+void ServeSampleLobby(LocalHttpServer& server) {
+    const std::filesystem::path root = std::filesystem::path(LUDO_SOURCE_DIR) / "devserver" / "lobby";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string path = "/" + std::filesystem::relative(entry.path(), root).generic_string();
+        server.Route(path, LocalHttpServer::Reply::Text(200, body, ContentType(entry.path())));
+    }
+    server.Route("/dev/templates", LocalHttpServer::Reply::Text(
+                                       200,
+                                       R"([{"templateId":"classic-4","limit":"NoLimit","playerCount":4,)"
+                                       R"("betAmount":10,"feeAmount":1,"totalNumberOfWinners":2}])",
+                                       "application/json"));
+    server.Route("/dev/launch", LocalHttpServer::Reply::Text(
+                                    200, R"({"user":)" + kUserJson + R"(,"launch":)" + kLaunchJson + "}",
+                                    "application/json"));
+}
+
+class LobbyWebKitTest : public LobbyFixture {
+  protected:
+    static void SetUpTestSuite() {
+        display = new XvfbDisplay();
+        std::string error;
+        started = display->Start(&error) && gtk_init_check(nullptr, nullptr);
+        startError = error;
+    }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(started) << startError;
+        LobbyFixture::SetUp();
+        ServeSampleLobby(lobby);
+        LocalPageOrigin::Set("127.0.0.1", lobby.Port());
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 540, 960);
+        overlay = gtk_overlay_new();
+        gtk_container_add(GTK_CONTAINER(overlay), gtk_drawing_area_new());
+        gtk_container_add(GTK_CONTAINER(window), overlay);
+        gtk_widget_show_all(window);
+        factory = std::make_shared<DesktopWebViewFactory>(
+            GTK_OVERLAY(overlay), DesktopWebViewFactory::Options{.dataFolder = {}, .sandbox = true});
+        PlatformServices::Current().webViews = factory;
+        root->isDebug = true;
+    }
+
+    void TearDown() override {
+        LobbyFixture::TearDown();
+        factory.reset();
+        if (window != nullptr) {
+            gtk_widget_destroy(window);
+        }
+        Pump([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    // Runs frames and the GTK main loop together until `condition` holds.
+    bool Pump(const std::function<bool()>& condition,
+              std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            Step();
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            if (condition()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    DesktopWebView* Desktop() {
+        auto* holder = WebViewManager::Instance->webViewComponent.Get();
+        return holder != nullptr ? dynamic_cast<DesktopWebView*>(holder->webView.get()) : nullptr;
+    }
+
+    // Runs `script` in the page and returns its value as JSON text ("" when it failed).
+    std::string Eval(const std::string& script) {
+        struct Answer {
+            bool done = false;
+            std::string json;
+        } answer;
+        DesktopWebView* view = Desktop();
+        if (view == nullptr || view->Widget() == nullptr) {
+            return "";
+        }
+        webkit_web_view_evaluate_javascript(
+            WEBKIT_WEB_VIEW(view->Widget()), script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* out = static_cast<Answer*>(data);
+                GError* error = nullptr;
+                JSCValue* value =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value != nullptr) {
+                    char* json = jsc_value_to_json(value, 0);
+                    out->json = json != nullptr ? json : "";
+                    g_free(json);
+                    g_object_unref(value);
+                }
+                g_clear_error(&error);
+                out->done = true;
+            },
+            &answer);
+        Pump([&] { return answer.done; }, std::chrono::seconds(10));
+        return answer.json;
+    }
+
+    bool OnPage(const std::string& name) {
+        return Pump([&] {
+            DesktopWebView* view = Desktop();
+            return view != nullptr && view->Url().ends_with("/" + name) &&
+                   Eval("document.readyState + ':' + (typeof LudoLobby)") == "\"complete:object\"";
+        });
+    }
+
+    void PostFromPage(const std::string& type, const std::string& message) {
+        const std::string envelope =
+            "JSON.stringify({type: " + Quote(type) + ", message: " + Quote(message) + "})";
+        Eval("LudoBridge.postMessage(" + envelope + "), true");
+    }
+
+    static std::string Quote(const std::string& text) { return "'" + PageScript::Escape(text) + "'"; }
+
+    std::vector<std::string> ObservedNames() {
+        std::vector<std::string> names;
+        for (const auto& call : observer.calls) {
+            names.push_back(call.name + (call.args.empty() ? "" : ":" + call.args[0]));
+        }
+        return names;
+    }
+
+    static inline XvfbDisplay* display = nullptr;
+    static inline bool started = false;
+    static inline std::string startError;
+    LocalHttpServer lobby;
+    GtkWidget* window = nullptr;
+    GtkWidget* overlay = nullptr;
+    std::shared_ptr<DesktopWebViewFactory> factory;
+};
+
+TEST_F(LobbyWebKitTest, AfterEachLoadTheStoreIsFilledInOrderAndTheUserArrivesIntact) {
+    ASSERT_TRUE(TzPreference::saveLoggedInData(kUserJson));
+    LogCapture log;
+    loop.Scenes().LoadScene("MainDashBoard");
+    // The index page hands a signed-in player on to the tables.
+    ASSERT_TRUE(OnPage("dashboard.html"));
+    ASSERT_TRUE(Pump([&] { return Eval("LudoLobby.calls.length") == "4"; }));
+    EXPECT_EQ(Eval("LudoLobby.calls.map(function (c) { return c.name + ':' + c.args[0].substring(0, 11); })"),
+              R"(["_setDataInStore:ApkVersion","_setDataInStore:authToken","_setDataInStore:userDetails",)"
+              R"("navigateToDashboard:{\"playerId\""])");
+    EXPECT_EQ(Eval("JSON.parse(LudoLobby.load('userDetails')).userName"), R"("D'Souza \"Ace\"")");
+    EXPECT_EQ(Eval("JSON.parse(LudoLobby.calls[3].args[0]).userName"), R"("D'Souza \"Ace\"")");
+    EXPECT_EQ(Eval("document.getElementById('player').textContent"), R"("D'Souza \"Ace\"")");
+    EXPECT_EQ(Eval("LudoLobby.load('ApkVersion')"), R"("{\"version\":\"1.0\"}")");
+    const std::vector<std::string> once = {"_setDataInStore:ApkVersion", "_setDataInStore:authToken",
+                                           "_setDataInStore:userDetails", "navigateToDashboard"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(ObservedNames(), twice);
+    // The page's own messages came through the bridge.
+    EXPECT_TRUE(Pump([&] { return log.Count("Path:- DashboardLanding") == 1; }));
+    EXPECT_GE(log.Count("DocumentReady"), 2u);
+    // The view lies over the whole letterboxed layout of the 540 x 960 window.
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(Desktop()->Widget(), &allocation);
+    EXPECT_EQ(allocation.width, 540);
+    EXPECT_EQ(allocation.height, 960);
+}
+
+TEST_F(LobbyWebKitTest, UpdateObjectLogoutRefreshAndCloseFromThePage) {
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    PostFromPage("UpdateObject", kUserJson);
+    ASSERT_TRUE(Pump([] { return !TzPreference::getLoggedInData().empty(); }));
+    EXPECT_EQ(TzPreference::getLoggedInData(), kUserJson);
+    EXPECT_EQ(root->authHeader, "Basic " + Base64::Encode(std::string_view("91:9000000007:k-secret-7")));
+    ASSERT_TRUE(root->tempLoginResponse);
+    EXPECT_EQ(root->tempLoginResponse->userName, "D'Souza \"Ace\"");
+
+    // Neither an empty type nor another letter case does anything.
+    PostFromPage("", "x");
+    PostFromPage("joinTable", kLaunchJson);
+    Pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(ActiveScene(), "MainDashBoard");
+    EXPECT_EQ(root->gameInfo_responnse, nullptr);
+
+    Eval("window.beforeRefresh = 1");
+    PostFromPage("Refresh", "");
+    ASSERT_TRUE(Pump([&] { return Eval("typeof window.beforeRefresh") == "\"undefined\""; }));
+
+    ASSERT_TRUE(OnPage("index.html"));
+    PostFromPage("Logout", "");
+    ASSERT_TRUE(Pump([] { return TzPreference::getLoggedInData().empty(); }));
+    EXPECT_EQ(root->authHeader, "");
+    EXPECT_EQ(root->tempLoginResponse, nullptr);
+    ASSERT_TRUE(Pump([&] {
+        return Eval("LudoLobby.calls.map(function (c) { return c.name; }).join()") ==
+               "\"_setDataInStore,_clearDataFromStore\"";
+    }));
+
+    PostFromPage("Close", "");
+    EXPECT_TRUE(Pump([&] { return loop.QuitRequested(); }));
+}
+
+TEST_F(LobbyWebKitTest, PlayingATableOnThePageOpensTheGame) {
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    Eval("document.getElementById('name').value = 'Ace'; document.getElementById('sign-in').click(); true");
+    ASSERT_TRUE(OnPage("dashboard.html"));
+    ASSERT_TRUE(Pump([&] { return Eval("document.querySelectorAll('.table-card button').length") == "1"; }));
+    Eval("document.querySelector('.table-card button').click(); true");
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "GamePlayScene"; }));
+    ASSERT_TRUE(root->gameInfo_responnse);
+    EXPECT_EQ(root->gameInfo_responnse->templateId, "classic-4");
+    EXPECT_EQ(TzPreference::getLoggedInData(), kUserJson);
+    EXPECT_EQ(lobby.RequestCount("/dev/launch"), 1u);
+}
+
+TEST_F(LobbyWebKitTest, APageOfAnotherOriginCannotPostAndReceivesNoUser) {
+    ASSERT_TRUE(TzPreference::saveLoggedInData(kUserJson));
+    LocalHttpServer foreign;
+    foreign.Route("/evil.html", LocalHttpServer::Reply::Text(200, R"(<!doctype html><html><body><script>
+      window.received = [];
+      function _setDataInStore(k, v) { received.push(k + '=' + v); }
+      function navigateToDashboard(u) { received.push('user=' + u); }
+      function _clearDataFromStore() { received.push('clear'); }
+      LudoBridge.postMessage(JSON.stringify({type: 'Logout', message: ''}));
+      LudoBridge.postMessage(JSON.stringify({type: 'UpdateObject', message: '{"secretKey":"stolen"}'}));
+      </script><a id="home" href="https://example.com/away">away</a></body></html>)",
+                                                             "text/html"));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("dashboard.html"));
+
+    // A link out of the lobby's origin goes to the system's browser and the view stays.
+    Eval("var a = document.createElement('a'); a.href = '" + foreign.Url("/evil.html", "localhost") +
+         "'; document.body.appendChild(a); a.click(); true");
+    ASSERT_TRUE(Pump([&] { return intents->opened.size() == 1; }));
+    EXPECT_EQ(intents->opened[0], foreign.Url("/evil.html", "localhost"));
+    EXPECT_TRUE(Desktop()->Url().ends_with("/dashboard.html"));
+
+    // With the fence taken down the view shows the other origin's page, which still gets nothing.
+    WebViewManager::Instance->webViewComponent->options.allowedOrigin.clear();
+    Step();
+    observer.calls.clear();
+    Desktop()->LoadUrl(foreign.Url("/evil.html", "localhost"));
+    ASSERT_TRUE(OnPage("evil.html") || Pump([&] { return Eval("typeof window.received") == "\"object\""; }));
+    ASSERT_TRUE(Pump([&] { return !observer.calls.empty(); }));
+    Pump([] { return false; }, std::chrono::milliseconds(500));
+    const std::string received = Eval("JSON.stringify(window.received)");
+    EXPECT_EQ(received.find("k-secret-7"), std::string::npos) << received;
+    EXPECT_EQ(received.find("access-7"), std::string::npos) << received;
+    EXPECT_NE(received.find("ApkVersion"), std::string::npos) << received;
+    EXPECT_EQ(TzPreference::getLoggedInData(), kUserJson);
+    EXPECT_EQ(root->authHeader.find("stolen"), std::string::npos);
+}
+
+TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser) {
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    Eval("LudoLobby.save('devName', 'Ace'); location.href = 'balance.html'; true");
+    ASSERT_TRUE(OnPage("balance.html"));
+    Eval("document.getElementById('add').click(); true");
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "PaymentScene"; }));
+    auto* loader = root->Loader_Obj->GetComponent<Loader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->texture);
+    EXPECT_GT(loader->texture->width, 0);
+    EXPECT_TRUE(root->isPayment);
+    EXPECT_TRUE(root->paymentTransactionId.starts_with("TX"));
+    ASSERT_TRUE(Pump([&] { return intents->customTabs.size() == 1; }));
+    EXPECT_EQ(intents->customTabs[0], root->paymentUrl);
+    EXPECT_TRUE(root->paymentUrl.starts_with(LocalPageOrigin::Get() +
+                                             "/payment.html?ref=" + root->paymentTransactionId));
+}
+
+}  // namespace
+}  // namespace ludo::testing
