@@ -1,0 +1,173 @@
+#include "tests/support/GameStack.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/net/HttpClient.h"
+
+namespace ludo::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string MemberText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace
+
+GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed) {
+    node_ = BrokerNode::FromEnvironment(&error_);
+    if (!node_) {
+        return;
+    }
+    dir_ = fs::path(::testing::TempDir()) / ("ludo-e2e-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "templates.json") << templatesJson;
+    const std::string program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
+    server_ = std::make_unique<ChildProcess>(
+        program,
+        std::vector<std::string>{
+            "--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/", "--exchange",
+            BrokerNode::TestExchange("ludo.e2e."), "--templates", (dir_ / "templates.json").string(),
+            "--speed", std::to_string(speed), "--bot-wait", "1", "--seed", "7"},
+        (dir_ / "server-stderr.txt").string());
+    auto ready = server_->ReadLine(std::chrono::seconds(60));
+    rapidjson::Document line;
+    if (!ready || line.Parse(ready->c_str()).HasParseError() || !line.IsObject() || !line.HasMember("http")) {
+        error_ = "the reference server did not get ready: " + ServerLog();
+        return;
+    }
+    http_ = line["http"].GetString();
+}
+
+GameStack::~GameStack() {
+    if (server_) {
+        server_->Signal(SIGTERM);
+        server_->Wait(std::chrono::seconds(10));
+    }
+}
+
+std::string GameStack::ServerLog() const {
+    return Slurp(dir_ / "server-stderr.txt");
+}
+
+std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templateId,
+                                                      const std::string& name) {
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = http_ + "/dev/launch";
+    request.body = R"({"templateId": ")" + templateId + R"(", "name": ")" + name + R"("})";
+    request.contentType = "application/json";
+    request.timeout = std::chrono::seconds(10);
+    HttpResponse answer = HttpClient::SendBlocking(request);
+    rapidjson::Document body;
+    if (!answer.Ok() || body.Parse(answer.body.c_str()).HasParseError() || !body.IsObject() ||
+        !body.HasMember("user") || !body.HasMember("launch")) {
+        return std::nullopt;
+    }
+    Launch launch;
+    launch.userJson = MemberText(body["user"]);
+    launch.launchJson = MemberText(body["launch"]);
+    launch.user = dir_ / (name + "-user.json");
+    launch.launch = dir_ / (name + "-launch.json");
+    std::ofstream(launch.user) << launch.userJson;
+    std::ofstream(launch.launch) << launch.launchJson;
+    return launch;
+}
+
+std::unique_ptr<ChildProcess> GameStack::StartClient(const Launch& launch, const std::string& tag,
+                                                     const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--headless",
+                                     "--launch",
+                                     launch.launch.string(),
+                                     "--user",
+                                     launch.user.string(),
+                                     "--rest-host",
+                                     http_,
+                                     "--data-dir",
+                                     (dir_ / (tag + "-data")).string(),
+                                     "--trace",
+                                     TracePath(tag).string(),
+                                     "--size",
+                                     "540x960"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildProcess::Options options;
+    options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
+    options.args = args;
+    options.errors = ClientLog(tag);
+    // A run with a window's worth of libraries keeps caches that live as long as the process.
+    options.environment = {"NO_AT_BRIDGE=1"};
+    return std::make_unique<ChildProcess>(options);
+}
+
+void TraceReader::Poll() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    offset_ += chunk.size();
+    pending_ += chunk;
+    for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+        lines_.push_back(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+    }
+}
+
+std::optional<std::string> TraceReader::WaitFor(const std::function<bool(const std::string&)>& match,
+                                                std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::size_t checked = 0;
+    for (;;) {
+        Poll();
+        for (; checked < lines_.size(); ++checked) {
+            if (match(lines_[checked])) {
+                return lines_[checked];
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::string TraceReader::KindOf(const std::string& line) {
+    rapidjson::Document doc;
+    if (doc.Parse(line.c_str()).HasParseError() || !doc.IsObject() || !doc.HasMember("kind")) {
+        return {};
+    }
+    return doc["kind"].GetString();
+}
+
+std::string TraceReader::ActionOf(const std::string& line) {
+    rapidjson::Document doc;
+    if (doc.Parse(line.c_str()).HasParseError() || !doc.IsObject() || !doc.HasMember("body") ||
+        !doc["body"].IsObject() || !doc["body"].HasMember("action") || !doc["body"]["action"].IsString()) {
+        return {};
+    }
+    return doc["body"]["action"].GetString();
+}
+
+}  // namespace ludo::testing
