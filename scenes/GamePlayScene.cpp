@@ -27,6 +27,7 @@
 #include "protocol/GamePlayRequest.h"
 #include "scenes/BoardSquaresBuilder.h"
 #include "scenes/GamePlaySceneLayout.h"
+#include "scenes/GamePlayScreens.h"
 #include "scenes/SeatViewsBuilder.h"
 #include "screens/DilogBox.h"
 #include "screens/Loader.h"
@@ -92,14 +93,6 @@ ludo::ViewTemplate NoticeTemplate() {
     });
 }
 
-std::shared_ptr<TableRequests> RequestsOf(const ludo::Handle<GamePlayRequest>& request) {
-    GamePlayRequest* sender = request.Get();
-    if (sender == nullptr) {
-        return nullptr;
-    }
-    return std::shared_ptr<TableRequests>(sender->shared_from_this(), static_cast<TableRequests*>(sender));
-}
-
 void BuildTopBar(ludo::ViewObject& canvas, GamePlayManager& manager, WayPointController& squares,
                  GamePlayCommunication& comm, const GamePlayScene::Options& options) {
     ludo::ViewObject& bar = Child(canvas, "TopBar", {0, Layout::kTopBarY, 0}, {Layout::kScreenWidth, 84});
@@ -152,9 +145,8 @@ void BuildPrizeAndCounter(ludo::ViewObject& canvas, GamePlay& gamePlay, PlayerCo
     seats.countAndTime_Obj = ludo::MakeHandle(&counter);
 }
 
-void BuildCountDown(ludo::ViewObject& canvas, GamePlayCommunication& comm) {
-    ludo::ViewObject& container =
-        Child(canvas, "timerContainer_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
+// The start count-down in the matchmaking screen's holder: the screen shows the holder when it hands over.
+void BuildCountDown(ludo::ViewObject& container, GamePlayCommunication& comm) {
     Spinner& spinner = Spinner::Build(container);
     ludo::ViewObject& panel = *spinner.Count_Obj;
     panel.SetSize({Layout::kScreenWidth, Layout::kScreenHeight});
@@ -216,18 +208,21 @@ void BuildAlert(ludo::ViewObject& canvas) {
     }
 }
 
-void BuildOverlays(ludo::ViewObject& canvas, GamePlayManager& manager, GamePlayCommunication& comm) {
+// The screens around the board (matchmaking, count-down, result, settings, tournament), then the notice
+// strip over them and the closing loader over everything.
+void BuildOverlays(ludo::ViewObject& canvas, GamePlayManager& manager, GamePlay& gamePlay,
+                   GamePlayCommunication& comm) {
+    GamePlayScreens screens = GamePlayScreens::Build(canvas, comm);
+    gamePlay.PlayerJoining = screens.playerJoining->Object().GetHandle();
+    BuildCountDown(*screens.playerJoining->timerContainer_Obj, comm);
+    gamePlay.result_Obj = screens.result->Object().GetHandle();
+    gamePlay.result = screens.result->AsGameResultScreen();
+    manager.setting_Panel_Obj = screens.setting->Object().GetHandle();
+
     ludo::ViewObject& notices = Child(canvas, "MessageBox_Obj", {0, 690, 0}, {960, 150});
     AlertMessaging& strip = AlertMessaging::Build(notices);
     strip.noticeTemplate = NoticeTemplate();
     comm.MessageBox_Obj = notices.GetHandle();
-    BuildCountDown(canvas, comm);
-
-    ludo::ViewObject& settings =
-        Child(canvas, "setting_Panel_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    Picture(Child(settings, "Panel", {0, 60, 0}, {900, 1100}), "settings_panel");
-    settings.SetActive(false);
-    manager.setting_Panel_Obj = settings.GetHandle();
 
     ludo::ViewObject& closing =
         Child(canvas, "ClosingLoader_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
@@ -304,10 +299,6 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
     first.SetSize({80, 80});
     dice.parent->SetLocalPosition({60, 0, 0});
     gamePlay.diceNumberHandeler = ludo::MakeHandle(&dice);
-
-    ludo::ViewObject& result = Child(root, "result_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    result.SetActive(false);
-    gamePlay.result_Obj = result.GetHandle();
 }
 
 }  // namespace
@@ -349,12 +340,11 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     BuildBoard(managerObject, manager, gamePlay, seats, squares);
     BuildPrizeAndCounter(managerObject, gamePlay, seats, manager);
     BuildTopBar(managerObject, manager, *squares, comm, options);
-    BuildOverlays(canvas, manager, comm);
+    BuildOverlays(canvas, manager, gamePlay, comm);
     BuildAlert(canvas);
 
-    const ludo::Handle<GamePlayRequest> requestHandle = ludo::MakeHandle(&request);
-    seats.countAndTime_Obj->findGamePlayRequest = [requestHandle] { return RequestsOf(requestHandle); };
-    comm.request = requestHandle;
+    seats.countAndTime_Obj->findGamePlayRequest = GamePlayScreens::FindGamePlayRequest;
+    comm.request = ludo::MakeHandle(&request);
     comm.gamePlay =
         std::shared_ptr<GamePlayEvents>(gamePlay.shared_from_this(), static_cast<GamePlayEvents*>(&gamePlay));
     comm.session = options.session;

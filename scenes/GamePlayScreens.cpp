@@ -12,7 +12,7 @@ Result& GamePlayScreens::BuildResultView(ludo::ViewObject& parent) {
 }
 
 Setting& GamePlayScreens::BuildSettingView(ludo::ViewObject& parent) {
-    return Setting::Build(parent.CreateChild("Setting"));
+    return Setting::Build(parent.CreateChild("setting_Panel_Obj"));
 }
 
 TournamentPlayerJoining& GamePlayScreens::BuildTournamentPlayerJoiningView(ludo::ViewObject& parent) {
@@ -40,10 +40,6 @@ GamePlayScreens GamePlayScreens::Build(ludo::ViewObject& parent, GamePlayCommuni
     screens.tournamentResult = &BuildTournamentResultView(parent);
     screens.tournamentResult->communication = owner;
     return screens;
-}
-
-GameScreenServices GamePlayScreens::Services(ludo::Handle<ludo::ViewObject> messageBox) {
-    return GameScreenServices::ForApp(std::move(messageBox));
 }
 
 std::shared_ptr<TableRequests> GamePlayScreens::FindGamePlayRequest() {

@@ -97,6 +97,10 @@ ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
     co_await ludo::EndOfFrame();
 }
 
+std::shared_ptr<GameResultScreen> Result::AsGameResultScreen() {
+    return std::shared_ptr<GameResultScreen>(shared_from_this(), static_cast<GameResultScreen*>(this));
+}
+
 void Result::Back() {
     // One tap leaves; the scene is on its way out when a second one comes.
     if (leaving_) {
