@@ -686,6 +686,24 @@ std::string NoticeIcon(const std::string& kind) {
     return svg + Close();
 }
 
+// The loader's busy wheel: twelve gold beads that fade round the ring, so that turning it reads as motion.
+std::string LoaderWheelSvg() {
+    const double size = 170;
+    const double m = size / 2;
+    std::string svg = Open(size, size);
+    svg += Circle(m, m, 78, Fill("#120B33", 0.35));
+    const int beads = 12;
+    for (int i = 0; i < beads; ++i) {
+        const double a = (-90 + i * 360.0 / beads) * kPi / 180;
+        const double fade = 1 - i / static_cast<double>(beads);
+        svg += Circle(m + 58 * std::cos(a), m + 58 * std::sin(a), 7 + 6 * fade,
+                      Fill(C(Palette::kGold), 0.25 + 0.75 * fade) + " " + Stroke("#FFFFFF", 1.5, 0.6 * fade));
+    }
+    svg += Circle(m, m, 26, Fill(C(Palette::kInk)) + " " + Stroke(C(Palette::kGold), 3));
+    svg += Path(StarPath(m, m + 1.5, 16, 7), Fill(C(Palette::kGold)));
+    return svg + Close();
+}
+
 }  // namespace
 
 std::vector<GameArt::Asset> GameArt::All() {
@@ -736,6 +754,8 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
     add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5));
     add("selection_panel", SelectionPanelSvg());
+    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("loader_wheel", LoaderWheelSvg());
     add("btn_ok", PillSvg(280, 96, 0x66E08A, 0x17692F));
     add("btn_close", PillSvg(280, 96, 0xFF8A80, 0x9E1414));
     add("btn_x", CloseIcon(56));

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "app/GameManager.h"
-#include "board/Alert.h"
 #include "board/AlertMessaging.h"
 #include "board/AlertMessagingCell.h"
 #include "board/BoardPalette.h"
@@ -36,7 +34,6 @@
 namespace {
 
 using Layout = GamePlaySceneLayout;
-using Quorvel::Tournament_Ludo::Alert;
 
 const ludo::Color kWhite{1, 1, 1, 1};
 
@@ -173,41 +170,6 @@ void BuildCountDown(ludo::ViewObject& container, GamePlayCommunication& comm) {
     comm.countDown_Obj = container.GetHandle();
 }
 
-void BuildAlert(ludo::ViewObject& canvas) {
-    ludo::ViewObject& object = Child(canvas, "alert_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    Alert& alert = Alert::Build(object);
-    auto* dialog = object.GetComponent<DilogBox>();
-    DimBackdrop(*dialog);
-    ludo::ViewObject& box = *dialog->box;
-    box.SetSize({880, 560});
-    Picture(box, "alert_panel");
-    alert.header_Text->Object().SetLocalPosition({0, 210, 0});
-    alert.header_Text->Object().SetSize({760, 70});
-    alert.header_Text->fontSize = 48;
-    alert.header_Text->color = Palette(BoardPalette::kGold);
-    alert.message_Text->Object().SetLocalPosition({0, 40, 0});
-    alert.message_Text->Object().SetSize({760, 240});
-    alert.message_Text->fontSize = 34;
-    alert.message_Text->color = kWhite;
-    for (auto [button, x, sprite] : {std::tuple{alert.ok_btn.Get(), -170.0f, "btn_ok"},
-                                     std::tuple{alert.close_btn.Get(), 170.0f, "btn_close"}}) {
-        ludo::ViewObject& b = button->Object();
-        b.SetLocalPosition({x, -190, 0});
-        b.SetSize({280, 96});
-        Picture(b, sprite);
-        if (auto* text = b.Find("Text")) {
-            text->SetSize({260, 80});
-            if (auto* label = text->GetComponent<ludo::TextLabel>()) {
-                label->fontSize = 34;
-                label->color = kWhite;
-            }
-        }
-    }
-    if (GameManager* root = GameManager::Instance; root != nullptr && !root->alert_Obj) {
-        root->alert_Obj = object.GetHandle();
-    }
-}
-
 // The screens around the board (matchmaking, count-down, result, settings, tournament), then the notice
 // strip over them and the closing loader over everything.
 void BuildOverlays(ludo::ViewObject& canvas, GamePlayManager& manager, GamePlay& gamePlay,
@@ -341,7 +303,6 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     BuildPrizeAndCounter(managerObject, gamePlay, seats, manager);
     BuildTopBar(managerObject, manager, *squares, comm, options);
     BuildOverlays(canvas, manager, gamePlay, comm);
-    BuildAlert(canvas);
 
     seats.countAndTime_Obj->findGamePlayRequest = GamePlayScreens::FindGamePlayRequest;
     comm.request = ludo::MakeHandle(&request);

@@ -7,8 +7,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ViewObject.h"
-#include "transport/BrokerSession.h"
 #include "protocol/GameScreenServices.h"
+#include "transport/BrokerSession.h"
 
 // The builder of the game screen, "GamePlayScene": the whole view tree of a table (board, seats, tokens,
 // dice, timers, the strategy strip, the start count-down, the prize lines, the finish effect, the

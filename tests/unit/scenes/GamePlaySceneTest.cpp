@@ -61,11 +61,13 @@ TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
         {"timerContainer_Obj", comm->countDown_Obj.Get()},
         {"ClosingLoader_Obj", comm->ClosingLoader_Obj.Get()},
         {"GamePlayManager/TopBar/sessionID_Text", &comm->sessionID_Text->Object()},
-        {"alert_Obj", root.alert_Obj.Get()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(canvas->Find(c.path), c.held) << c.path;
     }
+    // The alert and the loader are the app root's, which outlive the scene.
+    EXPECT_EQ(canvas->Find("alert_Obj"), nullptr);
+    EXPECT_EQ(canvas->Find("Loader_Obj"), nullptr);
     for (int k = 0; k < 4; ++k) {
         const Chair& chair = Seat(k);
         EXPECT_EQ(chair.Object().Name(), "Seat" + std::to_string(k));
