@@ -20,6 +20,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/OpacityGroup.h"
+#include "platform/engine/StaticLayer.h"
 #include "platform/engine/TextLabel.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
@@ -198,10 +199,15 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
     ludo::ViewObject& board =
         Child(managerObject, "tableTransform", Layout::kBoardCentre, {Layout::kBoardArt, Layout::kBoardArt});
     Picture(board, "board");
+    // The board's art never changes once drawn: it is painted from one cached picture, made again only
+    // when the board turns for another seat colour. Tokens, highlights and dice sit outside it, on the
+    // board controller's layers.
+    board.AddComponent<ludo::StaticLayer>();
     manager.tableTransform = board.GetHandle();
     ludo::ViewObject& frame =
         Child(managerObject, "classic_Frame", Layout::kBoardCentre, {Layout::kBoardArt, Layout::kBoardArt});
     Picture(frame, "classic_frame");
+    frame.AddComponent<ludo::StaticLayer>();
     manager.classic_Objs.push_back(frame.GetHandle());
     managerObject.Find("gamePlay")->SetAsLastSibling();
 
