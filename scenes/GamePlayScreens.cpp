@@ -58,3 +58,14 @@ TournamentScreens GamePlayScreens::Tournament() const {
     tournament.result = ludo::MakeHandle(tournamentResult);
     return tournament;
 }
+
+TournamentScreens GamePlayScreens::TournamentOf(ludo::ViewObject& canvas) {
+    TournamentScreens tournament;
+    if (ludo::ViewObject* lobby = canvas.Find("TournamentPlayerJoining")) {
+        tournament.lobby = ludo::MakeHandle(lobby->GetComponent<TournamentPlayerJoining>());
+    }
+    if (ludo::ViewObject* result = canvas.Find("TournamentResult")) {
+        tournament.result = ludo::MakeHandle(result->GetComponent<TournamentResult>());
+    }
+    return tournament;
+}

@@ -43,4 +43,6 @@ class GamePlayScreens {
 
     // The tournament screens of these views, for opening them with a tournament record.
     TournamentScreens Tournament() const;
+    // The tournament screens of a built game screen, found under its `canvas` by their names.
+    static TournamentScreens TournamentOf(ludo::ViewObject& canvas);
 };
