@@ -203,9 +203,10 @@ bool ClientApp::PrepareReplay(std::string& error) {
             return false;
         }
         tournament_ = std::make_unique<TournamentLaunch>(std::move(record));
-        // The tournament screens are the game screen's; without a replay it runs without a broker.
+        // The tournament screens are the game screen's; without a replay it runs without a broker, at a
+        // table of its own, so that the screen waits for that table instead of alerting that it has none.
         if (!replay_) {
-            replay_ = ReplaySession::Idle();
+            replay_ = ReplaySession::Idle("tournament");
         }
     }
     return true;

@@ -86,8 +86,10 @@ std::shared_ptr<ReplaySession> ReplaySession::FromTrace(std::string_view text, s
     return session;
 }
 
-std::shared_ptr<ReplaySession> ReplaySession::Idle() {
-    return std::make_shared<ReplaySession>();
+std::shared_ptr<ReplaySession> ReplaySession::Idle(std::string tableId) {
+    auto session = std::make_shared<ReplaySession>();
+    session->tableId_ = std::move(tableId);
+    return session;
 }
 
 std::string ReplaySession::LaunchJson() const {

@@ -22,8 +22,9 @@ class ReplaySession : public BrokerSession {
     // The message lines of the JSON-lines trace `text`, in file order; every other line is skipped.
     // Null, with the reason in `error`, when a line is not JSON or the trace has no message at all.
     static std::shared_ptr<ReplaySession> FromTrace(std::string_view text, std::string& error);
-    // A session with nothing to deliver, for a game screen opened without a broker.
-    static std::shared_ptr<ReplaySession> Idle();
+    // A session with nothing to deliver, for a game screen opened without a broker; its launch record
+    // names `tableId`, whose detail the screen asks for and nobody answers.
+    static std::shared_ptr<ReplaySession> Idle(std::string tableId);
 
     // A launch record for the replayed table when none is given: its table from the first message that
     // names one, the local player from the first request line that names one (the table is watched

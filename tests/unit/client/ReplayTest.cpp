@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -189,6 +190,44 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
         messages += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(messages, 4);
+}
+
+// The program itself with --tournament: the lobby opens on the game screen without a broker, and a
+// record it cannot show is said so on standard error while the run goes on.
+TEST(ClientTournamentRun, TheTournamentFileOpensTheLobbyOrSaysWhyNot) {
+    const struct {
+        const char* record;
+        const char* said;
+    } cases[] = {
+        {R"({"responsePacket":{"tournamentDetail":{"tournamentId":"T-7","rounds":[]}}})", ""},
+        {R"({"action":"DiceTurn"})", "the tournament record cannot be shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        ludo::testing::TempFolder folder;
+        const auto record = folder.Path() / "tournament.json";
+        const auto shot = folder.Path() / "shot.png";
+        const auto errors = folder.Path() / "errors.txt";
+        std::ofstream(record) << c.record;
+        ludo::testing::ChildProcess client(
+            {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+             .args = {"--headless", "--tournament", record.string(), "--exit-after", "2", "--screenshot",
+                      shot.string(), "--data-dir", (folder.Path() / "data").string()},
+             .input = "/dev/null",
+             .errors = errors,
+             .environment = {"SDL_AUDIODRIVER=dummy"}});
+        ASSERT_TRUE(client.Started());
+        ASSERT_EQ(client.Wait(std::chrono::seconds(60)), 0);
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        std::ifstream in(errors);
+        std::stringstream said;
+        said << in.rdbuf();
+        if (*c.said == '\0') {
+            EXPECT_EQ(said.str().find("cannot be shown"), std::string::npos) << said.str();
+        } else {
+            EXPECT_NE(said.str().find(c.said), std::string::npos) << said.str();
+        }
+    }
 }
 
 }  // namespace
