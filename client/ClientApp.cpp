@@ -31,6 +31,7 @@
 #include "platform/render/RendererScreenCapture.h"
 #include "platform/render/ViewRenderer.h"
 #include "scenes/AppRoot.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -109,7 +110,16 @@ bool ClientApp::Prepare(std::string& error) {
     if (!InstallServices(error)) {
         return false;
     }
-    SceneRegistry::RegisterAll(loop_.Scenes());
+    if (!PrepareReplay(error)) {
+        return false;
+    }
+    GamePlayScene::Options game;
+    game.session = replay_;
+    if (replay_) {
+        // A run without a broker reaches nothing beyond this machine, the network icon's probe included.
+        game.probeAddress = "http://127.0.0.1:9/generate_204";
+    }
+    SceneRegistry::RegisterAll(loop_.Scenes(), game);
     if (!OpenFirstScene(error)) {
         return false;
     }
@@ -173,6 +183,10 @@ bool ClientApp::OpenFirstScene(std::string& error) {
     if (!options_.userFile.empty() && !ReadFile(options_.userFile, settings.userJson, error)) {
         return false;
     }
+    if (options_.launchFile.empty() && replay_) {
+        settings.launchJson = replay_->LaunchJson();
+        return AppRoot::Launch(loop_, settings, error);
+    }
     if (options_.launchFile.empty()) {
         AppRoot::Start(loop_, settings);
         return true;
@@ -183,10 +197,48 @@ bool ClientApp::OpenFirstScene(std::string& error) {
     return AppRoot::Launch(loop_, settings, error);
 }
 
+bool ClientApp::PrepareReplay(std::string& error) {
+    if (!options_.replayFile.empty()) {
+        std::string text;
+        if (!ReadFile(options_.replayFile, text, error)) {
+            return false;
+        }
+        replay_ = ReplaySession::FromTrace(text, error);
+        if (!replay_) {
+            error = options_.replayFile + ": " + error;
+            return false;
+        }
+    }
+    if (!options_.tournamentFile.empty()) {
+        std::string record;
+        if (!ReadFile(options_.tournamentFile, record, error)) {
+            return false;
+        }
+        tournament_ = std::make_unique<TournamentLaunch>(std::move(record));
+        // The tournament screens are the game screen's; without a replay it runs without a broker, at a
+        // table of its own, so that the screen waits for that table instead of alerting that it has none.
+        if (!replay_) {
+            replay_ = ReplaySession::Idle("tournament");
+        }
+    }
+    return true;
+}
+
+void ClientApp::PumpReplay() {
+    if (replay_) {
+        replay_->Pump(clock_.Now());
+    }
+    std::string error;
+    if (tournament_ && !tournament_->Done() && tournament_->TryOpen(loop_, error) && !error.empty()) {
+        std::cerr << "ludo-client: " << error << '\n';
+    }
+}
+
 bool ClientApp::KeepRunning() {
     if (quitAsked_ || loop_.QuitRequested()) {
         return false;
     }
+    PumpReplay();
     if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
         return false;
     }

@@ -6,6 +6,8 @@
 #include "client/ClientOptions.h"
 #include "client/GameProgress.h"
 #include "client/ObserverList.h"
+#include "client/ReplaySession.h"
+#include "client/TournamentLaunch.h"
 #include "client/Trace.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SteadyClock.h"
@@ -36,6 +38,9 @@ class ClientApp {
     bool Prepare(std::string& error);
     bool InstallServices(std::string& error);
     bool OpenFirstScene(std::string& error);
+    // --replay and --tournament: the game screen's session without a broker, and what it opens with.
+    bool PrepareReplay(std::string& error);
+    void PumpReplay();
     void RunLoop();
     void OnControl(const std::string& line);
     bool WriteScreenshot(const std::string& file, std::string& error);
@@ -54,4 +59,6 @@ class ClientApp {
     std::unique_ptr<ludo::DesktopWindow> window_;
     std::unique_ptr<ControlChannel> control_;
     bool quitAsked_ = false;
+    std::shared_ptr<ReplaySession> replay_;
+    std::unique_ptr<TournamentLaunch> tournament_;
 };

@@ -78,10 +78,6 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (!options.replayFile.empty() && !options.launchFile.empty()) {
-        error = "--replay and --launch cannot be used together";
-        return std::nullopt;
-    }
     return options;
 }
 
@@ -106,8 +102,10 @@ std::string ClientOptions::Usage() {
            "  --exit-after SECONDS  end the run after this much real time\n"
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --screenshot FILE     write a PNG of the screen when the run ends\n"
-           "  --tournament FILE     open a tournament screen with this tournament record\n"
-           "  --replay TRACE        show the messages of a recorded trace again, without a broker\n"
+           "  --tournament FILE     open the game screen's tournament lobby with this tournament record\n"
+           "                        (a game message carrying tournamentDetail); no broker is used\n"
+           "  --replay TRACE        show the message lines of a recorded trace again at their times,\n"
+           "                        without a broker; the launch record is --launch or made from the trace\n"
            "  --help                this text\n"
            "\n"
            "Exit codes: 0 the run ended normally, 1 an error, 2 a usage error.\n";

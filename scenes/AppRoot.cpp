@@ -7,7 +7,6 @@
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
-#include "board/Alert.h"
 #include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
 #include "platform/Log.h"
@@ -15,72 +14,14 @@
 #include "platform/Uuid.h"
 #include "platform/codec/Base64.h"
 #include "platform/engine/FrameLoop.h"
-#include "platform/engine/Image.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
-#include "screens/Loader.h"
+#include "scenes/AppOverlays.h"
 #include "transport/RabbitMQClient.h"
 
 namespace {
 
 constexpr ludo::Vec2 kScreen{1080, 1920};
-
-ludo::Image& Panel(ludo::ViewObject& object, ludo::Vec2 size, ludo::Color color) {
-    object.SetSize(size);
-    auto& image = object.AddComponent<ludo::Image>();
-    image.color = color;
-    return image;
-}
-
-ludo::TextLabel& Label(ludo::ViewObject& object, ludo::Vec3 position, ludo::Vec2 size, float fontSize) {
-    object.SetLocalPosition(position);
-    object.SetSize(size);
-    auto* label = object.GetComponent<ludo::TextLabel>();
-    if (label == nullptr) {
-        label = &object.AddComponent<ludo::TextLabel>();
-    }
-    label->fontSize = fontSize;
-    label->color = {1, 1, 1, 1};
-    return *label;
-}
-
-// The alert: a dimmed screen, and a card with its header, message and two buttons.
-void LayOutAlert(ludo::ViewObject& alertObject) {
-    alertObject.SetSize(kScreen);
-    Panel(*alertObject.Find("background"), kScreen, {0, 0, 0, 0.6f});
-    ludo::ViewObject& box = *alertObject.Find("box");
-    Panel(box, {900, 620}, {0.13f, 0.16f, 0.30f, 1});
-    Label(*box.Find("header_Text"), {0, 220, 0}, {820, 90}, 54).color = {1, 0.75f, 0.18f, 1};
-    Label(*box.Find("message_Text"), {0, 40, 0}, {820, 260}, 40);
-    struct ButtonLook {
-        const char* name;
-        float x;
-        ludo::Color color;
-    };
-    for (const ButtonLook& look : {ButtonLook{"ok_btn", -200, {0.16f, 0.62f, 0.33f, 1}},
-                                   ButtonLook{"close_btn", 200, {0.75f, 0.22f, 0.22f, 1}}}) {
-        ludo::ViewObject& button = *box.Find(look.name);
-        button.SetLocalPosition({look.x, -210, 0});
-        Panel(button, {320, 120}, look.color);
-        Label(*button.Find("Text"), {0, 0, 0}, {300, 100}, 44);
-    }
-}
-
-// The loader: the frozen picture of the last frame, a dimmed screen and a turning wheel with its text.
-void LayOutLoader(ludo::ViewObject& loaderObject) {
-    loaderObject.SetSize(kScreen);
-    ludo::ViewObject& picture = *loaderObject.Find("screenShot");
-    picture.SetSize(kScreen);
-    picture.GetComponent<ludo::Image>()->color = {1, 1, 1, 1};
-    Panel(*loaderObject.Find("background"), kScreen, {0, 0, 0, 0.55f});
-    ludo::ViewObject& box = *loaderObject.Find("box");
-    box.SetSize({600, 400});
-    ludo::ViewObject& wheel = *box.Find("rotate_transform");
-    wheel.SetLocalPosition({0, 60, 0});
-    Panel(wheel, {140, 140}, {1, 1, 1, 1}).sprite.name = "loader_wheel";
-    Label(*box.Find("loaing_Text"), {0, -90, 0}, {560, 80}, 40).text = "Loading...";
-}
 
 std::string Latin1(const std::string& utf8) {
     std::string out;
@@ -121,17 +62,20 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     }
 
     // The broker session lives as long as the root: each game screen reconnects it for its table.
-    object.CreateChild("RabbitMQClient").AddComponent<RabbitMQClient>();
+    auto& session = object.CreateChild("RabbitMQClient").AddComponent<RabbitMQClient>();
 
     ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
-    Quorvel::Tournament_Ludo::Alert::Build(alertObject);
-    LayOutAlert(alertObject);
+    AppOverlays::BuildAlert(alertObject);
     root.alert_Obj = alertObject.GetHandle();
 
     ludo::ViewObject& loaderObject = object.CreateChild("Loader_Obj");
-    Loader::Build(loaderObject);
-    LayOutLoader(loaderObject);
+    AppOverlays::BuildLoader(loaderObject);
     root.Loader_Obj = loaderObject.GetHandle();
+
+    // Its going away is how the game screen hears that the connection is back and asks for the table.
+    ludo::ViewObject& popup = object.CreateChild("network_Obj");
+    AppOverlays::BuildNetworkPopup(popup);
+    session.network_Obj = popup.GetHandle();
 
     if (!settings.restHost.empty()) {
         TzConstants::HostDeatils::SetHostOverride(settings.restHost);

@@ -686,6 +686,223 @@ std::string NoticeIcon(const std::string& kind) {
     return svg + Close();
 }
 
+// The loader's busy wheel: twelve gold beads that fade round the ring, so that turning it reads as motion.
+std::string LoaderWheelSvg() {
+    const double size = 170;
+    const double m = size / 2;
+    std::string svg = Open(size, size);
+    svg += Circle(m, m, 78, Fill("#120B33", 0.35));
+    const int beads = 12;
+    for (int i = 0; i < beads; ++i) {
+        const double a = (-90 + i * 360.0 / beads) * kPi / 180;
+        const double fade = 1 - i / static_cast<double>(beads);
+        svg += Circle(m + 58 * std::cos(a), m + 58 * std::sin(a), 7 + 6 * fade,
+                      Fill(C(Palette::kGold), 0.25 + 0.75 * fade) + " " + Stroke("#FFFFFF", 1.5, 0.6 * fade));
+    }
+    svg += Circle(m, m, 26, Fill(C(Palette::kInk)) + " " + Stroke(C(Palette::kGold), 3));
+    svg += Path(StarPath(m, m + 1.5, 16, 7), Fill(C(Palette::kGold)));
+    return svg + Close();
+}
+
+// Text drawn into the art itself, for the pictures that carry their own words (banners, the result's
+// button); the labels of the screens are the engine's.
+std::string Caption(double x, double y, double size, const std::string& fill, const std::string& text,
+                    const std::string& more = "") {
+    return R"(<text x=")" + N(x) + R"(" y=")" + N(y) +
+           R"(" font-family="DejaVu Sans" font-weight="bold" font-size=")" + N(size) +
+           R"(" text-anchor="middle" fill=")" + fill + R"(" )" + more + ">" + text + "</text>\n";
+}
+
+// The screens' backdrop over the board: the game's night sky, and a halo of the four seat colours round
+// the middle of the screen, where the matchmaking screen counts the players.
+std::string MatchmakingBackgroundSvg() {
+    std::string svg = BackgroundSvg();
+    svg.erase(svg.size() - Close().size());
+    const double cx = Layout::kScreenWidth / 2;
+    const double cy = Layout::kScreenHeight / 2 - 60;
+    svg += "<defs>" + RadialFade("halo", {{0, "#FFFFFF", 0.16}, {1, "#FFFFFF", 0}}) + "</defs>\n";
+    svg += Circle(cx, cy, 330, Fill("url(#halo)"));
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        const double a0 = (-90 + k * 90 + 6) * kPi / 180;
+        const double a1 = (-90 + (k + 1) * 90 - 6) * kPi / 180;
+        const double r = 150;
+        std::string d;
+        Point(d, 'M', cx + r * std::cos(a0), cy + r * std::sin(a0));
+        d += "A" + N(r) + "," + N(r) + " 0 0 1 " + N(cx + r * std::cos(a1)) + "," + N(cy + r * std::sin(a1));
+        svg += Path(d, Fill("none") + " " + Stroke(C(SeatColour(k).base), 14) + R"( stroke-linecap="round")");
+    }
+    svg += Circle(cx, cy, 128, Fill("#1B1247", 0.85) + " " + Stroke(C(Palette::kGold), 3));
+    return svg + Close();
+}
+
+// A seat's box on the matchmaking screen: a card with a gold ring where the avatar sits and a plate for
+// the name and the entry amount.
+std::string SeatBoxSvg() {
+    const double w = 280;
+    const double h = 380;
+    std::string svg = Open(w, h);
+    svg += "<defs>" + Linear("card", {{0, "#4A36A8"}, {1, "#1E1352"}}) +
+           Linear("plate", {{0, "#2B1B6B"}, {1, "#120B33"}}) + "</defs>\n";
+    svg += Rect(6, 10, w - 12, h - 14, 30, Fill("#000000", 0.3));
+    svg += Rect(4, 4, w - 8, h - 12, 30, Fill("url(#card)") + " " + Stroke(C(Palette::kGold), 3));
+    svg += Rect(14, 238, w - 28, h - 262, 20, Fill("url(#plate)", 0.9));
+    svg += Circle(w / 2, 130, 104, Fill("#120B33", 0.5) + " " + Stroke(C(Palette::kGold), 5));
+    return svg + Close();
+}
+
+// An empty seat while the pool searches: a dashed ring, a faint player and the word under it.
+std::string SearchingSvg() {
+    const double w = 280;
+    std::string svg = Open(w, 380);
+    svg += Circle(w / 2, 130, 92,
+                  Fill("none") + " " + Stroke("#FFFFFF", 5, 0.55) +
+                      R"( stroke-dasharray="18 12" stroke-linecap="round")");
+    svg += R"~(<g fill="#FFFFFF" fill-opacity="0.28">)~";
+    svg += Circle(w / 2, 112, 32, "");
+    svg += Path("M86,196C86,164 108,152 140,152C172,152 194,164 194,196Z", "");
+    svg += "</g>\n";
+    svg += Caption(w / 2, 304, 30, "#FFFFFF", "Searching", R"(fill-opacity="0.8")");
+    for (int i = 0; i < 3; ++i) {
+        svg += Circle(w / 2 - 24 + 24 * i, 334, 6, Fill(C(Palette::kGold), 0.5 + 0.25 * i));
+    }
+    return svg + Close();
+}
+
+std::string BackIcon() {
+    return Path("M52,26L32,42L52,58", Fill("none") + " " + Stroke("#FFFFFF", 7) +
+                                          R"( stroke-linecap="round" stroke-linejoin="round")");
+}
+
+// A result panel's backdrop: the board dimmed, a card for the standing, and rays behind the banner.
+std::string ResultBackgroundSvg() {
+    const double w = Layout::kScreenWidth;
+    const double h = Layout::kScreenHeight;
+    std::string svg = Open(w, h);
+    svg += "<defs>" + Linear("card", {{0, "#3B2A8C"}, {1, "#160E3D"}}) +
+           RadialFade("rays", {{0, C(Palette::kGold), 0.5}, {1, C(Palette::kGold), 0}}) + "</defs>\n";
+    svg += Rect(0, 0, w, h, 0, Fill("#07041A", 0.78));
+    std::string rays;
+    const double cx = w / 2;
+    const double cy = 330;
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * 2 * kPi / 16;
+        const double b = a + kPi / 16 * 0.6;
+        rays += "M" + N(cx) + "," + N(cy) + "L" + N(cx + 520 * std::cos(a)) + "," +
+                N(cy + 520 * std::sin(a)) + "L" + N(cx + 520 * std::cos(b)) + "," +
+                N(cy + 520 * std::sin(b)) + "Z";
+    }
+    svg += Path(rays, Fill("url(#rays)"));
+    svg += Rect(40, 490, w - 80, 1110, 44, Fill("url(#card)", 0.97) + " " + Stroke(C(Palette::kGold), 4));
+    svg += Rect(52, 500, w - 104, 90, 34, Fill("#FFFFFF", 0.05));
+    return svg + Close();
+}
+
+// A banner: a ribbon with its words and, for a win, a trophy over it.
+std::string BannerSvg(const std::string& words, Palette::Rgb top, Palette::Rgb bottom, bool trophy) {
+    const double w = 900;
+    const double h = 360;
+    std::string svg = Open(w, h);
+    svg += "<defs>" + Linear("rib", {{0, C(top)}, {1, C(bottom)}}) +
+           Linear("cup", {{0, "#FFF3C4"}, {0.5, C(Palette::kGold)}, {1, C(Palette::kGoldDeep)}}) +
+           "</defs>\n";
+    if (trophy) {
+        svg += Path("M370,40H530V90C530,150 490,190 450,192C410,190 370,150 370,90Z",
+                    Fill("url(#cup)") + " " + Stroke("#FFFFFF", 3));
+        svg += Path("M372,60C320,60 320,130 384,140M528,60C580,60 580,130 516,140",
+                    Fill("none") + " " + Stroke(C(Palette::kGold), 10));
+        svg += Rect(432, 190, 36, 24, 4, Fill(C(Palette::kGoldDeep))) +
+               Rect(400, 210, 100, 22, 6, Fill("url(#cup)"));
+        svg += Path(StarPath(450, 100, 30, 13), Fill("#FFFFFF", 0.85));
+    } else {
+        svg += Circle(450, 120, 80, Fill("#120B33", 0.6) + " " + Stroke("#9C94B8", 5));
+        svg += Path(StarPath(450, 124, 48, 20), Fill("#9C94B8", 0.8));
+    }
+    svg += Path("M40,240L120,228L100,276L120,322L20,322L46,282Z", Fill(C(bottom)));
+    svg += Path("M860,240L780,228L800,276L780,322L880,322L854,282Z", Fill(C(bottom)));
+    svg += Rect(90, 216, 720, 96, 18, Fill("url(#rib)") + " " + Stroke("#FFFFFF", 3, 0.9));
+    svg +=
+        Caption(450, 282, 54, "#FFFFFF", words, R"(stroke="#000000" stroke-opacity="0.25" stroke-width="2")");
+    return svg + Close();
+}
+
+// The rows of a standing, in white so that each row's colours tint them.
+std::string RowSvg() {
+    std::string svg = Open(960, 150);
+    svg += "<defs>" + Linear("row", {{0, "#FFFFFF"}, {1, "#D9D4E6"}}) + "</defs>\n";
+    svg += Rect(4, 8, 952, 138, 34, Fill("#000000", 0.25));
+    svg += Rect(4, 4, 952, 136, 34, Fill("url(#row)"));
+    return svg + Close();
+}
+
+std::string RowOutlineSvg() {
+    std::string svg = Open(960, 110);
+    svg += Rect(3, 3, 954, 104, 30, Fill("none") + " " + Stroke("#FFFFFF", 4));
+    return svg + Close();
+}
+
+std::string PillWithWords(double w, double h, Palette::Rgb top, Palette::Rgb bottom, const std::string& words,
+                          const std::string& ink) {
+    std::string svg = PillSvg(w, h, top, bottom);
+    svg.erase(svg.size() - Close().size());
+    svg += Caption(w / 2, h / 2 + h * 0.14, h * 0.36, ink, words);
+    return svg + Close();
+}
+
+std::string DimSvg(double opacity) {
+    std::string svg = Open(Layout::kScreenWidth, Layout::kScreenHeight);
+    svg += Rect(0, 0, Layout::kScreenWidth, Layout::kScreenHeight, 0, Fill("#07041A", opacity));
+    return svg + Close();
+}
+
+// A badge of a tournament cell: a coloured disc with a mark.
+std::string BadgeSvg(Palette::Rgb colour, bool tick) {
+    std::string svg = Open(70, 70);
+    svg += Circle(35, 37, 31, Fill("#000000", 0.3));
+    svg += Circle(35, 35, 31, Fill(C(colour)) + " " + Stroke("#FFFFFF", 4));
+    if (tick) {
+        svg += Path("M20,36L31,47L51,25", Fill("none") + " " + Stroke("#FFFFFF", 7) +
+                                              R"( stroke-linecap="round" stroke-linejoin="round")");
+    } else {
+        svg += Path("M23,23L47,47M47,23L23,47", Stroke("#FFFFFF", 7) + R"( stroke-linecap="round")");
+    }
+    return svg + Close();
+}
+
+std::string CrossOutSvg() {
+    std::string svg = Open(180, 180);
+    svg += Circle(90, 90, 84, Fill("#120B33", 0.55));
+    svg +=
+        Path("M40,40L140,140M140,40L40,140", Stroke(C(Palette::kDanger), 16) + R"( stroke-linecap="round")");
+    return svg + Close();
+}
+
+std::string WatchSvg() {
+    std::string svg = PillSvg(120, 60, 0x6A4FD8, 0x2E1C82);
+    svg.erase(svg.size() - Close().size());
+    svg += Path("M34,29C44,17 76,17 86,29C76,41 44,41 34,29Z", Fill("#FFFFFF"));
+    svg += Circle(60, 29, 7, Fill("#2E1C82"));
+    return svg + Close();
+}
+
+std::string ConfettiSvg() {
+    std::string svg = Open(300, 300);
+    const Palette::Rgb colours[] = {Palette::kGold, Palette::Seats()[0].base, Palette::Seats()[1].base,
+                                    Palette::Seats()[2].base, Palette::Seats()[3].base};
+    unsigned seed = 11;
+    for (int i = 0; i < 36; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = 10 + (seed >> 8) % 280;
+        seed = seed * 1103515245u + 12345u;
+        const double y = 10 + (seed >> 8) % 280;
+        seed = seed * 1103515245u + 12345u;
+        const double turn = (seed >> 8) % 180;
+        svg += R"(<rect x=")" + N(x - 7) + R"(" y=")" + N(y - 3) +
+               R"(" width="14" height="6" rx="2" transform="rotate()" + N(turn) + " " + N(x) + " " + N(y) +
+               ")\" " + Fill(C(colours[i % 5])) + "/>\n";
+    }
+    return svg + Close();
+}
+
 }  // namespace
 
 std::vector<GameArt::Asset> GameArt::All() {
@@ -736,10 +953,45 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
     add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5));
     add("selection_panel", SelectionPanelSvg());
+    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("loader_wheel", LoaderWheelSvg());
     add("btn_ok", PillSvg(280, 96, 0x66E08A, 0x17692F));
     add("btn_close", PillSvg(280, 96, 0xFF8A80, 0x9E1414));
     add("btn_x", CloseIcon(56));
     add("fire_crackers", FireCrackersSvg());
+    // The screens around the board, by the names their layouts give their art.
+    add("MatchmakingBackground", MatchmakingBackgroundSvg());
+    add("SeatBox", SeatBoxSvg());
+    add("Searching", SearchingSvg());
+    add("ProfilePlaceholder", AvatarSvg());
+    add("Back", ButtonSvg(BackIcon()));
+    add("Refresh", ButtonSvg(RefreshIcon()));
+    add("ResultBackground", ResultBackgroundSvg());
+    add("WinBanner", BannerSvg("YOU WON!", 0x66E08A, 0x17692F, true));
+    add("LoseBanner", BannerSvg("GAME OVER", 0x8E7CC3, 0x3B2A8C, false));
+    add("RoundedRow", RowSvg());
+    add("RowOutline", RowOutlineSvg());
+    add("BackToLobby",
+        PillWithWords(520, 140, 0xFFD54F, Palette::kGoldDeep, "BACK TO LOBBY", C(Palette::kInk)));
+    add("SettingBackground", DimSvg(0.7));
+    add("SettingPanel", PanelSvg(860, 900, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
+    add("leave_panel", PanelSvg(860, 600, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
+    add("Switch", PillSvg(180, 90, 0x66E08A, 0x17692F));
+    add("GreenButton", PillSvg(340, 130, 0x66E08A, 0x17692F));
+    add("RedButton", PillSvg(520, 130, 0xFF8A80, 0x9E1414));
+    add("Close", CloseIcon(100));
+    add("TournamentBackground", BackgroundSvg());
+    add("CountRing", RingSvg(360, 168, 20, 0));
+    add("OutlineRing", RingSvg(220, 100, 10, 0.6));
+    add("Qualified", BadgeSvg(0x2E9E4F, true));
+    add("Eliminated", BadgeSvg(Palette::kDanger, false));
+    add("CrossOut", CrossOutSvg());
+    add("Watch", WatchSvg());
+    add("TournamentWon", BannerSvg("CHAMPION!", 0x66E08A, 0x17692F, true));
+    add("TournamentLost", BannerSvg("KNOCKED OUT", 0x8E7CC3, 0x3B2A8C, false));
+    add("MatchOver", BannerSvg("MATCH OVER", 0x6A4FD8, 0x2E1C82, true));
+    add("Confetti", ConfettiSvg());
+    add("Button", PillSvg(560, 130, 0x6A4FD8, 0x2E1C82));
     for (const auto& [name, kind] :
          {std::pair{"heart_SP", "heart"}, std::pair{"dice_SP", "dice"}, std::pair{"warning_SP", "warning"},
           std::pair{"info_SP", "info"}, std::pair{"error_SP", "error"}, std::pair{"success_SP", "success"}}) {

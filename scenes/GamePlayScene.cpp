@@ -2,11 +2,9 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "app/GameManager.h"
-#include "board/Alert.h"
 #include "board/AlertMessaging.h"
 #include "board/AlertMessagingCell.h"
 #include "board/BoardPalette.h"
@@ -22,11 +20,13 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/OpacityGroup.h"
+#include "platform/engine/StaticLayer.h"
 #include "platform/engine/TextLabel.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
 #include "scenes/BoardSquaresBuilder.h"
 #include "scenes/GamePlaySceneLayout.h"
+#include "scenes/GamePlayScreens.h"
 #include "scenes/SeatViewsBuilder.h"
 #include "screens/DilogBox.h"
 #include "screens/Loader.h"
@@ -35,7 +35,6 @@
 namespace {
 
 using Layout = GamePlaySceneLayout;
-using Quorvel::Tournament_Ludo::Alert;
 
 const ludo::Color kWhite{1, 1, 1, 1};
 
@@ -92,14 +91,6 @@ ludo::ViewTemplate NoticeTemplate() {
     });
 }
 
-std::shared_ptr<TableRequests> RequestsOf(const ludo::Handle<GamePlayRequest>& request) {
-    GamePlayRequest* sender = request.Get();
-    if (sender == nullptr) {
-        return nullptr;
-    }
-    return std::shared_ptr<TableRequests>(sender->shared_from_this(), static_cast<TableRequests*>(sender));
-}
-
 void BuildTopBar(ludo::ViewObject& canvas, GamePlayManager& manager, WayPointController& squares,
                  GamePlayCommunication& comm, const GamePlayScene::Options& options) {
     ludo::ViewObject& bar = Child(canvas, "TopBar", {0, Layout::kTopBarY, 0}, {Layout::kScreenWidth, 84});
@@ -152,9 +143,8 @@ void BuildPrizeAndCounter(ludo::ViewObject& canvas, GamePlay& gamePlay, PlayerCo
     seats.countAndTime_Obj = ludo::MakeHandle(&counter);
 }
 
-void BuildCountDown(ludo::ViewObject& canvas, GamePlayCommunication& comm) {
-    ludo::ViewObject& container =
-        Child(canvas, "timerContainer_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
+// The start count-down in the matchmaking screen's holder: the screen shows the holder when it hands over.
+void BuildCountDown(ludo::ViewObject& container, GamePlayCommunication& comm) {
     Spinner& spinner = Spinner::Build(container);
     ludo::ViewObject& panel = *spinner.Count_Obj;
     panel.SetSize({Layout::kScreenWidth, Layout::kScreenHeight});
@@ -181,53 +171,21 @@ void BuildCountDown(ludo::ViewObject& canvas, GamePlayCommunication& comm) {
     comm.countDown_Obj = container.GetHandle();
 }
 
-void BuildAlert(ludo::ViewObject& canvas) {
-    ludo::ViewObject& object = Child(canvas, "alert_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    Alert& alert = Alert::Build(object);
-    auto* dialog = object.GetComponent<DilogBox>();
-    DimBackdrop(*dialog);
-    ludo::ViewObject& box = *dialog->box;
-    box.SetSize({880, 560});
-    Picture(box, "alert_panel");
-    alert.header_Text->Object().SetLocalPosition({0, 210, 0});
-    alert.header_Text->Object().SetSize({760, 70});
-    alert.header_Text->fontSize = 48;
-    alert.header_Text->color = Palette(BoardPalette::kGold);
-    alert.message_Text->Object().SetLocalPosition({0, 40, 0});
-    alert.message_Text->Object().SetSize({760, 240});
-    alert.message_Text->fontSize = 34;
-    alert.message_Text->color = kWhite;
-    for (auto [button, x, sprite] : {std::tuple{alert.ok_btn.Get(), -170.0f, "btn_ok"},
-                                     std::tuple{alert.close_btn.Get(), 170.0f, "btn_close"}}) {
-        ludo::ViewObject& b = button->Object();
-        b.SetLocalPosition({x, -190, 0});
-        b.SetSize({280, 96});
-        Picture(b, sprite);
-        if (auto* text = b.Find("Text")) {
-            text->SetSize({260, 80});
-            if (auto* label = text->GetComponent<ludo::TextLabel>()) {
-                label->fontSize = 34;
-                label->color = kWhite;
-            }
-        }
-    }
-    if (GameManager* root = GameManager::Instance; root != nullptr && !root->alert_Obj) {
-        root->alert_Obj = object.GetHandle();
-    }
-}
+// The screens around the board (matchmaking, count-down, result, settings, tournament), then the notice
+// strip over them and the closing loader over everything.
+void BuildOverlays(ludo::ViewObject& canvas, GamePlayManager& manager, GamePlay& gamePlay,
+                   GamePlayCommunication& comm) {
+    GamePlayScreens screens = GamePlayScreens::Build(canvas, comm);
+    gamePlay.PlayerJoining = screens.playerJoining->Object().GetHandle();
+    BuildCountDown(*screens.playerJoining->timerContainer_Obj, comm);
+    gamePlay.result_Obj = screens.result->Object().GetHandle();
+    gamePlay.result = screens.result->AsGameResultScreen();
+    manager.setting_Panel_Obj = screens.setting->Object().GetHandle();
 
-void BuildOverlays(ludo::ViewObject& canvas, GamePlayManager& manager, GamePlayCommunication& comm) {
     ludo::ViewObject& notices = Child(canvas, "MessageBox_Obj", {0, 690, 0}, {960, 150});
     AlertMessaging& strip = AlertMessaging::Build(notices);
     strip.noticeTemplate = NoticeTemplate();
     comm.MessageBox_Obj = notices.GetHandle();
-    BuildCountDown(canvas, comm);
-
-    ludo::ViewObject& settings =
-        Child(canvas, "setting_Panel_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    Picture(Child(settings, "Panel", {0, 60, 0}, {900, 1100}), "settings_panel");
-    settings.SetActive(false);
-    manager.setting_Panel_Obj = settings.GetHandle();
 
     ludo::ViewObject& closing =
         Child(canvas, "ClosingLoader_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
@@ -241,10 +199,15 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
     ludo::ViewObject& board =
         Child(managerObject, "tableTransform", Layout::kBoardCentre, {Layout::kBoardArt, Layout::kBoardArt});
     Picture(board, "board");
+    // The board's art never changes once drawn: it is painted from one cached picture, made again only
+    // when the board turns for another seat colour. Tokens, highlights and dice sit outside it, on the
+    // board controller's layers.
+    board.AddComponent<ludo::StaticLayer>();
     manager.tableTransform = board.GetHandle();
     ludo::ViewObject& frame =
         Child(managerObject, "classic_Frame", Layout::kBoardCentre, {Layout::kBoardArt, Layout::kBoardArt});
     Picture(frame, "classic_frame");
+    frame.AddComponent<ludo::StaticLayer>();
     manager.classic_Objs.push_back(frame.GetHandle());
     managerObject.Find("gamePlay")->SetAsLastSibling();
 
@@ -304,10 +267,6 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
     first.SetSize({80, 80});
     dice.parent->SetLocalPosition({60, 0, 0});
     gamePlay.diceNumberHandeler = ludo::MakeHandle(&dice);
-
-    ludo::ViewObject& result = Child(root, "result_Obj", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
-    result.SetActive(false);
-    gamePlay.result_Obj = result.GetHandle();
 }
 
 }  // namespace
@@ -349,12 +308,10 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     BuildBoard(managerObject, manager, gamePlay, seats, squares);
     BuildPrizeAndCounter(managerObject, gamePlay, seats, manager);
     BuildTopBar(managerObject, manager, *squares, comm, options);
-    BuildOverlays(canvas, manager, comm);
-    BuildAlert(canvas);
+    BuildOverlays(canvas, manager, gamePlay, comm);
 
-    const ludo::Handle<GamePlayRequest> requestHandle = ludo::MakeHandle(&request);
-    seats.countAndTime_Obj->findGamePlayRequest = [requestHandle] { return RequestsOf(requestHandle); };
-    comm.request = requestHandle;
+    seats.countAndTime_Obj->findGamePlayRequest = GamePlayScreens::FindGamePlayRequest;
+    comm.request = ludo::MakeHandle(&request);
     comm.gamePlay =
         std::shared_ptr<GamePlayEvents>(gamePlay.shared_from_this(), static_cast<GamePlayEvents*>(&gamePlay));
     comm.session = options.session;

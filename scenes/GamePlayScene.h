@@ -7,13 +7,14 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ViewObject.h"
-#include "transport/BrokerSession.h"
 #include "protocol/GameScreenServices.h"
+#include "transport/BrokerSession.h"
 
 // The builder of the game screen, "GamePlayScene": the whole view tree of a table (board, seats, tokens,
 // dice, timers, the strategy strip, the start count-down, the prize lines, the finish effect, the
-// notices, the alert, the settings and refresh buttons), laid out for a 1080 x 1920 portrait screen,
-// with every field of the game's components wired and every object a field holds named after it.
+// notices, the settings and refresh buttons) with the screens around it (matchmaking, result, settings,
+// tournament), laid out for a 1080 x 1920 portrait screen, with every field of the game's components
+// wired and every object a field holds named after it. The alert and the loader are the app root's.
 class GamePlayScene {
   public:
     static constexpr const char* kName = "GamePlayScene";

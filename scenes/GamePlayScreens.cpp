@@ -1,10 +1,60 @@
 #include "scenes/GamePlayScreens.h"
 
+#include "board/BoardPalette.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/TextLabel.h"
 #include "protocol/GamePlayRequest.h"
 
+namespace {
+
+// The screens' texts in the board's palette: gold for what the player looks for first, the pale panel
+// shade for the explanations, white for the rest.
+const ludo::Color kGold = BoardPalette::ToColor(BoardPalette::kGold);
+const ludo::Color kPale = BoardPalette::ToColor(BoardPalette::kPanelShade);
+
+void Style(ludo::TextLabel* label, float fontSize, ludo::Color color = {1, 1, 1, 1}) {
+    if (label != nullptr) {
+        label->fontSize = fontSize;
+        label->color = color;
+    }
+}
+
+void Style(ludo::ViewObject& parent, const char* path, float fontSize, ludo::Color color = {1, 1, 1, 1}) {
+    if (ludo::ViewObject* object = parent.Find(path)) {
+        Style(object->GetComponent<ludo::TextLabel>(), fontSize, color);
+    }
+}
+
+// A settings row: the toggle keeps only the switch's rectangle, so that the switch is what shows its
+// state and takes the tap, with the caption beside it.
+void SwitchRow(ludo::Toggle& toggle) {
+    ludo::ViewObject& row = toggle.Object();
+    const ludo::Vec3 at = row.LocalPosition();
+    row.SetLocalPosition({240, at.y, 0});
+    row.SetSize({180, 90});
+    if (ludo::ViewObject* caption = row.Find("Label")) {
+        caption->SetLocalPosition({-400, 0, 0});
+        Style(caption->GetComponent<ludo::TextLabel>(), 44);
+    }
+    if (ludo::ViewObject* art = row.Find("Switch")) {
+        art->SetLocalPosition({0, 0, 0});
+        art->SetActive(false);
+    }
+}
+
+}  // namespace
+
 PlayerJoining& GamePlayScreens::BuildPlayerJoiningView(ludo::ViewObject& parent) {
-    return PlayerJoining::Build(parent.CreateChild("PlayerJoining"));
+    PlayerJoining& joining = PlayerJoining::Build(parent.CreateChild("PlayerJoining"));
+    Style(joining.playerCount_Text.Get(), 32);
+    Style(joining.message_Text.Get(), 34, kPale);
+    Style(joining.timer_text.Get(), 60, kGold);
+    for (const PlayerJoining::Box& box : joining.boxs) {
+        Style(box.Name_Text.Get(), 34);
+        Style(box.BetAmount_Text.Get(), 30, kGold);
+    }
+    return joining;
 }
 
 Result& GamePlayScreens::BuildResultView(ludo::ViewObject& parent) {
@@ -12,13 +62,31 @@ Result& GamePlayScreens::BuildResultView(ludo::ViewObject& parent) {
 }
 
 Setting& GamePlayScreens::BuildSettingView(ludo::ViewObject& parent) {
-    return Setting::Build(parent.CreateChild("Setting"));
+    Setting& setting = Setting::Build(parent.CreateChild("setting_Panel_Obj"));
+    ludo::ViewObject& panel = setting.Object();
+    Style(panel, "box/Title", 56, kGold);
+    SwitchRow(*setting.soundTG);
+    SwitchRow(*setting.vibrationsTG);
+    Style(panel, "box/leaveGameBtn/Text", 42);
+    if (ludo::ViewObject* leave = setting.leavePanel_Obj.Get()) {
+        // The confirmation is shorter than the settings card: a card of its own shape.
+        leave->GetComponent<ludo::Image>()->sprite.name = "leave_panel";
+    }
+    Style(panel, "leavePanel_Obj/Question", 42);
+    Style(panel, "leavePanel_Obj/backToGameBtn/Text", 44);
+    Style(panel, "leavePanel_Obj/exitBtn/Text", 44);
+    return setting;
 }
 
 TournamentPlayerJoining& GamePlayScreens::BuildTournamentPlayerJoiningView(ludo::ViewObject& parent) {
     ludo::ViewObject& screen = parent.CreateChild("TournamentPlayerJoining");
     screen.SetActive(false);
-    return TournamentPlayerJoining::Build(screen);
+    TournamentPlayerJoining& lobby = TournamentPlayerJoining::Build(screen);
+    Style(screen, "waiting_Obj/Final_Label", 42, kGold);
+    Style(screen, "waiting_Obj/Match1_Label", 42, kGold);
+    Style(lobby.timer_text.Get(), 52, kGold);
+    Style(screen, "waiting_Obj/round_00_Obj", 32, kPale);
+    return lobby;
 }
 
 TournamentResult& GamePlayScreens::BuildTournamentResultView(ludo::ViewObject& parent) {
@@ -42,10 +110,6 @@ GamePlayScreens GamePlayScreens::Build(ludo::ViewObject& parent, GamePlayCommuni
     return screens;
 }
 
-GameScreenServices GamePlayScreens::Services(ludo::Handle<ludo::ViewObject> messageBox) {
-    return GameScreenServices::ForApp(std::move(messageBox));
-}
-
 std::shared_ptr<TableRequests> GamePlayScreens::FindGamePlayRequest() {
     ludo::FrameLoop* loop = ludo::FrameLoop::Current();
     GamePlayRequest* request = loop != nullptr ? loop->FindObjectOfType<GamePlayRequest>() : nullptr;
@@ -60,5 +124,16 @@ TournamentScreens GamePlayScreens::Tournament() const {
     TournamentScreens tournament;
     tournament.lobby = ludo::MakeHandle(tournamentPlayerJoining);
     tournament.result = ludo::MakeHandle(tournamentResult);
+    return tournament;
+}
+
+TournamentScreens GamePlayScreens::TournamentOf(ludo::ViewObject& canvas) {
+    TournamentScreens tournament;
+    if (ludo::ViewObject* lobby = canvas.Find("TournamentPlayerJoining")) {
+        tournament.lobby = ludo::MakeHandle(lobby->GetComponent<TournamentPlayerJoining>());
+    }
+    if (ludo::ViewObject* result = canvas.Find("TournamentResult")) {
+        tournament.result = ludo::MakeHandle(result->GetComponent<TournamentResult>());
+    }
     return tournament;
 }

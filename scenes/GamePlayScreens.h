@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include "protocol/TableRequests.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayCommunication.h"
-#include "protocol/GameScreenServices.h"
+#include "protocol/TableRequests.h"
 #include "screens/PlayerJoining.h"
 #include "screens/Result.h"
 #include "screens/Setting.h"
@@ -28,7 +27,7 @@ class GamePlayScreens {
     static PlayerJoining& BuildPlayerJoiningView(ludo::ViewObject& parent);
     // "result_Obj", hidden until the board shows it.
     static Result& BuildResultView(ludo::ViewObject& parent);
-    // "Setting", hidden until its button opens it.
+    // "setting_Panel_Obj" (the field of the board's manager that opens it), hidden until its button does.
     static Setting& BuildSettingView(ludo::ViewObject& parent);
     // "TournamentPlayerJoining" and "TournamentResult", hidden until a tournament record opens them.
     static TournamentPlayerJoining& BuildTournamentPlayerJoiningView(ludo::ViewObject& parent);
@@ -38,13 +37,12 @@ class GamePlayScreens {
     // playerJoining, and the others leave, watch and ask through it.
     static GamePlayScreens Build(ludo::ViewObject& parent, GamePlayCommunication& communication);
 
-    // The app's services for the communication object, with the notice strip on `messageBox`.
-    static GameScreenServices Services(ludo::Handle<ludo::ViewObject> messageBox);
-
     // Finds the loaded game screen's request sender when asked (null while there is none), for the
     // board's mode counter and the loading label.
     static std::shared_ptr<TableRequests> FindGamePlayRequest();
 
     // The tournament screens of these views, for opening them with a tournament record.
     TournamentScreens Tournament() const;
+    // The tournament screens of a built game screen, found under its `canvas` by their names.
+    static TournamentScreens TournamentOf(ludo::ViewObject& canvas);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/GamePlayScene.h"
+
 namespace ludo {
 class SceneManager;
 }
@@ -8,5 +10,6 @@ class SceneManager;
 // "PaymentScene" 3. A scene whose builder is not part of this build is left out, and loading it is refused.
 class SceneRegistry {
   public:
-    static void RegisterAll(ludo::SceneManager& scenes);
+    // `game` puts the caller's parts into the game screen (a replay's broker session).
+    static void RegisterAll(ludo::SceneManager& scenes, GamePlayScene::Options game = {});
 };

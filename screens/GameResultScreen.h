@@ -9,6 +9,7 @@ class GameResultScreen {
   public:
     virtual ~GameResultScreen() = default;
 
-    // Result::ShowGameResult: builds the rows and the banner; ends one frame later.
-    virtual ludo::Routine ShowGameResult(RequestResponseModel::Response& pResponse) = 0;
+    // Result::ShowGameResult: builds the rows and the banner; ends one frame later. The state comes by
+    // value: the routine keeps the table it shows even when a later message replaces the shared one.
+    virtual ludo::Routine ShowGameResult(RequestResponseModel::Response pResponse) = 0;
 };

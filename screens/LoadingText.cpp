@@ -5,7 +5,11 @@
 #include "platform/engine/Guarded.h"
 
 void LoadingText::OnEnable() {
-    // The close button is offered 5 s after this showing, whatever an earlier showing had scheduled.
+    // The close button is offered 5 s after this showing, whatever an earlier showing had scheduled or
+    // shown: a label shown again hides the button it offered the last time.
+    if (ludo::Button* button = CloseBtn.Get()) {
+        button->Object().SetActive(false);
+    }
     CancelInvoke("Active5f");
     Invoke("Active5f", 5, [this] { Active5f(); });
 }

@@ -4,6 +4,7 @@
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/VerticalLayout.h"
 #include "screens/ResultCell.h"
 #include "screens/ViewLayout.h"
 
@@ -97,6 +98,10 @@ ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
     co_await ludo::EndOfFrame();
 }
 
+std::shared_ptr<GameResultScreen> Result::AsGameResultScreen() {
+    return std::shared_ptr<GameResultScreen>(shared_from_this(), static_cast<GameResultScreen*>(this));
+}
+
 void Result::Back() {
     // One tap leaves; the scene is on its way out when a second one comes.
     if (leaving_) {
@@ -124,8 +129,8 @@ Result::ResultColor Result::OwnRowColor() {
 }
 
 Result::ResultColor Result::OtherRowColor() {
-    return {*ludo::Color::FromHex("#1E3A5F"), *ludo::Color::FromHex("#FFFFFF"),
-            *ludo::Color::FromHex("#5C7FA6")};
+    return {*ludo::Color::FromHex("#4A36A8"), *ludo::Color::FromHex("#FFFFFF"),
+            *ludo::Color::FromHex("#8E7CC3")};
 }
 
 Result& Result::Build(ludo::ViewObject& panel) {
@@ -141,8 +146,11 @@ Result& Result::Build(ludo::ViewObject& panel) {
     lose.SetActive(false);
     result.winObj = win.GetHandle();
     result.looseObj = lose.GetHandle();
-    result.container = ViewLayout::Place(panel, "container", {0, -40}, {960, 700}).GetHandle();
-    ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -700}, {520, 140});
+    // The rows stand in a list from the container's top edge, one under the other in the order made.
+    ludo::ViewObject& rows = ViewLayout::Place(panel, "container", {0, 30}, {960, 650});
+    rows.AddComponent<ludo::VerticalLayout>().spacing = 16;
+    result.container = rows.GetHandle();
+    ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -520}, {520, 140});
     back.AddComponent<ludo::Image>().sprite.name = "BackToLobby";
     result.backBtn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
     result.cellTemplate = ResultCell::Template();

@@ -8,12 +8,13 @@
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/ViewTemplate.h"
 #include "protocol/GamePlayCommunication.h"
+#include "screens/GameResultScreen.h"
 #include "wire/RequestResponseModel.h"
 
 // The panel over the board when a pool game ends: one row per player in the order of their finishing
 // positions, the win banner for a first place and the lose banner otherwise, each with its sound, and
 // one button back to the web lobby. The board's result handler shows it and runs ShowGameResult.
-class Result : public ludo::Behaviour {
+class Result : public ludo::Behaviour, public GameResultScreen {
   public:
     struct ResultColor {
         ludo::Color cell;
@@ -36,7 +37,10 @@ class Result : public ludo::Behaviour {
     void OnEnable() override;
     void OnDestroy() override;
 
-    ludo::Routine ShowGameResult(RequestResponseModel::Response pResponse);
+    ludo::Routine ShowGameResult(RequestResponseModel::Response pResponse) override;
+
+    // This panel as the board holds it; it tells when the panel is gone.
+    std::shared_ptr<GameResultScreen> AsGameResultScreen();
 
     // The entries of `list` in the order the rows are shown: positions 1, 2 and 3, then every other
     // position, each in list order.

@@ -7,6 +7,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/VerticalLayout.h"
 #include "protocol/GamePlayRequest.h"
 #include "screens/ResultCell.h"
 #include "screens/ViewLayout.h"
@@ -254,7 +255,9 @@ TournamentResult& TournamentResult::Build(ludo::ViewObject& panel) {
     }
     ludo::ViewObject& list = ViewLayout::Place(panel, "body", {0, -100}, {1080, 1200});
     result.body = list.GetHandle();
-    result.container = ViewLayout::Place(list, "container", {0, 150}, {960, 700}).GetHandle();
+    ludo::ViewObject& rows = ViewLayout::Place(list, "container", {0, 150}, {960, 700});
+    rows.AddComponent<ludo::VerticalLayout>().spacing = 16;
+    result.container = rows.GetHandle();
     result.backToLobby_Btn =
         ViewLayout::MakeButton(list, "backToLobby_Btn", {0, -450}, {560, 130}, "Button", "Back To Lobby");
     result.backToTournament_Btn = ViewLayout::MakeButton(panel, "backToTournament_Btn", {0, -800}, {560, 130},

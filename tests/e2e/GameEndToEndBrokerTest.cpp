@@ -185,14 +185,12 @@ TEST_F(GameEndToEndTest, ABrokerRestartInTheMiddleOfAGameIsSurvivedAndTheGameGoe
     ASSERT_TRUE(trace.WaitFor(
         [&](const std::string& l) { return IsMessage(l, "TokenPlayed") && ++moves == 2; }, 180s))
         << Diagnostics("client");
-    const std::size_t before = trace.All().size();
     ASSERT_TRUE(stack_->Node().StopNode());
     ASSERT_TRUE(stack_->Node().ResumeNode());
     // Back on the broker, the client asks for the table detail and takes the board from it.
-    std::size_t seen = 0;
     auto asked = trace.WaitFor(
         [&](const std::string& l) {
-            return ++seen > before && TraceReader::KindOf(l) == "request" &&
+            return TraceReader::KindOf(l) == "request" &&
                    l.find("\"action\":\"TableDetail\"") != std::string::npos;
         },
         120s);

@@ -138,12 +138,11 @@ void TraceReader::Poll() {
 std::optional<std::string> TraceReader::WaitFor(const std::function<bool(const std::string&)>& match,
                                                 std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::size_t checked = 0;
     for (;;) {
         Poll();
-        for (; checked < lines_.size(); ++checked) {
-            if (match(lines_[checked])) {
-                return lines_[checked];
+        for (; next_ < lines_.size(); ++next_) {
+            if (match(lines_[next_])) {
+                return lines_[next_++];
             }
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -58,8 +58,8 @@ class TraceReader {
   public:
     explicit TraceReader(std::filesystem::path path) : path_(std::move(path)) {}
 
-    // Waits until a line for which `match` holds has been written; the line's text, or nothing after
-    // `timeout`. Lines read on the way are kept (All()).
+    // Waits until a line for which `match` holds has been written after the line the last wait found;
+    // the line's text, or nothing after `timeout`. Lines read on the way are kept (All()).
     std::optional<std::string> WaitFor(const std::function<bool(const std::string& line)>& match,
                                        std::chrono::milliseconds timeout);
     // Every line read so far.
@@ -74,6 +74,7 @@ class TraceReader {
   private:
     std::filesystem::path path_;
     std::size_t offset_ = 0;
+    std::size_t next_ = 0;
     std::string pending_;
     std::vector<std::string> lines_;
 };

@@ -45,7 +45,7 @@ class GamePlayTest : public GamePlaySceneTest {
     double ResultDelay() {
         Deliver(Message("Result", R"("tableStatus":"Result")"));
         const double start = loop.Times().gameTime;
-        for (int i = 0; i < 400 && !Board("result_Obj").ActiveSelf(); ++i) {
+        for (int i = 0; i < 400 && !Find("result_Obj").ActiveSelf(); ++i) {
             Step();
         }
         return loop.Times().gameTime - start;
@@ -351,7 +351,7 @@ TEST_F(GamePlayTest, MissingPartsOfTheStateChangeNothingTheyDoNotHold) {
     Run(gamePlay->ShowPoolPrize(shared, true));
     Run(gamePlay->ResultCallback(shared));
     StepFor(1);
-    EXPECT_TRUE(Board("result_Obj").ActiveSelf());
+    EXPECT_TRUE(Find("result_Obj").ActiveSelf());
 
     Board("playerController").GetComponent<PlayerController>()->countAndTime_Obj->Object().Destroy();
     Step();

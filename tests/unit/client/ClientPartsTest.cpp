@@ -39,14 +39,9 @@ TEST(ClientOptions, ReadsEveryFlagAndRefusesBadUsage) {
     EXPECT_EQ(options->traceFile, "-");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},
-        {"--launch"},
-        {"--size", "100"},
-        {"--size", "10x10"},
-        {"--size", "20x20x"},
-        {"--exit-after", "0"},
-        {"--exit-after", "soon"},
-        {"--replay", "t", "--launch", "l"},
+        {"--bogus"},          {"--launch"},          {"--size", "100"},        {"--size", "10x10"},
+        {"--size", "20x20x"}, {"--exit-after", "0"}, {"--exit-after", "soon"}, {"--replay"},
+        {"--tournament", ""},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -18,13 +18,13 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "scenes/GamePlayScene.h"
 #include "screens/GameResultScreen.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HeadlessSounds.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace scenes_test {
 
@@ -75,7 +75,7 @@ class RecordingResult : public GameResultScreen {
     std::vector<std::string> actions;
     ludo::FrameLoop* loop = nullptr;
 
-    ludo::Routine ShowGameResult(Model::Response& pResponse) override {
+    ludo::Routine ShowGameResult(Model::Response pResponse) override {
         shownAt.push_back(loop != nullptr ? loop->Times().gameTime : 0);
         actions.push_back(pResponse.action);
         co_await ludo::NextFrame();
@@ -96,6 +96,9 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
     GamePlayCommunication* comm = nullptr;
     GamePlay* gamePlay = nullptr;
     std::vector<std::string> refreshLog;
+    // The board shows the recording result panel instead of the scene's own.
+    bool recordResult = true;
+    std::weak_ptr<GameResultScreen> scenePanel;
 
     void SetUp() override {
         root.Guid = "run-guid";
@@ -135,7 +138,11 @@ class GamePlaySceneTest : public ludo::testing::EngineTest {
         canvas = &GamePlayScene::Build(loop.Scenes().ActiveScene(), Options());
         comm = canvas->Find("GamePlayCommunication")->GetComponent<GamePlayCommunication>();
         gamePlay = canvas->Find("GamePlayManager/gamePlay")->GetComponent<GamePlay>();
-        gamePlay->result = result;
+        // The scene's own result panel, put aside for the recording one unless a test wants it.
+        scenePanel = gamePlay->result;
+        if (recordResult) {
+            gamePlay->result = result;
+        }
         // The screen connects, subscribes the player's and the table's keys and asks for the table.
         Step();
         if (session->pendingConnect) {

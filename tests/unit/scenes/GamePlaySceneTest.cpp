@@ -8,7 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "board/CountAndTimer.h"
+#include "board/Spinner.h"
+#include "protocol/GamePlayRequest.h"
 #include "scenes/GameArt.h"
+#include "screens/PlayerJoining.h"
+#include "screens/Result.h"
+#include "screens/Setting.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
 
@@ -41,7 +47,8 @@ TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
         {"GamePlayManager/TopBar/networkStrengthChecker", &manager->networkStrengthChecker->Object()},
         {"setting_Panel_Obj", manager->setting_Panel_Obj.Get()},
         {"GamePlayManager/gamePlay/WaypointContainer", gamePlay->WaypointContainer.Get()},
-        {"GamePlayManager/gamePlay/result_Obj", gamePlay->result_Obj.Get()},
+        {"result_Obj", gamePlay->result_Obj.Get()},
+        {"PlayerJoining", gamePlay->PlayerJoining.Get()},
         {"GamePlayManager/gamePlay/homeEffect", gamePlay->homeEffect.Get()},
         {"GamePlayManager/gamePlay/homeEffect/homeEffect_Text", &gamePlay->homeEffect_Text->Object()},
         {"GamePlayManager/gamePlay/PrizePanel/poolPrize_Text_2", &gamePlay->poolPrize_Text_2->Object()},
@@ -54,11 +61,13 @@ TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
         {"timerContainer_Obj", comm->countDown_Obj.Get()},
         {"ClosingLoader_Obj", comm->ClosingLoader_Obj.Get()},
         {"GamePlayManager/TopBar/sessionID_Text", &comm->sessionID_Text->Object()},
-        {"alert_Obj", root.alert_Obj.Get()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(canvas->Find(c.path), c.held) << c.path;
     }
+    // The alert and the loader are the app root's, which outlive the scene.
+    EXPECT_EQ(canvas->Find("alert_Obj"), nullptr);
+    EXPECT_EQ(canvas->Find("Loader_Obj"), nullptr);
     for (int k = 0; k < 4; ++k) {
         const Chair& chair = Seat(k);
         EXPECT_EQ(chair.Object().Name(), "Seat" + std::to_string(k));
@@ -80,6 +89,78 @@ TEST_F(GamePlaySceneTest, TheTreeIsNamedAfterTheFieldsThatHoldItsParts) {
                       "final_Path" + std::to_string(i));
         }
     }
+}
+
+int CountNamed(const ludo::ViewObject& object, const std::string& name) {
+    int n = object.Name() == name ? 1 : 0;
+    for (const auto& child : object.Children()) {
+        n += CountNamed(*child, name);
+    }
+    return n;
+}
+
+// The screens around the board are the real ones, each held once: the board, the dispatcher and the
+// matchmaking screen all reach the same objects.
+TEST_F(GamePlaySceneTest, TheScreensAroundTheBoardAreWiredToTheBoardAndToEachOther) {
+    OpenScreen();
+    auto* joining = Find("PlayerJoining").GetComponent<PlayerJoining>();
+    ASSERT_NE(joining, nullptr);
+    EXPECT_EQ(comm->playerJoining.lock().get(), static_cast<MatchmakingScreen*>(joining));
+    EXPECT_EQ(gamePlay->PlayerJoining.Get(), &joining->Object());
+
+    // One count-down holder: the matchmaking screen hands over to the board's count-down in it.
+    EXPECT_EQ(CountNamed(*canvas, "timerContainer_Obj"), 1);
+    EXPECT_EQ(joining->timerContainer_Obj.Get(), comm->spinner.Get());
+    EXPECT_EQ(joining->timerContainer_Obj.Get(), comm->countDown_Obj.Get());
+    EXPECT_EQ(joining->Spinner(),
+              static_cast<StartCountDown*>(Find("timerContainer_Obj").GetComponent<Spinner>()));
+
+    auto* panel = Find("result_Obj").GetComponent<Result>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(scenePanel.lock().get(), static_cast<GameResultScreen*>(panel));
+    EXPECT_EQ(CountNamed(*canvas, "result_Obj"), 1);
+
+    auto* manager = Find("GamePlayManager").GetComponent<GamePlayManager>();
+    ludo::ViewObject& settings = Find("setting_Panel_Obj");
+    EXPECT_NE(settings.GetComponent<Setting>(), nullptr);
+    EXPECT_EQ(CountNamed(*canvas, "setting_Panel_Obj"), 1);
+    EXPECT_FALSE(settings.ActiveSelf());
+    EXPECT_TRUE(Tap(manager->Setting_Btn->Object()));
+    EXPECT_TRUE(settings.ActiveSelf());
+
+    // The mode counter finds the scene's own request sender.
+    auto* counter = Find("GamePlayManager/countAndTime_Obj").GetComponent<CountAndTimer>();
+    ASSERT_TRUE(counter->findGamePlayRequest);
+    const auto found = counter->findGamePlayRequest();
+    EXPECT_EQ(found.get(),
+              static_cast<TableRequests*>(Find("GamePlayCommunication").GetComponent<GamePlayRequest>()));
+}
+
+// The board's result handler shows the scene's result panel with the recorded game's standing.
+TEST_F(GamePlaySceneTest, TheResultOfARecordedGameFillsTheScenesResultPanel) {
+    recordResult = false;
+    OpenScreen();
+    std::ifstream file(std::string(LUDO_SOURCE_DIR) + "/tests/unit/scenes/data/pool_game.jsonl");
+    std::vector<std::string> game;
+    for (std::string line; std::getline(file, line);) {
+        game.push_back(line);
+    }
+    ASSERT_GE(game.size(), 2u);
+    Receive(game.front());
+    StepFor(0.5);
+    Receive(game.back());
+    StepFor(2.5);
+    ASSERT_TRUE(Find("result_Obj").ActiveSelf());
+    const ludo::ViewObject& rows = Find("result_Obj/container");
+    ASSERT_EQ(rows.Children().size(), 4u);
+    std::vector<std::string> names;
+    for (const auto& row : rows.Children()) {
+        names.push_back(row->Find("name_Text")->GetComponent<ludo::TextLabel>()->text);
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("Ravi Kumar", "Bala Krishnan", "dev_99", "Asha Rao"));
+    EXPECT_EQ(rows.Children().back()->Find("score_Text")->GetComponent<ludo::TextLabel>()->text, "K.O.");
+    EXPECT_TRUE(Find("result_Obj/winObj").ActiveSelf()) << "the local player came first";
+    EXPECT_FALSE(Find("result_Obj/looseObj").ActiveSelf());
 }
 
 // Every square of every seat's path is the square the board topology gives that position.

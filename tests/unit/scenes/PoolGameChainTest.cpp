@@ -171,9 +171,9 @@ TEST_F(PoolGameChainTest, ARecordedPoolGamePlaysOnTheBoardAndTheTapsSendTheReque
     Receive(Recorded("Result"));
     const double resultArrived = loop.Times().gameTime;
     StepFor(1.6);
-    EXPECT_FALSE(Shown("GamePlayManager/gamePlay/result_Obj"));
+    EXPECT_FALSE(Shown("result_Obj"));
     StepFor(0.2);
-    EXPECT_TRUE(Shown("GamePlayManager/gamePlay/result_Obj"));
+    EXPECT_TRUE(Shown("result_Obj"));
     ASSERT_EQ(result->shownAt.size(), 1u);
     EXPECT_NEAR(result->shownAt[0] - resultArrived, 1.7, 0.03);
     EXPECT_EQ(Text("GamePlayManager/countAndTime_Obj/value"), "Turn Left");

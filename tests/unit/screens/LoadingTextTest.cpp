@@ -41,6 +41,14 @@ TEST_F(LoadingTextTest, TheCloseButtonIsOfferedFiveSecondsAfterTheLatestShowing)
     EXPECT_FALSE(closeButton.ActiveSelf()) << "7.99 s after the first showing, 4.99 s after the second";
     StepFor(0.01);
     EXPECT_TRUE(closeButton.ActiveSelf());
+    // Shown again, the label takes its button back until its own 5 s have passed.
+    loading.Object().SetActive(false);
+    loading.Object().SetActive(true);
+    EXPECT_FALSE(closeButton.ActiveSelf());
+    StepFor(4.99);
+    EXPECT_FALSE(closeButton.ActiveSelf());
+    StepFor(0.01);
+    EXPECT_TRUE(closeButton.ActiveSelf());
 }
 
 TEST_F(LoadingTextTest, TheCloseButtonAsksBeforeLeavingAndOnlyAConfirmationLeaves) {

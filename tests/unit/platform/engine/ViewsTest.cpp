@@ -5,6 +5,7 @@
 #include "platform/engine/HorizontalLayout.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Toggle.h"
+#include "platform/engine/VerticalLayout.h"
 #include "platform/engine/ViewTemplate.h"
 #include "tests/support/EngineTest.h"
 
@@ -65,6 +66,25 @@ TEST_F(EngineTest, AHorizontalLayoutCentresItsShownChildren) {
     row.Find("b")->SetActive(true);
     Step();
     EXPECT_FLOAT_EQ(row.Find("a")->LocalPosition().x, -55) << "a disabled layout leaves its children";
+}
+
+TEST_F(EngineTest, AVerticalLayoutListsItsShownChildrenFromItsTopEdge) {
+    auto& list = Root("List");
+    list.SetSize({400, 500});
+    auto& layout = list.AddComponent<VerticalLayout>();
+    layout.spacing = 20;
+    for (const char* name : {"a", "b", "c"}) {
+        list.CreateChild(name).SetSize({300, 100});
+    }
+    list.Find("a")->SetLocalPosition({40, 0, 0});
+    list.Find("b")->SetActive(false);
+    Step();
+    EXPECT_FLOAT_EQ(list.Find("a")->LocalPosition().y, 200) << "its top on the list's top edge";
+    EXPECT_FLOAT_EQ(list.Find("a")->LocalPosition().x, 0) << "centred across";
+    EXPECT_FLOAT_EQ(list.Find("c")->LocalPosition().y, 80) << "a hidden row takes no room";
+    list.Find("a")->Destroy();
+    Step();
+    EXPECT_FLOAT_EQ(list.Find("c")->LocalPosition().y, 200) << "a destroyed row gives its room up";
 }
 
 TEST_F(EngineTest, AnAnimationControllerPlaysTheClipsItsParametersAreWiredTo) {

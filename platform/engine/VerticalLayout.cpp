@@ -1,0 +1,23 @@
+#include "platform/engine/VerticalLayout.h"
+
+#include "platform/engine/ViewObject.h"
+
+namespace ludo {
+
+void VerticalLayout::Arrange() {
+    // y points up: the list starts at the top edge of the object and grows down.
+    float y = Object().Size().y * (1 - Object().Pivot().y);
+    for (const auto& child : Object().Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyQueued()) {
+            continue;
+        }
+        const float height = child->Size().y * child->LocalScale().y;
+        Vec3 position = child->LocalPosition();
+        position.x = 0;
+        position.y = y - height * (1 - child->Pivot().y);
+        child->SetLocalPosition(position);
+        y -= height + spacing;
+    }
+}
+
+}  // namespace ludo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+namespace ludo {
+
+// Lines up the shown children of its object from its top edge downwards, as a list, each centred
+// across, after the frame's updates. Disabling it leaves the children where they are.
+class VerticalLayout : public Behaviour {
+  public:
+    float spacing = 0;
+
+    void LateUpdate() override { Arrange(); }
+    void Arrange();
+};
+
+}  // namespace ludo
