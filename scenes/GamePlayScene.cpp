@@ -137,9 +137,12 @@ void BuildPrizeAndCounter(ludo::ViewObject& canvas, GamePlay& gamePlay, PlayerCo
     counter.value->fontSize = 26;
     counter.value->color = Palette(BoardPalette::kPanelShade);
     counter.value->Object().SetLocalPosition({0, 26, 0});
+    // "Turns Left" and "Time Left" on one line above the number.
+    counter.value->Object().SetSize({440, 40});
     counter.text->fontSize = 44;
     counter.text->color = gold;
     counter.text->Object().SetLocalPosition({0, -16, 0});
+    counter.text->Object().SetSize({440, 56});
     seats.countAndTime_Obj = ludo::MakeHandle(&counter);
 }
 
