@@ -12,6 +12,7 @@
 
 namespace ludo {
 class DesktopWindow;
+class PhoneControl;
 class ViewRenderer;
 }  // namespace ludo
 
@@ -53,5 +54,7 @@ class ClientApp {
     std::unique_ptr<ludo::ViewRenderer> renderer_;
     std::unique_ptr<ludo::DesktopWindow> window_;
     std::unique_ptr<ControlChannel> control_;
+    // What the control channel hands to the phone's parts a desktop or headless run has no source of.
+    std::unique_ptr<ludo::PhoneControl> phone_;
     bool quitAsked_ = false;
 };

@@ -10,6 +10,8 @@
 #include "board/Alert.h"
 #include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
+#include "lobby/LobbyParts.h"
+#include "lobby/WebViewManager.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/Uuid.h"
@@ -20,6 +22,8 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
 #include "screens/Loader.h"
+#include "startup/SimpleHTTPServer.h"
+#include "startup/VersionUpdater.h"
 #include "transport/RabbitMQClient.h"
 
 namespace {
@@ -132,6 +136,14 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     Loader::Build(loaderObject);
     LayOutLoader(loaderObject);
     root.Loader_Obj = loaderObject.GetHandle();
+
+    // The local web server and the web lobby's parts run as long as the root: the lobby scene comes
+    // back after every game, from the splash path and from a launch alike.
+    object.CreateChild("SimpleHTTPServer").AddComponent<SimpleHTTPServer>();
+    LobbyParts::AddTo(object);
+    if (WebViewManager::Instance != nullptr) {
+        WebViewManager::Instance->appVersion = VersionUpdater::kInstalledVersion;
+    }
 
     if (!settings.restHost.empty()) {
         TzConstants::HostDeatils::SetHostOverride(settings.restHost);
