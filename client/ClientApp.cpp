@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <gtk/gtk.h>
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
 #include "client/SceneDump.h"
@@ -12,21 +13,41 @@
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+
+#include "lobby/WebViewManager.h"
+#include "platform/desktop/DesktopAppLinks.h"
+#include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopInstaller.h"
+#include "platform/desktop/DesktopIntents.h"
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
+#include "platform/desktop/DesktopLocationService.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
 #include "platform/desktop/DesktopToast.h"
 #include "platform/desktop/DesktopVibration.h"
+#include "platform/desktop/DesktopWebViewFactory.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
+#include "platform/engine/WebViewHolder.h"
+#include "platform/headless/HeadlessAppLinks.h"
 #include "platform/headless/HeadlessAudioOutput.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessInstaller.h"
+#include "platform/headless/HeadlessIntents.h"
+#include "platform/headless/HeadlessLocationService.h"
+#include "platform/headless/HeadlessNotifications.h"
+#include "platform/headless/HeadlessPermissions.h"
+#include "platform/headless/HeadlessPushService.h"
 #include "platform/headless/HeadlessScreenPolicy.h"
+#include "platform/headless/HeadlessSmsRetriever.h"
 #include "platform/headless/HeadlessToast.h"
 #include "platform/headless/HeadlessVibration.h"
+#include "platform/headless/HeadlessWebViewFactory.h"
+#include "platform/headless/PhoneControl.h"
 #include "platform/net/AmqpClient.h"
 #include "platform/render/RendererScreenCapture.h"
 #include "platform/render/ViewRenderer.h"
@@ -46,6 +67,18 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     buffer << in.rdbuf();
     text = std::move(buffer).str();
     return true;
+}
+
+// The window's focus is the app's foreground: leaving it (for the payment tab in the browser, say)
+// pauses the app, and coming back resumes it, as a phone app is paused behind another.
+int OnFocusOut(GtkWidget* /*widget*/, GdkEvent* /*event*/, void* loop) {
+    static_cast<ludo::FrameLoop*>(loop)->SetPaused(true);
+    return FALSE;
+}
+
+int OnFocusIn(GtkWidget* /*widget*/, GdkEvent* /*event*/, void* loop) {
+    static_cast<ludo::FrameLoop*>(loop)->SetPaused(false);
+    return FALSE;
 }
 
 }  // namespace
@@ -139,6 +172,14 @@ bool ClientApp::InstallServices(std::string& error) {
     renderer_ = std::make_unique<ludo::ViewRenderer>();
     ludo::PlatformServices& services = ludo::PlatformServices::Current();
     services = {};
+    // Neither shell has SMS or push: both come through the control channel ("sms", "push").
+    phone_ = std::make_unique<ludo::PhoneControl>();
+    auto sms = std::make_shared<ludo::HeadlessSmsRetriever>();
+    auto push = std::make_shared<ludo::HeadlessPushService>();
+    services.sms = sms;
+    services.push = push;
+    phone_->sms = sms;
+    phone_->push = push;
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
     // user the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
@@ -154,6 +195,20 @@ bool ClientApp::InstallServices(std::string& error) {
             std::make_shared<ludo::RendererScreenCapture>(*renderer_, loop_, [width, height] {
                 return ludo::RendererScreenCapture::Size{width, height};
             });
+        // The lobby's doubles: a page only the control channel speaks for, every permission granted.
+        auto webViews = std::make_shared<ludo::HeadlessWebViewFactory>();
+        services.webViews = webViews;
+        auto permissions = std::make_shared<ludo::HeadlessPermissions>();
+        permissions->grantAll = true;
+        services.permissions = permissions;
+        services.dialogs = std::make_shared<ludo::HeadlessDialogs>();
+        services.intents = std::make_shared<ludo::HeadlessIntents>();
+        services.location = std::make_shared<ludo::HeadlessLocationService>();
+        services.notifications = std::make_shared<ludo::HeadlessNotifications>();
+        auto links = std::make_shared<ludo::HeadlessAppLinks>();
+        services.appLinks = links;
+        phone_->webViews = webViews;
+        phone_->deliverLink = [links](const std::string& url) { return links->Deliver(url); };
         return true;
     }
     window_ = std::make_unique<ludo::DesktopWindow>(loop_, *renderer_);
@@ -173,6 +228,31 @@ bool ClientApp::InstallServices(std::string& error) {
     services.toast = std::make_shared<ludo::DesktopToast>();
     services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
     services.installer = std::make_shared<ludo::DesktopInstaller>();
+
+    // The web lobby's view lies over the game's drawing area, in an overlay that takes the area's place.
+    GtkWidget* area = window_->DrawingArea();
+    GtkWidget* toplevel = gtk_widget_get_toplevel(area);
+    GtkWidget* overlay = gtk_overlay_new();
+    g_object_ref(area);
+    gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(area)), area);
+    gtk_container_add(GTK_CONTAINER(overlay), area);
+    g_object_unref(area);
+    gtk_container_add(GTK_CONTAINER(toplevel), overlay);
+    gtk_widget_show_all(overlay);
+    ludo::DesktopWebViewFactory::Options web;
+    web.dataFolder = ludo::DataFolder::Path() / "webview";
+    services.webViews = std::make_shared<ludo::DesktopWebViewFactory>(GTK_OVERLAY(overlay), web);
+    services.intents = std::make_shared<ludo::DesktopIntents>();
+    services.permissions = std::make_shared<ludo::DesktopPermissions>();
+    services.dialogs = std::make_shared<ludo::DesktopDialogs>(GTK_WINDOW(toplevel));
+    services.notifications = std::make_shared<ludo::DesktopNotifications>();
+    services.location = std::make_shared<ludo::DesktopLocationService>();
+    // App links reach a running client through the control channel ("link URL").
+    auto links = std::make_shared<ludo::DesktopAppLinks>();
+    services.appLinks = links;
+    phone_->deliverLink = [links](const std::string& url) { return links->Deliver(url); };
+    g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), &loop_);
+    g_signal_connect(toplevel, "focus-in-event", G_CALLBACK(OnFocusIn), &loop_);
     return true;
 }
 
@@ -297,6 +377,21 @@ void ClientApp::OnControl(const std::string& line) {
         }
     } else if (command == "quit") {
         quitAsked_ = true;
+    } else if (command == "page" && !options_.headless) {
+        // The desktop's page is a real one: the message is posted from inside it, through its bridge.
+        WebViewManager* host = WebViewManager::Instance;
+        ludo::WebViewHolder* holder = host != nullptr ? host->webViewComponent.Get() : nullptr;
+        if (holder == nullptr || !holder->webView || holder->webView->IsDisposed()) {
+            ludo::Log::Warning("control: page: no lobby page is open");
+        } else {
+            holder->webView->ExecuteJavaScript("window.LudoBridge.postMessage(" + Trace::Quote(argument) +
+                                               ");");
+        }
+    } else if (phone_ && ludo::PhoneControl::Handles(line)) {
+        std::string error;
+        if (!phone_->Handle(line, error)) {
+            ludo::Log::Warning("control: " + command + ": " + error);
+        }
     } else {
         ludo::Log::Warning("control: unknown command '" + command + "'");
     }

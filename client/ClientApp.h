@@ -14,6 +14,7 @@
 
 namespace ludo {
 class DesktopWindow;
+class PhoneControl;
 class ViewRenderer;
 }  // namespace ludo
 
@@ -58,6 +59,8 @@ class ClientApp {
     std::unique_ptr<ludo::ViewRenderer> renderer_;
     std::unique_ptr<ludo::DesktopWindow> window_;
     std::unique_ptr<ControlChannel> control_;
+    // What the control channel hands to the phone's parts a desktop or headless run has no source of.
+    std::unique_ptr<ludo::PhoneControl> phone_;
     bool quitAsked_ = false;
     std::shared_ptr<ReplaySession> replay_;
     std::unique_ptr<TournamentLaunch> tournament_;

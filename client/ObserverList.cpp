@@ -24,3 +24,9 @@ void ObserverList::OnTap(const ludo::ViewObject& object, bool taken) {
     for (auto* observer : observers_)
         observer->OnTap(object, taken);
 }
+
+void ObserverList::OnScript(const std::string& name, const std::vector<std::string>& args) {
+    for (ludo::RunObserver* observer : observers_) {
+        observer->OnScript(name, args);
+    }
+}

@@ -16,6 +16,7 @@ class ObserverList : public ludo::RunObserver {
     void OnHttp(const std::string& method, const std::string& url, long status) override;
     void OnScene(const std::string& event, const std::string& name) override;
     void OnTap(const ludo::ViewObject& object, bool taken) override;
+    void OnScript(const std::string& name, const std::vector<std::string>& args) override;
 
   private:
     std::vector<ludo::RunObserver*> observers_;

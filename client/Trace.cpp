@@ -75,6 +75,14 @@ void Trace::OnTap(const ludo::ViewObject& object, bool taken) {
     Write("tap", "\"path\":" + Quote(PathOf(object)) + ",\"ok\":" + (taken ? "true" : "false"));
 }
 
+void Trace::OnScript(const std::string& name, const std::vector<std::string>& args) {
+    std::string list;
+    for (const std::string& arg : args) {
+        list += (list.empty() ? "" : ",") + Quote(arg);
+    }
+    Write("script", "\"name\":" + Quote(name) + ",\"args\":[" + list + "]");
+}
+
 void Trace::Dump(const std::string& objects) {
     Write("dump", "\"objects\":" + objects);
 }

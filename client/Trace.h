@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/RunObserver.h"
 
@@ -27,6 +28,9 @@ class Trace : public ludo::RunObserver {
     void OnHttp(const std::string& method, const std::string& url, long status) override;
     void OnScene(const std::string& event, const std::string& name) override;
     void OnTap(const ludo::ViewObject& object, bool taken) override;
+    // "script" with the page function's `name` and its printable `args` (the lobby leaves out those that
+    // carry a credential or a code).
+    void OnScript(const std::string& name, const std::vector<std::string>& args) override;
 
     // `objects` is the JSON array of a scene dump.
     void Dump(const std::string& objects);

@@ -63,6 +63,8 @@ std::string_view CommandLine::Usage() {
            "  --seed N           derive table ids, dice seeds and bot pauses from N, for games that replay\n"
            "  --speed X          run every server timer X times faster (default 1)\n"
            "  --bot-wait SECONDS how long a pool waits before bots fill it (default 10)\n"
+           "  --lobby DIR        the web lobby to pack into the web content archive (default: the sample\n"
+           "                     lobby of the source tree; \"\" serves none)\n"
            "  --quiet            do not log every table event\n"
            "  --help             this text\n";
 }
@@ -121,6 +123,8 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
                 return std::nullopt;
             }
             config.speed = *speed;
+        } else if (arg == "--lobby") {
+            config.lobbyFolder = std::string(value);
         } else if (arg == "--bot-wait") {
             auto wait = Number(value);
             if (!wait || *wait < 0 || *wait > 86400) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "devserver/AmqpUrl.h"
+#include "devserver/LobbyArchive.h"
 #include "platform/Log.h"
 
 namespace ludo::devserver {
@@ -42,6 +43,15 @@ bool DevServer::Start(std::string& error) {
     mq.exchangeType = "direct";
     mq.sslEnable = config_.amqp.tls;
     std::string url = http_.BaseUrl();
+    if (!config_.lobbyFolder.empty()) {
+        // The pages find the server through config.json inside the archive.
+        const std::string archive =
+            LobbyArchive::Build(config_.lobbyFolder, "{\"restHost\": " + Outbox::Quoted(url) + "}\n", error);
+        if (archive.empty()) {
+            return false;
+        }
+        rest_->SetWebContent(std::make_shared<const std::string>(archive), url + "/content/ludo.zip");
+    }
     loop_->Call([&] {
         server_->SetBroker(mq);
         server_->SetPublicUrl(url);

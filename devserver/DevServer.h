@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +33,9 @@ class DevServer {
         ServerSettings settings = ServerSettings::Defaults();
         GameServer::Options options;
         double speed = 1;
+        // The web lobby packed into the web content archive that the versions answer points at; empty
+        // serves none.
+        std::filesystem::path lobbyFolder = LUDO_SAMPLE_LOBBY_DIR;
     };
 
     explicit DevServer(Config config);

@@ -51,11 +51,18 @@ HttpListenerResponse RestApi::Handle(const HttpListenerRequest& request) {
     if (path.substr(0, 9) == "/avatars/") {
         return only("GET") ? Avatar(path.substr(9)) : Error(405, "GET only");
     }
-    if (path == "/dev/templates") {
-        return only("GET") ? Templates() : Error(405, "GET only");
+    if (path == "/dev/templates" || path == "/dev/launch") {
+        const bool launch = path == "/dev/launch";
+        if (only("OPTIONS")) {
+            return ForPage(request, Response::Text(204, ""));
+        }
+        if (launch) {
+            return ForPage(request, only("POST") ? Launch(request) : Error(405, "POST only"));
+        }
+        return ForPage(request, only("GET") ? Templates() : Error(405, "GET only"));
     }
-    if (path == "/dev/launch") {
-        return only("POST") ? Launch(request) : Error(405, "POST only");
+    if (path == "/content/ludo.zip") {
+        return only("GET") || only("HEAD") ? WebContent() : Error(405, "GET only");
     }
     if (path == "/dev/stats") {
         return only("GET") ? Stats(request.target.find("reset=1") != std::string::npos)
@@ -64,9 +71,71 @@ HttpListenerResponse RestApi::Handle(const HttpListenerRequest& request) {
     return Error(404, "no such resource");
 }
 
+void RestApi::SetWebContent(std::shared_ptr<const std::string> archive, std::string url) {
+    std::lock_guard guard(contentLock_);
+    webContent_ = std::move(archive);
+    webContentUrl_ = std::move(url);
+}
+
+bool RestApi::IsLocalPageOrigin(std::string_view origin) {
+    constexpr std::string_view kLoopback = "http://127.0.0.1";
+    if (!origin.starts_with(kLoopback)) {
+        return false;
+    }
+    std::string_view rest = origin.substr(kLoopback.size());
+    if (rest.empty()) {
+        return true;
+    }
+    if (rest.front() != ':' || rest.size() < 2 || rest.size() > 6) {
+        return false;
+    }
+    for (char c : rest.substr(1)) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+HttpListenerResponse RestApi::ForPage(const HttpListenerRequest& request,
+                                      HttpListenerResponse response) const {
+    // Only the client's own local pages may read these answers; any other origin gets no grant.
+    response.headers.emplace_back("Vary", "Origin");
+    const std::string origin = request.Header("Origin").value_or("");
+    if (IsLocalPageOrigin(origin)) {
+        response.headers.emplace_back("Access-Control-Allow-Origin", origin);
+        response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+        response.headers.emplace_back("Access-Control-Max-Age", "600");
+    }
+    return response;
+}
+
+HttpListenerResponse RestApi::WebContent() {
+    std::shared_ptr<const std::string> archive;
+    {
+        std::lock_guard guard(contentLock_);
+        archive = webContent_;
+    }
+    if (!archive) {
+        return Error(404, "no web content");
+    }
+    Response answer;
+    answer.headers.emplace_back("Content-Type", "application/zip");
+    // The listener leaves the body of a HEAD answer out and keeps its length.
+    answer.body = *archive;
+    return answer;
+}
+
 HttpListenerResponse RestApi::Versions() {
     RestRecords::VersionAnswer answer;
     *answer.responsePacket = *server_.Settings().versions;
+    if (answer.responsePacket->newZipUrl.empty()) {
+        std::lock_guard guard(contentLock_);
+        if (webContent_) {
+            answer.responsePacket->newZipUrl = webContentUrl_;
+        }
+    }
     return Response::Json(200, JsonMapper::Serialize(answer));
 }
 

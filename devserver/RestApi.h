@@ -25,6 +25,9 @@ namespace ludo::devserver {
 //   POST /dev/launch                       {"templateId", "name"}: a new user and his launch record
 //   GET  /dev/stats[?reset=1]              counters and request latencies (then started afresh), for
 //                                          tools and benchmarks
+//   GET  /content/ludo.zip                 the web content archive (the sample lobby), when there is one
+// The two requests of the lobby's pages (/dev/templates, /dev/launch) also answer a page of the client's
+// local web server (http://127.0.0.1:PORT) across origins, preflight included.
 // Everything that touches the game runs on the server's loop; the answer waits for it.
 class RestApi {
   public:
@@ -32,6 +35,13 @@ class RestApi {
         : loop_(loop), server_(server), latency_(latency) {}
 
     HttpListenerResponse Handle(const HttpListenerRequest& request);
+
+    // The web content archive to serve and its address; the versions answer points at it when the
+    // settings name no archive of their own.
+    void SetWebContent(std::shared_ptr<const std::string> archive, std::string url);
+
+    // Whether a page of `origin` may read the lobby's answers: the loopback address on any port.
+    static bool IsLocalPageOrigin(std::string_view origin);
 
   private:
     HttpListenerResponse Versions();
@@ -41,12 +51,17 @@ class RestApi {
     HttpListenerResponse Templates();
     HttpListenerResponse Launch(const HttpListenerRequest& request);
     HttpListenerResponse Stats(bool reset);
+    HttpListenerResponse WebContent();
+    HttpListenerResponse ForPage(const HttpListenerRequest& request, HttpListenerResponse response) const;
 
     ServerLoop& loop_;
     GameServer& server_;
     LatencyHistogram* latency_;
     std::mutex avatarsLock_;
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> avatars_;
+    mutable std::mutex contentLock_;
+    std::shared_ptr<const std::string> webContent_;
+    std::string webContentUrl_;
 };
 
 }  // namespace ludo::devserver

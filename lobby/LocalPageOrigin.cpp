@@ -1,10 +1,15 @@
 #include "lobby/LocalPageOrigin.h"
 
 #include "platform/codec/Uri.h"
+#include "startup/SimpleHTTPServer.h"
 
 std::string LocalPageOrigin::origin_;
 
 std::string LocalPageOrigin::Get() {
+    // The app's own server, once it listens, is the origin; a set value stands in where it does not run.
+    if (const SimpleHTTPServer* server = SimpleHTTPServer::Instance; server != nullptr && server->Port > 0) {
+        return "http://" + server->Host + ":" + std::to_string(server->Port.load());
+    }
     return origin_;
 }
 
@@ -17,22 +22,24 @@ void LocalPageOrigin::Clear() {
 }
 
 bool LocalPageOrigin::Matches(const std::string& origin) {
-    if (origin_.empty()) {
+    const std::string current = Get();
+    if (current.empty()) {
         return false;
     }
     // Both sides are put in one form first, so that "http://127.0.0.1:80" and "http://127.0.0.1"
     // are the same origin and upper-case host names do not differ.
-    const auto ours = ludo::Uri::Parse(origin_);
+    const auto ours = ludo::Uri::Parse(current);
     const auto theirs = ludo::Uri::Parse(origin);
     return ours && theirs && !ours->Origin().empty() && ours->Origin() == theirs->Origin() &&
            (theirs->path.empty() || theirs->path == "/") && theirs->query.empty() && theirs->userInfo.empty();
 }
 
 bool LocalPageOrigin::Holds(const std::string& url) {
-    if (origin_.empty()) {
+    const std::string current = Get();
+    if (current.empty()) {
         return false;
     }
-    const auto ours = ludo::Uri::Parse(origin_);
+    const auto ours = ludo::Uri::Parse(current);
     const auto theirs = ludo::Uri::Parse(url);
     return ours && theirs && !ours->Origin().empty() && ours->Origin() == theirs->Origin() &&
            theirs->userInfo.empty();

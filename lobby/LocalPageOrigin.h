@@ -4,7 +4,8 @@
 
 // Where the web lobby's pages come from: the origin of the app's own local web server,
 // "http://127.0.0.1:PORT". The page bridge and the scripts that carry the user trust this origin and
-// no other. The start-up sets it once its server listens; until then it is "" and nothing is trusted.
+// no other. It is the app's SimpleHTTPServer once that listens; where none runs, the value set here (""
+// until set, and then nothing is trusted).
 class LocalPageOrigin {
   public:
     static std::string Get();

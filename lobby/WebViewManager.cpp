@@ -282,6 +282,8 @@ void WebViewManager::ReferashNext_() {
     if (GameManager::Instance == nullptr) {
         return;
     }
+    // The page is up: the frozen frame of a game left for the lobby is no longer needed.
+    GameManager::Instance->DestoryScreenShot();
     if (ludo::ViewObject* object = GameManager::Instance->Loader_Obj.Get()) {
         if (auto* loader = object->GetComponent<Loader>()) {
             loader->Close();
@@ -601,22 +603,26 @@ ludo::Routine WebViewManager::ReferashPage(ludo::Handle<ludo::ViewObject> Closin
     if (ludo::ViewObject* closing = ClosingLoader_Obj.Get()) {
         closing->SetActive(false);
     }
-    // The game's last frame stays on screen as an overlay while the lobby takes its place.
-    co_await ludo::EndOfFrame();
+    // The game's last frame stays on screen as an overlay while the lobby takes its place; the lobby
+    // removes it once its page is up again.
+    if (GameManager* root = GameManager::Instance) {
+        ludo::Routine shot = root->ShowScreenShot();
+        co_await shot;
+    }
     if (GameManager::Instance != nullptr) {
         if (ludo::ViewObject* loader = GameManager::Instance->Loader_Obj.Get()) {
             loader->SetActive(true);
         }
     }
-    if (ludo::ViewObject* closing = ClosingLoader_Obj.Get()) {
-        closing->SetActive(true);
-    }
-    Loop().Scenes().LoadScene("MainDashBoard", ludo::LoadSceneMode::Single);
-    if (!inputValue) {
-        inputValue = true;
-        Invoke("ReferashNext", 2.0, [this] { ReferashNext(); });
-        Invoke("ReferashNext_", 3.0, [this] { ReferashNext_(); });
-    }
+    ludo::Routine load = TzConstants::Scene::LoadYourScene(
+        "MainDashBoard", ClosingLoader_Obj, ludo::Guarded(this, [this](bool /*loaded*/) {
+            if (!inputValue) {
+                inputValue = true;
+                Invoke("ReferashNext", 2.0, [this] { ReferashNext(); });
+                Invoke("ReferashNext_", 3.0, [this] { ReferashNext_(); });
+            }
+        }));
+    co_await load;
 }
 
 void WebViewManager::ReferashNext() {

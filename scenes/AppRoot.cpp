@@ -9,6 +9,8 @@
 #include "app/TzPreference.h"
 #include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
+#include "lobby/LobbyParts.h"
+#include "lobby/WebViewManager.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/Uuid.h"
@@ -17,6 +19,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
 #include "scenes/AppOverlays.h"
+#include "startup/SimpleHTTPServer.h"
+#include "startup/VersionUpdater.h"
 #include "transport/RabbitMQClient.h"
 
 namespace {
@@ -76,6 +80,14 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     ludo::ViewObject& popup = object.CreateChild("network_Obj");
     AppOverlays::BuildNetworkPopup(popup);
     session.network_Obj = popup.GetHandle();
+
+    // The local web server and the web lobby's parts run as long as the root: the lobby scene comes
+    // back after every game, from the splash path and from a launch alike.
+    object.CreateChild("SimpleHTTPServer").AddComponent<SimpleHTTPServer>();
+    LobbyParts::AddTo(object);
+    if (WebViewManager::Instance != nullptr) {
+        WebViewManager::Instance->appVersion = VersionUpdater::kInstalledVersion;
+    }
 
     if (!settings.restHost.empty()) {
         TzConstants::HostDeatils::SetHostOverride(settings.restHost);

@@ -9,7 +9,8 @@ class FrameLoop;
 class GameManager;
 
 // The application root as the client program opens it: the object that survives every scene, with
-// GameManager, the sound manager, the shared alert and the shared loader.
+// GameManager, the sound manager, the broker session, the shared alert and loader, the local web server
+// and the web lobby's parts.
 class AppRoot {
   public:
     struct Settings {

@@ -1,5 +1,6 @@
 #include "scenes/MainDashBoardScene.h"
 
+#include "app/SceneControl.h"
 #include "lobby/Login_Register_Dashboard.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
@@ -35,4 +36,9 @@ void BuildMainDashBoardScene(ludo::Scene& scene) {
     starter.Camera_Obj = camera.GetHandle();
     starter.GamePlay_Container = container.GetHandle();
     starter.webViewComponent = ludo::MakeHandle(&holder);
+    // The starter waits for the scene's control, which switches it on a moment after the scene starts.
+    starter.SetEnabled(false);
+
+    ludo::ViewObject& controlObject = scene.CreateRoot("SceneControl");
+    controlObject.AddComponent<SceneControl>().login_Register_Dashboard = ludo::MakeHandle(&starter);
 }

@@ -69,8 +69,8 @@ ludo::Slider& ProgressBar(ludo::ViewObject& parent, const std::string& name, flo
     return slider;
 }
 
-// The local web server runs for the whole run, so it goes with the root (or, without one, on an object
-// of its own that survives scene changes).
+// The local web server runs for the whole run, so it goes with the root, which makes it. Without a root
+// (a splash built on its own) it gets an object of its own that survives scene changes; never a second one.
 void AddWebServer(ludo::Scene& scene) {
     if (SimpleHTTPServer::Instance != nullptr) {
         return;

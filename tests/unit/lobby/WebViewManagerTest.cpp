@@ -395,7 +395,8 @@ TEST_F(WebViewManagerTest, ReturningFromAGameReloadsTheLobbyAndAsksForTheWalletT
     ViewObject& closing = loop.Scenes().ActiveScene().CreateRoot("ClosingLoader");
     WebViewManager& host = *WebViewManager::Instance;
     host.StartRoutine(host.ReferashPage(closing.GetHandle()));
-    StepFor(0.1);
+    // The lobby's control switches its starter on 0.1 s after the scene starts; then the page loads.
+    StepFor(0.3);
     ASSERT_EQ(ActiveScene(), "MainDashBoard");
     EXPECT_TRUE(host.inputValue);
     auto view = webViews->Live();
@@ -403,7 +404,7 @@ TEST_F(WebViewManagerTest, ReturningFromAGameReloadsTheLobbyAndAsksForTheWalletT
     auto wallet = [&] {
         return std::count(view->scripts.begin(), view->scripts.end(), "_getWalletDetails()");
     };
-    StepFor(1.8);
+    StepFor(1.6);
     EXPECT_EQ(wallet(), 0);
     StepFor(0.2);
     EXPECT_EQ(wallet(), 1);

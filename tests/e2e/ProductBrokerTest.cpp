@@ -1,0 +1,277 @@
+#include <gdk/gdk.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/RestRecords.h"
+#include "lobby/CommonWebViewResponse.h"
+#include "platform/Uuid.h"
+#include "platform/codec/JsonMapper.h"
+#include "platform/net/HttpClient.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace ludo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One line of the client's trace, as far as the test reads it.
+struct TraceLine {
+    double t = 0;
+    std::string kind;
+    std::string event;
+    std::string name;
+    std::string url;
+    std::string text;
+
+    static std::optional<TraceLine> Of(const std::string& line) {
+        TraceLine parsed;
+        parsed.text = line;
+        auto member = [&](const std::string& key) -> std::string {
+            const std::string opening = "\"" + key + "\":\"";
+            const auto at = line.find(opening);
+            if (at == std::string::npos) {
+                return "";
+            }
+            const auto start = at + opening.size();
+            return line.substr(start, line.find('"', start) - start);
+        };
+        const auto time = line.find("\"t\":");
+        if (time == std::string::npos) {
+            return std::nullopt;
+        }
+        parsed.t = std::stod(line.substr(time + 4));
+        parsed.kind = member("kind");
+        parsed.event = member("event");
+        parsed.name = member("name");
+        parsed.url = member("url");
+        return parsed;
+    }
+};
+
+// Reads the trace as the client writes it and waits for lines, each search going on after the line the
+// last one found.
+class TraceReader {
+  public:
+    explicit TraceReader(fs::path file) : file_(std::move(file)) {}
+
+    std::optional<TraceLine> WaitFor(const std::function<bool(const TraceLine&)>& wanted,
+                                     std::chrono::seconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            std::ifstream in(file_);
+            std::string line;
+            std::size_t index = 0;
+            while (std::getline(in, line)) {
+                if (index++ < next_) {
+                    continue;
+                }
+                auto parsed = TraceLine::Of(line);
+                if (parsed && wanted(*parsed)) {
+                    next_ = index;
+                    return parsed;
+                }
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                return std::nullopt;
+            }
+            // The client appends as it goes; look again shortly.
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    std::optional<TraceLine> Scene(const std::string& event, const std::string& name,
+                                   std::chrono::seconds timeout) {
+        return WaitFor(
+            [&](const TraceLine& l) { return l.kind == "scene" && l.event == event && l.name == name; },
+            timeout);
+    }
+
+    std::optional<TraceLine> Script(const std::string& name, std::chrono::seconds timeout) {
+        return WaitFor([&](const TraceLine& l) { return l.kind == "script" && l.name == name; }, timeout);
+    }
+
+  private:
+    fs::path file_;
+    std::size_t next_ = 0;
+};
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// What the X server shows, the web view included (the renderer's own pictures leave it out).
+bool ScreenshotOfDisplay(const fs::path& file) {
+    static const bool ready = gdk_init_check(nullptr, nullptr);
+    if (!ready) {
+        return false;
+    }
+    GdkWindow* root = gdk_get_default_root_window();
+    // The window opens at the top left of a server without a window manager.
+    GdkPixbuf* picture = gdk_pixbuf_get_from_window(root, 0, 0, std::min(gdk_window_get_width(root), kWidth),
+                                                    std::min(gdk_window_get_height(root), kHeight));
+    const bool saved = picture != nullptr && gdk_pixbuf_save(picture, file.c_str(), "png", nullptr, nullptr);
+    if (picture != nullptr) {
+        g_object_unref(picture);
+    }
+    return saved;
+}
+
+void ScreenshotIfAsked(const std::string& name) {
+    if (const char* folder = std::getenv("LUDO_PRODUCT_SCREENSHOTS")) {
+        EXPECT_TRUE(ScreenshotOfDisplay(fs::path(folder) / name)) << name;
+    }
+}
+
+HttpResponse Rest(HttpMethod method, const std::string& url, std::string body = {}) {
+    HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.body = std::move(body);
+    request.contentType = "application/json";
+    request.timeout = 10s;
+    return HttpClient::SendBlocking(request);
+}
+
+std::string PageMessage(const std::string& type, const std::string& message) {
+    CommonWebViewResponse envelope;
+    envelope.type = type;
+    envelope.message = message;
+    return JsonMapper::Serialize(envelope);
+}
+
+// The whole product in a window: the reference server and the client as their own programs, the client
+// without a launch record. It starts at its splash, checks the versions, fetches the web lobby once,
+// shows it in a real web view, opens the table the page asks for, plays it against a bot to its result
+// and comes back to the lobby, which asks for the wallet 2 s later.
+TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
+    std::string error;
+    auto node = BrokerNode::FromEnvironment(&error);
+    ASSERT_TRUE(node) << error;
+    ASSERT_NE(XvfbDisplay::Shared(&error), nullptr) << error;
+    TempFolder temp;
+
+    // A broker user of its own, so that the test can look for its password in what the client writes.
+    const std::string user = "e2e-" + std::to_string(getpid());
+    const std::string password = "pw-" + Uuid::NewV4();
+    ASSERT_EQ(node->Ctl({"add_user", user, password}).status, 0);
+    ASSERT_EQ(node->Ctl({"set_permissions", "-p", "/", user, ".*", ".*", ".*"}).status, 0);
+
+    const std::string exchange = BrokerNode::TestExchange("ludo.product.");
+    ChildProcess::Options serverOptions;
+    serverOptions.program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
+    serverOptions.args = {
+        "--amqp",
+        "amqp://" + user + ":" + password + "@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/",
+        "--exchange",
+        exchange,
+        "--speed",
+        "10",
+        "--bot-wait",
+        "1",
+        "--quiet"};
+    serverOptions.input = "/dev/null";
+    serverOptions.errors = temp.Path() / "server.log";
+    ChildProcess server(serverOptions);
+    auto ready = server.ReadLine(30s);
+    ASSERT_TRUE(ready) << ReadAll(temp.Path() / "server.log");
+    const auto httpAt = ready->find("\"http\": \"");
+    ASSERT_NE(httpAt, std::string::npos) << *ready;
+    const std::string http = ready->substr(httpAt + 9, ready->find('"', httpAt + 9) - httpAt - 9);
+
+    const fs::path traceFile = temp.Path() / "trace.jsonl";
+    ChildProcess::Options clientOptions;
+    clientOptions.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
+    clientOptions.args = {"--rest-host", http,
+                          "--data-dir",  (temp.Path() / "data").string(),
+                          "--trace",     traceFile.string(),
+                          "--control",   "--autoplay",
+                          "--size",      "540x960"};
+    clientOptions.errors = temp.Path() / "client.log";
+    // Xvfb has no GL: WebKit draws without compositing, so that the X server holds the page's pixels.
+    clientOptions.environment = {"WEBKIT_DISABLE_COMPOSITING_MODE=1", "NO_AT_BRIDGE=1"};
+    ChildProcess client(clientOptions);
+    ASSERT_TRUE(client.Started());
+    TraceReader trace(traceFile);
+
+    ASSERT_TRUE(trace.Scene("loaded", "Splash", 30s)) << ReadAll(temp.Path() / "client.log");
+    ScreenshotIfAsked("splash.png");
+    ASSERT_TRUE(trace.WaitFor(
+        [](const TraceLine& l) { return l.kind == "http" && l.url.ends_with("/api/v1/versions"); }, 30s));
+    ASSERT_TRUE(trace.WaitFor(
+        [](const TraceLine& l) { return l.kind == "http" && l.url.ends_with("/content/ludo.zip"); }, 30s));
+    ASSERT_TRUE(trace.Scene("loaded", "MainDashBoard", 30s)) << ReadAll(temp.Path() / "client.log");
+    // The page's data after its load: the version, the (empty) user, then the dashboard.
+    auto version = trace.Script("_setDataInStore", 30s);
+    ASSERT_TRUE(version) << ReadAll(temp.Path() / "client.log");
+    EXPECT_THAT(version->text, HasSubstr("ApkVersion"));
+    ASSERT_TRUE(trace.Script("navigateToDashboard", 10s));
+    ASSERT_TRUE(trace.Scene("unloaded", "Splash", 30s));
+
+    // Sign in as the page does: a dev user and a launch record of a short table from the server.
+    HttpResponse launched =
+        Rest(HttpMethod::Post, http + "/dev/launch", R"({"templateId": "strategy-2", "name": "E2E"})");
+    ASSERT_EQ(launched.status, 200) << launched.body;
+    auto answer = JsonMapper::Parse<devserver::RestRecords::LaunchAnswer>(launched.body);
+    ASSERT_TRUE(answer && answer->user && answer->launch && answer->launch->mq);
+    ScreenshotIfAsked("lobby.png");
+    ASSERT_TRUE(
+        client.Write("page " + PageMessage("UpdateObject", JsonMapper::Serialize(*answer->user)) + "\n"));
+    ASSERT_TRUE(
+        client.Write("page " + PageMessage("JoinTable", JsonMapper::Serialize(*answer->launch)) + "\n"));
+
+    ASSERT_TRUE(trace.Scene("loaded", "GamePlayScene", 30s)) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(trace.WaitFor(
+        [](const TraceLine& l) {
+            return l.kind == "message" && l.text.find("\"action\":\"Result\"") != std::string::npos;
+        },
+        240s))
+        << ReadAll(temp.Path() / "client.log");
+    // The player leaves through the result screen's back button once it is up.
+    std::optional<TraceLine> back;
+    for (int attempt = 0; attempt < 30 && !back; ++attempt) {
+        ASSERT_TRUE(client.Write("tap backBtn\n"));
+        back = trace.Scene("loaded", "MainDashBoard", 2s);
+    }
+    ASSERT_TRUE(back) << ReadAll(temp.Path() / "client.log");
+    auto wallet = trace.Script("_getWalletDetails", 30s);
+    ASSERT_TRUE(wallet);
+    EXPECT_GE(wallet->t - back->t, 1.9);
+    EXPECT_LT(wallet->t - back->t, 4.0);
+
+    ASSERT_TRUE(client.Write("quit\n"));
+    EXPECT_EQ(client.Wait(30s), 0) << ReadAll(temp.Path() / "client.log");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(30s), 0);
+
+    const std::string written = ReadAll(traceFile) + ReadAll(temp.Path() / "client.log");
+    EXPECT_THAT(written, Not(HasSubstr(password))) << "no broker password";
+    EXPECT_THAT(written, Not(HasSubstr(answer->user->secretKey))) << "no secret key";
+    ASSERT_TRUE(answer->launch->authorization);
+    EXPECT_THAT(written, Not(HasSubstr(answer->launch->authorization->accessToken))) << "no access token";
+    node->Ctl({"delete_user", user});
+}
+
+}  // namespace
+}  // namespace ludo::testing
