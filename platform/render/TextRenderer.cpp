@@ -21,15 +21,20 @@ std::uint8_t Channel(float value) {
 }  // namespace ludo
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig, pango and GTK keep process-wide caches that they never free; the leak checker of the
-// sanitizer builds would report them at every exit of a program that draws text or opens a window.
-// Only these libraries' own allocations are left out; a leak of ours is still reported.
+// Fontconfig, pango, cairo and GTK keep process-wide caches that they never free, and so do WebKit's
+// script engine and the D-Bus library under a window with a web view; the leak checker of the sanitizer
+// builds would report them at every exit of a program that draws text or opens a window. Only these
+// libraries' own allocations are left out; a leak of ours is still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
+           "leak:libcairo.so\n"
            "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n";
+           "leak:libgdk-3.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           "leak:libwebkit2gtk-4.1.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif
 

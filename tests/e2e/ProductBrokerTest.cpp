@@ -37,6 +37,11 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string Tail(const std::string& text) {
+    constexpr std::size_t kShown = 4000;
+    return text.size() > kShown ? text.substr(text.size() - kShown) : text;
+}
+
 // One line of the client's trace, as far as the test reads it.
 struct TraceLine {
     double t = 0;
@@ -248,13 +253,15 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
         },
         240s))
         << ReadAll(temp.Path() / "client.log");
-    // The player leaves through the result screen's back button once it is up.
+    // The player leaves: through the result screen's back button, or the OK of the alert that says the
+    // table is over, whichever is up first.
     std::optional<TraceLine> back;
     for (int attempt = 0; attempt < 30 && !back; ++attempt) {
-        ASSERT_TRUE(client.Write("tap backBtn\n"));
+        ASSERT_TRUE(
+            client.Write(attempt % 2 == 0 ? "tap result_Obj/backBtn\n" : "tap alert_Obj/box/ok_btn\n"));
         back = trace.Scene("loaded", "MainDashBoard", 2s);
     }
-    ASSERT_TRUE(back) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(back) << Tail(ReadAll(traceFile)) << Tail(ReadAll(temp.Path() / "client.log"));
     auto wallet = trace.Script("_getWalletDetails", 30s);
     ASSERT_TRUE(wallet);
     EXPECT_GE(wallet->t - back->t, 1.9);
