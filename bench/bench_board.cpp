@@ -12,9 +12,9 @@
 #include "board/Token.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
-#include "transport/BrokerSession.h"
 #include "protocol/GamePlayCommunication.h"
 #include "scenes/GamePlayScene.h"
+#include "transport/BrokerSession.h"
 
 namespace {
 

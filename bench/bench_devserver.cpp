@@ -38,11 +38,11 @@
 #include "platform/engine/PostQueue.h"
 #include "platform/net/AmqpClient.h"
 #include "platform/net/HttpClient.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/ChildProcess.h"
 #include "wire/CompressAndDecomperassion.h"
 #include "wire/GameManagerRecords.h"
 #include "wire/RequestResponseModel.h"
-#include "tests/support/BrokerNode.h"
-#include "tests/support/ChildProcess.h"
 
 #include <signal.h>
 

@@ -18,12 +18,12 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/engine/ViewObject.h"
-#include "transport/BrokerSession.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
-#include "wire/RequestResponseModel.h"
 #include "tests/support/GameMessageCorpus.h"
+#include "transport/BrokerSession.h"
+#include "wire/CompressAndDecomperassion.h"
+#include "wire/RequestResponseModel.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/codec/JsonMapper.h"
+#include "tests/support/GameMessageCorpus.h"
 #include "wire/CompressAndDecomperassion.h"
 #include "wire/RequestResponseModel.h"
-#include "tests/support/GameMessageCorpus.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"
+#include "protocol/TableRequests.h"
 
 // The board's mode counter: the turns left in a turn-limited game or the time left in a timed one. The
 // time runs on the device's UTC clock from the moment the server's value arrived; when the count ends

@@ -11,8 +11,8 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayEvents.h"
-#include "wire/RequestResponseModel.h"
 #include "screens/GameResultScreen.h"
+#include "wire/RequestResponseModel.h"
 
 // The board controller. For every game event the dispatcher runs one of its handlers with the table
 // state, and the handler turns the event into board changes in a fixed order: the seats first, then the

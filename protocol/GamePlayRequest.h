@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
+#include "protocol/TableRequests.h"
 #include "wire/RequestResponseModel.h"
 
 class GamePlayCommunication;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 
-#include "protocol/TableRequests.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
+#include "protocol/TableRequests.h"
 
 // A loading label with a turning mark. When loading takes longer than 5 s it offers a close button,
 // which asks the player whether to leave the game.

@@ -17,8 +17,8 @@
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/MatchmakingScreen.h"
-#include "wire/RequestResponseModel.h"
 #include "screens/StartCountDown.h"
+#include "wire/RequestResponseModel.h"
 
 // The overlay over the board while the player waits in a pool and while the seats of his table fill:
 // one box per seat, the pool count, the time left before the server drops him from the pool, and the

@@ -8,8 +8,8 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewTemplate.h"
-#include "wire/RequestResponseModel.h"
 #include "screens/Result.h"
+#include "wire/RequestResponseModel.h"
 
 // One row of a result list: rank, avatar, name, score and amount, on a rounded background with an
 // outline whose colours say whether the row is the player's own. The pool result and the tournament

@@ -13,9 +13,9 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayCommunication.h"
-#include "wire/RequestResponseModel.h"
 #include "screens/PlayerJoining.h"
 #include "screens/TournamentPlayerJoiningCell.h"
+#include "wire/RequestResponseModel.h"
 
 // The overlay of a four-player knock-out tournament while the player waits: the bracket of Match 1
 // (two tables of two) and the Final Match, a pool count and wait timer as in the pool screen, a short

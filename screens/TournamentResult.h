@@ -9,8 +9,8 @@
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/ViewTemplate.h"
 #include "protocol/GamePlayCommunication.h"
-#include "wire/RequestResponseModel.h"
 #include "screens/Result.h"
+#include "wire/RequestResponseModel.h"
 
 // The result panel of the knock-out tournament: the outcome of one match (qualified, knocked out, or
 // the standing of a match the player only watched) and the tournament's final standing. The server

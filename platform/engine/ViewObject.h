@@ -78,7 +78,8 @@ class ViewObject : public std::enable_shared_from_this<ViewObject> {
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && !component->IsDestroyed()) {
+            if (auto* found = dynamic_cast<T*>(component.get());
+                found != nullptr && !component->IsDestroyed()) {
                 return found;
             }
         }

@@ -11,10 +11,10 @@
 
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "tools/ludo-wire/Broker.h"
 #include "tools/ludo-wire/WireCommand.h"
 #include "transport/RabbitMQClient.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace {
 

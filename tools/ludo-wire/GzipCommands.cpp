@@ -2,8 +2,8 @@
 #include <ostream>
 #include <string>
 
-#include "wire/CompressAndDecomperassion.h"
 #include "tools/ludo-wire/WireCommand.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace {
 

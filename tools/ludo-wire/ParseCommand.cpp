@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/Functions.h"
+#include "tools/ludo-wire/WireCommand.h"
 #include "wire/GameManagerRecords.h"
 #include "wire/RequestResponseModel.h"
 #include "wire/Root_RestApi.h"
-#include "tools/ludo-wire/WireCommand.h"
 
 namespace {
 

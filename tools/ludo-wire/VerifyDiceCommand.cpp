@@ -8,8 +8,8 @@
 
 #include "platform/FairDice.h"
 #include "platform/codec/JsonMapper.h"
-#include "wire/RequestResponseModel.h"
 #include "tools/ludo-wire/WireCommand.h"
+#include "wire/RequestResponseModel.h"
 
 namespace {
 

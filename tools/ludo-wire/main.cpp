@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/Functions.h"
+#include "platform/net/AmqpClient.h"
 #include "tools/ludo-wire/WireCommand.h"
 
 namespace {
@@ -88,7 +90,11 @@ int main(int argc, char** argv) {
             }
         }
         std::ios::sync_with_stdio(false);
-        return command->run(rest, std::cin, std::cout, std::cerr);
+        const int code = command->run(rest, std::cin, std::cout, std::cerr);
+        // A broker session closes on its own thread after its client goes; let it say goodbye to the
+        // broker (and free its TLS state) before the process ends.
+        ludo::AmqpClient::WaitForClosedSessions(std::chrono::seconds(5));
+        return code;
     }
     std::cerr << "ludo-wire: unknown command '" << args[0] << "'\n\n";
     PrintUsage(std::cerr);

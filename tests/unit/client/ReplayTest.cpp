@@ -175,13 +175,12 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
     const auto input = folder.Path() / "in.jsonl";
     const auto output = folder.Path() / "out.jsonl";
     std::ofstream(input) << GameTrace(4);
-    ludo::ChildProcess client(
-        {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
-         .args = {"--headless", "--replay", input.string(), "--trace", output.string(), "--exit-after", "3",
-                  "--data-dir", (folder.Path() / "data").string()},
-         .input = "/dev/null",
-         .errors = folder.Path() / "errors.txt",
-         .environment = {"SDL_AUDIODRIVER=dummy"}});
+    ludo::ChildProcess client({.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+                               .args = {"--headless", "--replay", input.string(), "--trace", output.string(),
+                                        "--exit-after", "3", "--data-dir", (folder.Path() / "data").string()},
+                               .input = "/dev/null",
+                               .errors = folder.Path() / "errors.txt",
+                               .environment = {"SDL_AUDIODRIVER=dummy"}});
     ASSERT_TRUE(client.Started());
     ASSERT_EQ(client.Wait(std::chrono::seconds(60)), 0);
     std::ifstream trace(output);

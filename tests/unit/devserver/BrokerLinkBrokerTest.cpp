@@ -12,10 +12,10 @@
 #include "devserver/GameRules.h"
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/SteadyClock.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/PostQueuePump.h"
 #include "tests/unit/devserver/TestClient.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace ludo::devserver {
 namespace {

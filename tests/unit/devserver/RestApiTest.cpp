@@ -12,9 +12,9 @@
 #include "platform/engine/SteadyClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpListener.h"
+#include "tests/unit/devserver/ServerFixture.h"
 #include "wire/GameManagerRecords.h"
 #include "wire/Root_RestApi.h"
-#include "tests/unit/devserver/ServerFixture.h"
 
 namespace ludo::devserver {
 namespace {

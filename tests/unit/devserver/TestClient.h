@@ -13,10 +13,10 @@
 #include "platform/codec/JsonMapper.h"
 #include "platform/engine/PostQueue.h"
 #include "platform/net/AmqpClient.h"
+#include "tests/support/PostQueuePump.h"
 #include "wire/CompressAndDecomperassion.h"
 #include "wire/GameManagerRecords.h"
 #include "wire/RequestResponseModel.h"
-#include "tests/support/PostQueuePump.h"
 
 namespace ludo::devserver {
 

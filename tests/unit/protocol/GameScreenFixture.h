@@ -12,14 +12,14 @@
 #include "app/Functions.h"
 #include "app/GameManager.h"
 #include "platform/engine/Routine.h"
-#include "transport/BrokerSession.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
 #include "protocol/MatchmakingScreen.h"
-#include "wire/RequestResponseModel.h"
 #include "tests/support/EngineTest.h"
+#include "transport/BrokerSession.h"
+#include "wire/CompressAndDecomperassion.h"
+#include "wire/RequestResponseModel.h"
 
 namespace protocol_test {
 

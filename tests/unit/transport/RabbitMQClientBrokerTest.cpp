@@ -7,13 +7,13 @@
 
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
-#include "wire/CompressAndDecomperassion.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
 #include "tests/support/TcpRelay.h"
 #include "transport/RabbitMQClient.h"
+#include "wire/CompressAndDecomperassion.h"
 
 namespace ludo {
 namespace {
