@@ -14,7 +14,6 @@
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/Uuid.h"
-#include "platform/codec/Base64.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
@@ -27,31 +26,7 @@ namespace {
 
 constexpr ludo::Vec2 kScreen{1080, 1920};
 
-std::string Latin1(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-        } else {
-            // A character beyond Latin-1 has no byte of its own there: it becomes '?', as the encoder does.
-            out += '?';
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-                ++i;
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
-
-std::string AppRoot::AuthHeaderOf(const std::string& countryCode, const std::string& mobileNumber,
-                                  const std::string& secretKey) {
-    return "Basic " + ludo::Base64::Encode(Latin1(countryCode + ":" + mobileNumber + ":" + secretKey));
-}
 
 GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     ludo::Scene& scene = loop.Scenes().ActiveScene();
@@ -127,7 +102,7 @@ bool AppRoot::Launch(ludo::FrameLoop& loop, const Settings& settings, std::strin
             ludo::Log::Warning("The user could not be stored; the game goes on without it stored");
         }
         root.tempLoginResponse = user;
-        root.authHeader = AuthHeaderOf(user->countryCode, user->mobileNumber, user->secretKey);
+        root.authHeader = WebViewManager::BasicAuthHeader(*user);
     }
     root.gameInfo_responnse = std::move(launch);
     root.isBack = false;

@@ -31,8 +31,4 @@ class AppRoot {
     // What the splash and the lobby would have done before a game, then the game screen for the launch
     // record. False with the reason when the record cannot be read.
     static bool Launch(ludo::FrameLoop& loop, const Settings& settings, std::string& error);
-    // The REST "Authorization" header of a user: "Basic " and the Base64 form of the ISO-8859-1 bytes of
-    // countryCode ":" mobileNumber ":" secretKey.
-    static std::string AuthHeaderOf(const std::string& countryCode, const std::string& mobileNumber,
-                                    const std::string& secretKey);
 };
