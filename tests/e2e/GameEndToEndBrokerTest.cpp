@@ -79,6 +79,26 @@ class GameEndToEndTest : public ::testing::Test {
                }();
     }
 
+    // Dumps the client's board until it shows the server's tokens. A token on its way, or a move the
+    // server announced that the board has yet to make, differs until the board is still again.
+    GameStack::BoardVerdict WaitForBoard(ChildProcess& client, TraceReader& trace,
+                                         const GameStack::Launch& launch, const std::string& tag) {
+        GameStack::BoardVerdict verdict;
+        for (int attempt = 0; attempt < 40 && !verdict.matches; ++attempt) {
+            client.Write("dump\n");
+            if (!trace.WaitFor([](const std::string& l) { return TraceReader::KindOf(l) == "dump"; }, 10s)) {
+                verdict.text = "no dump";
+                break;
+            }
+            verdict = stack_->CheckBoard(launch, tag);
+            if (!verdict.matches) {
+                // Until the client writes its next line: a message, a request, or half a second.
+                trace.WaitFor([](const std::string&) { return true; }, 500ms);
+            }
+        }
+        return verdict;
+    }
+
     std::unique_ptr<GameStack> stack_;
 };
 
@@ -107,6 +127,8 @@ TEST_P(EveryModeTest, AGameAgainstABotRunsToItsResultAndTheResultScreenShowsIt) 
             std::this_thread::sleep_for(250ms);
     }
     EXPECT_TRUE(shown) << "no result screen after the result";
+    const GameStack::BoardVerdict board = WaitForBoard(*client, trace, *launch, "client");
+    EXPECT_TRUE(board.matches) << board.text;
     client->Write("quit\n");
     EXPECT_EQ(client->Wait(60s), 0) << Diagnostics("client");
     ExpectNoSecrets(*launch, "client");
@@ -179,7 +201,7 @@ TEST_F(GameEndToEndTest, APlayerWhoStopsTappingIsPlayedForLosesHisLivesAndIsKnoc
 TEST_F(GameEndToEndTest, ABrokerRestartInTheMiddleOfAGameIsSurvivedAndTheGameGoesOnToItsResult) {
     auto launch = stack_->NewLaunch("turns-2", "Tester");
     ASSERT_TRUE(launch);
-    auto client = stack_->StartClient(*launch, "client", {"--autoplay", "--exit-after", "400"});
+    auto client = stack_->StartClient(*launch, "client", {"--autoplay", "--control", "--exit-after", "400"});
     TraceReader trace(stack_->TracePath("client"));
     int moves = 0;
     ASSERT_TRUE(trace.WaitFor(
@@ -194,11 +216,18 @@ TEST_F(GameEndToEndTest, ABrokerRestartInTheMiddleOfAGameIsSurvivedAndTheGameGoe
                    l.find("\"action\":\"TableDetail\"") != std::string::npos;
         },
         120s);
-    EXPECT_TRUE(asked) << Diagnostics("client");
+    ASSERT_TRUE(asked) << Diagnostics("client");
+    ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "TableDetail"); }, 60s))
+        << Diagnostics("client");
+    const GameStack::BoardVerdict resumed = WaitForBoard(*client, trace, *launch, "client");
+    EXPECT_TRUE(resumed.matches) << resumed.text;
     ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "Result"); }, 300s))
         << Diagnostics("client");
-    client->Signal(SIGTERM);
-    client->Wait(30s);
+    const GameStack::BoardVerdict last = WaitForBoard(*client, trace, *launch, "client");
+    EXPECT_TRUE(last.matches) << last.text;
+    client->Write("quit\n");
+    EXPECT_EQ(client->Wait(60s), 0) << Diagnostics("client");
+    ExpectNoSecrets(*launch, "client");
 }
 
 }  // namespace

@@ -120,6 +120,16 @@ std::unique_ptr<ChildProcess> GameStack::StartClient(const Launch& launch, const
     return std::make_unique<ChildProcess>(options);
 }
 
+GameStack::BoardVerdict GameStack::CheckBoard(const Launch& launch, const std::string& tag) const {
+    ChildProcess check(std::string(LUDO_BINARY_DIR) + "/tools/ludo-wire",
+                       {"board", "--launch", launch.launch.string(), TracePath(tag).string()},
+                       (dir_ / (tag + "-board.txt")).string());
+    BoardVerdict verdict;
+    verdict.text = check.ReadLine().value_or("");
+    verdict.matches = check.Wait() == 0;
+    return verdict;
+}
+
 void TraceReader::Poll() {
     std::ifstream in(path_, std::ios::binary);
     if (!in) {

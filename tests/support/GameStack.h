@@ -45,6 +45,14 @@ class GameStack {
     std::filesystem::path TracePath(const std::string& tag) const { return dir_ / (tag + "-trace.jsonl"); }
     std::filesystem::path ClientLog(const std::string& tag) const { return dir_ / (tag + "-stderr.txt"); }
 
+    // What the built "ludo-wire board" says of the client's trace so far: whether its last dump shows the
+    // tokens of the last game message before it. The text is its output line.
+    struct BoardVerdict {
+        bool matches = false;
+        std::string text;
+    };
+    BoardVerdict CheckBoard(const Launch& launch, const std::string& tag) const;
+
   private:
     std::string error_;
     std::optional<BrokerNode> node_;

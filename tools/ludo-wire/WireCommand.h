@@ -27,6 +27,7 @@ const WireCommand& ListenCommand();
 const WireCommand& SendCommand();
 const WireCommand& IntakeCommand();
 const WireCommand& VerifyDiceCommand();
+const WireCommand& BoardCommand();
 
 // The whole of a stream, bytes as they come.
 std::string ReadAll(std::istream& in);

@@ -25,6 +25,7 @@ std::span<const WireCommand* const> Commands() {
         &SendCommand(),
         &IntakeCommand(),
         &VerifyDiceCommand(),
+        &BoardCommand(),
     };
     // clang-format on
     return commands;

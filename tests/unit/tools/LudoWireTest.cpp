@@ -482,3 +482,90 @@ TEST_F(LudoWire, VerifyDiceRecomputesEveryRollFromTheRevealedSeed) {
     EXPECT_EQ(Start("verify-dice " + Write("empty", "\n"), "").status, 1);
     EXPECT_EQ(Start("verify-dice", "").status, 2);
 }
+
+namespace {
+
+// A table where the launched player "p-me" sits on chair 2 and chair 0 plays against him: the board puts
+// chair 2 on seat 0 and chair 0 on seat 2.
+std::string BoardMessageLine(const std::string& theirs) {
+    const std::string none =
+        R"({"index":1,"playerStatus":"None","playerModel":{"playerId":""},"tokenList":[]})";
+    return R"({"t":1,"kind":"message","body":{"action":"TokenPlayed","responsePacket":{"tableModel":{"chairs":[)"
+           R"({"index":0,"playerStatus":"DiceTurn","playerModel":{"playerId":"p-0"},"tokenList":)" +
+           theirs + "}," + none +
+           R"(,{"index":2,"playerStatus":"TokenPlayed","playerModel":{"playerId":"p-me"},"tokenList":[)"
+           R"({"tokenIndex":0,"tokenPosition":0},{"tokenIndex":1,"tokenPosition":-1},)"
+           R"({"tokenIndex":2,"tokenPosition":-1},{"tokenIndex":3,"tokenPosition":-1}]},)" +
+           none + "]}}}}\n";
+}
+
+// `hidden` names the one token that does not show, or is "*" for all of them.
+std::string BoardDumpLine(const std::vector<std::pair<std::string, std::string>>& tokens,
+                          const std::string& hidden = "") {
+    std::string objects;
+    for (const auto& [name, parent] : tokens) {
+        objects += std::string(objects.empty() ? "" : ",") + R"({"path":"GamePlayScene/Board/)" + parent +
+                   "/" + name + R"(","active":)" + (hidden == "*" || hidden == name ? "false" : "true") +
+                   R"(,"x":0,"y":0})";
+    }
+    return R"({"t":2,"kind":"dump","objects":[)" + objects + "]}\n";
+}
+
+}  // namespace
+
+TEST_F(LudoWire, BoardComparesTheLastDumpWithTheServersTokens) {
+    const std::string theirs = R"([{"tokenIndex":0,"tokenPosition":-1},{"tokenIndex":1,"tokenPosition":5},)"
+                               R"({"tokenIndex":2,"tokenPosition":51},{"tokenIndex":3,"tokenPosition":56}])";
+    const std::vector<std::pair<std::string, std::string>> drawn = {
+        {"Seat0Token0", "Ring0"},
+        {"Seat0Token1", "Seat0Yard/final_Path1"},
+        {"Seat0Token2", "Seat0Yard/final_Path2"},
+        {"Seat0Token3", "Seat0Yard/final_Path3"},
+        {"Seat2Token0", "Seat2Yard/final_Path0"},
+        {"Seat2Token1", "Ring31"},
+        {"Seat2Token2", "Seat2Home51"},
+        {"Seat2Token3", "Seat2Finish"},
+    };
+    const std::string launch = Write("launch.json", kLaunch);
+    auto with = [&](const std::string& name, const std::string& parent) {
+        auto tokens = drawn;
+        for (auto& token : tokens) {
+            if (token.first == name) {
+                token.second = parent;
+            }
+        }
+        return tokens;
+    };
+    struct Case {
+        const char* what;
+        std::string trace;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"every token on its spot", BoardMessageLine(theirs) + BoardDumpLine(drawn), 0, "matches: 8 tokens"},
+        {"only the last dump counts",
+         BoardMessageLine(theirs) + BoardDumpLine(with("Seat0Token0", "Ring1")) + BoardDumpLine(drawn), 0,
+         "matches"},
+        {"a message after the dump is not yet drawn",
+         BoardMessageLine(theirs) + BoardDumpLine(drawn) + BoardMessageLine("[]"), 0, "matches"},
+        {"a token one square short", BoardMessageLine(theirs) + BoardDumpLine(with("Seat2Token1", "Ring30")),
+         1, "Seat2Token1 hangs under Ring30; the server has it at 5 (Ring31)"},
+        {"a token on its way", BoardMessageLine(theirs) + BoardDumpLine(with("Seat2Token3", "Front")), 1,
+         "Seat2Token3 hangs under Front"},
+        {"a yard token in another's spot",
+         BoardMessageLine(theirs) + BoardDumpLine(with("Seat0Token1", "Seat0Yard/final_Path2")), 1,
+         "Seat0Token1"},
+        {"a hidden token", BoardMessageLine(theirs) + BoardDumpLine(drawn, "Seat2Token1"), 1,
+         "Seat2Token1 is hidden"},
+        {"the board put away after the game", BoardMessageLine(theirs) + BoardDumpLine(drawn, "*"), 0,
+         "the board is put away"},
+        {"no dump", BoardMessageLine(theirs), 1, "no dump"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Start("board --launch '" + launch + "' '" + Write("trace", c.trace) + "'", "");
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.out << run.err;
+        EXPECT_THAT(run.out, HasSubstr(c.says)) << c.what;
+    }
+    EXPECT_EQ(Start("board --launch '" + launch + "'", "").status, 2);
+}
