@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -341,7 +342,18 @@ bool ClientApp::KeepRunning() {
 
 void ClientApp::RunLoop() {
     if (window_) {
+        const double opened = clock_.Now();
+        const long long firstFrame = loop_.Times().frame;
         window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
+        // How smooth the run was, for whoever reads the log after a complaint about a slow window. The
+        // game runs at its target frame rate; the window draws at most at the display's refresh.
+        const double seconds = clock_.Now() - opened;
+        const auto perSecond = [seconds](double frames) { return seconds > 0 ? frames / seconds : 0.0; };
+        const long long run = loop_.Times().frame - firstFrame;
+        std::cerr << "ludo-client: " << run << " frames run and " << window_->FramesDrawn() << " drawn in "
+                  << std::fixed << std::setprecision(1) << seconds << " s ("
+                  << perSecond(static_cast<double>(run)) << " and "
+                  << perSecond(static_cast<double>(window_->FramesDrawn())) << " per second)\n";
         return;
     }
     loop_.Run([this] { return KeepRunning(); });

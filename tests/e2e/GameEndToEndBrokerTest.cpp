@@ -107,13 +107,14 @@ class EveryModeTest : public GameEndToEndTest, public ::testing::WithParamInterf
 TEST_P(EveryModeTest, AGameAgainstABotRunsToItsResultAndTheResultScreenShowsIt) {
     auto launch = stack_->NewLaunch(GetParam(), "Tester");
     ASSERT_TRUE(launch);
-    auto client = stack_->StartClient(*launch, "client", {"--autoplay", "--control", "--exit-after", "400"});
+    // A classic game runs until one player has all four tokens home: some minutes even with fast bots.
+    auto client = stack_->StartClient(*launch, "client", {"--autoplay", "--control", "--exit-after", "1200"});
     TraceReader trace(stack_->TracePath("client"));
     ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "GameStart"); }, 90s))
         << Diagnostics("client");
     ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "TokenPlayed"); }, 90s))
         << Diagnostics("client");
-    ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "Result"); }, 300s))
+    ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "Result"); }, 900s))
         << Diagnostics("client");
     // The result screen comes a moment after the last move; a dump shows it.
     bool shown = false;
@@ -134,25 +135,13 @@ TEST_P(EveryModeTest, AGameAgainstABotRunsToItsResultAndTheResultScreenShowsIt) 
     ExpectNoSecrets(*launch, "client");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryModeTest, ::testing::Values("turns-2", "time-2", "strategy-2"),
+INSTANTIATE_TEST_SUITE_P(Modes, EveryModeTest,
+                         ::testing::Values("turns-2", "time-2", "strategy-2", "classic-2"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');
                              return name;
                          });
-
-TEST_F(GameEndToEndTest, AClassicGameMovesTokensOnBothSeats) {
-    auto launch = stack_->NewLaunch("classic-2", "Tester");
-    ASSERT_TRUE(launch);
-    auto client = stack_->StartClient(*launch, "client", {"--autoplay", "--exit-after", "300"});
-    TraceReader trace(stack_->TracePath("client"));
-    int moves = 0;
-    ASSERT_TRUE(trace.WaitFor(
-        [&](const std::string& l) { return IsMessage(l, "TokenPlayed") && ++moves == 4; }, 240s))
-        << Diagnostics("client");
-    client->Signal(SIGTERM);
-    client->Wait(30s);
-}
 
 TEST_F(GameEndToEndTest, AFourSeatPoolFillsWithBotsAndStarts) {
     auto launch = stack_->NewLaunch("turns-4", "Tester");
@@ -225,6 +214,34 @@ TEST_F(GameEndToEndTest, ABrokerRestartInTheMiddleOfAGameIsSurvivedAndTheGameGoe
         << Diagnostics("client");
     const GameStack::BoardVerdict last = WaitForBoard(*client, trace, *launch, "client");
     EXPECT_TRUE(last.matches) << last.text;
+    client->Write("quit\n");
+    EXPECT_EQ(client->Wait(60s), 0) << Diagnostics("client");
+    ExpectNoSecrets(*launch, "client");
+}
+
+TEST_F(GameEndToEndTest, TheSettingsPanelStoresASwitchOnTheServer) {
+    auto launch = stack_->NewLaunch("turns-2", "Tester");
+    ASSERT_TRUE(launch);
+    auto client = stack_->StartClient(*launch, "client", {"--control", "--exit-after", "120"});
+    TraceReader trace(stack_->TracePath("client"));
+    ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "TableDetail"); }, 60s))
+        << Diagnostics("client");
+    auto tapped = [&](const std::string& path) {
+        client->Write("tap " + path + "\n");
+        auto tap = trace.WaitFor([](const std::string& l) { return TraceReader::KindOf(l) == "tap"; }, 10s);
+        return tap && tap->find("\"ok\":true") != std::string::npos;
+    };
+    ASSERT_TRUE(tapped("Setting_Btn"));
+    ASSERT_TRUE(tapped("setting_Panel_Obj/box/soundTG"));
+    auto post = trace.WaitFor(
+        [](const std::string& l) {
+            return TraceReader::KindOf(l) == "http" && l.find("\"method\":\"POST\"") != std::string::npos &&
+                   l.find("/api/v2/updateSetting") != std::string::npos;
+        },
+        30s);
+    ASSERT_TRUE(post) << Diagnostics("client");
+    // The server answers 200 only for a body it could read and a token of one of its players.
+    EXPECT_THAT(*post, ::testing::HasSubstr("\"status\":200"));
     client->Write("quit\n");
     EXPECT_EQ(client->Wait(60s), 0) << Diagnostics("client");
     ExpectNoSecrets(*launch, "client");

@@ -122,7 +122,9 @@ AmqpSettings BrokerNode::TlsSettings(const std::string& host) const {
 }
 
 std::string BrokerNode::TestExchange(const std::string& prefix) {
-    return prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A benchmark runs no test: its process is its own.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return prefix + (test != nullptr ? std::string(test->name()) : "run-" + std::to_string(getpid()));
 }
 
 GameManagerRecords::Mq BrokerNode::PlainMq(const std::string& exchange) const {

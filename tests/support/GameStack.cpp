@@ -96,20 +96,16 @@ std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templat
 }
 
 std::unique_ptr<ChildProcess> GameStack::StartClient(const Launch& launch, const std::string& tag,
-                                                     const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"--headless",
-                                     "--launch",
-                                     launch.launch.string(),
-                                     "--user",
-                                     launch.user.string(),
-                                     "--rest-host",
-                                     http_,
-                                     "--data-dir",
-                                     (dir_ / (tag + "-data")).string(),
-                                     "--trace",
-                                     TracePath(tag).string(),
-                                     "--size",
-                                     "540x960"};
+                                                     const std::vector<std::string>& extra, Shell shell) {
+    std::vector<std::string> args = {"--launch",    launch.launch.string(),
+                                     "--user",      launch.user.string(),
+                                     "--rest-host", http_,
+                                     "--data-dir",  (dir_ / (tag + "-data")).string(),
+                                     "--trace",     TracePath(tag).string(),
+                                     "--size",      "540x960"};
+    if (shell == Shell::Headless) {
+        args.insert(args.begin(), "--headless");
+    }
     args.insert(args.end(), extra.begin(), extra.end());
     ChildProcess::Options options;
     options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";

@@ -39,9 +39,13 @@ class GameStack {
     // A new player's user and launch record for a pool of the template, as the web lobby would hand them out.
     std::optional<Launch> NewLaunch(const std::string& templateId, const std::string& name);
 
-    // Runs ludo-client --headless with the launch and a trace; `extra` are more arguments.
+    // The client's shell: headless, or its window on the process's display.
+    enum class Shell { Headless, Window };
+
+    // Runs ludo-client with the launch and a trace in a 540 x 960 screen; `extra` are more arguments.
     std::unique_ptr<ChildProcess> StartClient(const Launch& launch, const std::string& tag,
-                                              const std::vector<std::string>& extra);
+                                              const std::vector<std::string>& extra,
+                                              Shell shell = Shell::Headless);
     std::filesystem::path TracePath(const std::string& tag) const { return dir_ / (tag + "-trace.jsonl"); }
     std::filesystem::path ClientLog(const std::string& tag) const { return dir_ / (tag + "-stderr.txt"); }
 
