@@ -26,6 +26,7 @@
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
+#include "platform/desktop/DesktopSingleInstance.h"
 #include "platform/desktop/DesktopToast.h"
 #include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
@@ -82,6 +83,11 @@ int OnFocusIn(GtkWidget* /*widget*/, GdkEvent* /*event*/, void* loop) {
     return FALSE;
 }
 
+// A later start without a link brings the running client's window to the front.
+void OnActivate(GApplication* /*application*/, void* window) {
+    gtk_window_present(GTK_WINDOW(window));
+}
+
 }  // namespace
 
 ClientApp::ClientApp(ClientOptions options) : options_(std::move(options)) {}
@@ -102,6 +108,13 @@ int ClientApp::Run() {
         std::cerr << "ludo-client: " << error << '\n';
         trace_.Exit(1);
         return 1;
+    }
+    if (forwarded_) {
+        std::cerr << "ludo-client: a client already runs on " << ludo::DataFolder::Path().string() << "; "
+                  << (options_.appLink.empty() ? "it was brought to the front" : "the link went to it")
+                  << '\n';
+        trace_.Exit(0);
+        return 0;
     }
     RunLoop();
     if (!options_.screenshotFile.empty() && !WriteScreenshot(options_.screenshotFile, error)) {
@@ -139,6 +152,18 @@ bool ClientApp::Prepare(std::string& error) {
     if (!ludo::DataFolder::Ensure(ludo::DataFolder::Path())) {
         error = "cannot create the data folder " + ludo::DataFolder::Path().string();
         return false;
+    }
+    if (!options_.headless) {
+        instance_ = std::make_unique<ludo::DesktopSingleInstance>(ludo::DataFolder::Path());
+        std::string alone;
+        const auto role = instance_->Claim(options_.appLink, &alone);
+        if (role == ludo::DesktopSingleInstance::Role::Forwarded) {
+            forwarded_ = true;
+            return true;
+        }
+        if (role == ludo::DesktopSingleInstance::Role::Alone) {
+            ludo::Log::Debug("Later starts cannot reach this client: " + alone);
+        }
     }
     loop_.SetScreenSize({1080, 1920});
     if (!InstallServices(error)) {
@@ -207,6 +232,7 @@ bool ClientApp::InstallServices(std::string& error) {
         services.location = std::make_shared<ludo::HeadlessLocationService>();
         services.notifications = std::make_shared<ludo::HeadlessNotifications>();
         auto links = std::make_shared<ludo::HeadlessAppLinks>();
+        links->openedWith = options_.appLink;
         services.appLinks = links;
         phone_->webViews = webViews;
         phone_->deliverLink = [links](const std::string& url) { return links->Deliver(url); };
@@ -248,8 +274,13 @@ bool ClientApp::InstallServices(std::string& error) {
     services.dialogs = std::make_shared<ludo::DesktopDialogs>(GTK_WINDOW(toplevel));
     services.notifications = std::make_shared<ludo::DesktopNotifications>();
     services.location = std::make_shared<ludo::DesktopLocationService>();
-    // App links reach a running client through the control channel ("link URL").
-    auto links = std::make_shared<ludo::DesktopAppLinks>();
+    // App links: the one the client started with, those of later starts on the same data folder, and
+    // the control channel's ("link URL").
+    auto links = std::make_shared<ludo::DesktopAppLinks>(options_.appLink);
+    if (GApplication* application = instance_ ? instance_->Application() : nullptr) {
+        links->Attach(application);
+        g_signal_connect_object(application, "activate", G_CALLBACK(OnActivate), toplevel, GConnectFlags{});
+    }
     services.appLinks = links;
     phone_->deliverLink = [links](const std::string& url) { return links->Deliver(url); };
     g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), &loop_);

@@ -13,6 +13,7 @@
 #include "platform/engine/SteadyClock.h"
 
 namespace ludo {
+class DesktopSingleInstance;
 class DesktopWindow;
 class PhoneControl;
 class ViewRenderer;
@@ -57,6 +58,9 @@ class ClientApp {
     bool boardShotTaken_ = false;
     double resultSeenAt_ = -1;
     std::unique_ptr<ludo::ViewRenderer> renderer_;
+    // A window's run is the one client of its data folder; a later start hands it its link.
+    std::unique_ptr<ludo::DesktopSingleInstance> instance_;
+    bool forwarded_ = false;
     std::unique_ptr<ludo::DesktopWindow> window_;
     std::unique_ptr<ControlChannel> control_;
     // What the control channel hands to the phone's parts a desktop or headless run has no source of.

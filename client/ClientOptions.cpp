@@ -5,6 +5,9 @@
 #include <functional>
 #include <map>
 
+#include "lobby/ProcessDeepLinkMngr.h"
+#include "platform/codec/Uri.h"
+
 namespace {
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -57,6 +60,16 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
             continue;
         }
         const bool takesValue = files.contains(arg) || arg == "--size" || arg == "--exit-after";
+        if (!takesValue && !arg.starts_with('-')) {
+            // The desktop starts the client with a link of its scheme; no other address is opened.
+            const auto link = ludo::Uri::Parse(arg);
+            if (!link || link->scheme != ProcessDeepLinkMngr::kScheme || !options.appLink.empty()) {
+                error = "'" + arg + "' is not a link of the app (" + ProcessDeepLinkMngr::kScheme + "://...)";
+                return std::nullopt;
+            }
+            options.appLink = arg;
+            continue;
+        }
         if (!takesValue) {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
@@ -82,9 +95,11 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
 }
 
 std::string ClientOptions::Usage() {
-    return "usage: ludo-client [OPTIONS]\n"
+    return "usage: ludo-client [OPTIONS] [ludo://LINK]\n"
            "\n"
-           "The Ludo game client. Without --launch it starts at the splash screen.\n"
+           "The Ludo game client. Without --launch it starts at the splash screen. A link of the app's\n"
+           "scheme reaches the web lobby; with a window, a client already running on the same data folder\n"
+           "is handed the link (or brought to the front) and this start ends.\n"
            "\n"
            "  --headless            run without a window (the view tree still runs; screenshots still work)\n"
            "  --launch FILE         open the game screen with this launch record (GameInfo_Response JSON)\n"

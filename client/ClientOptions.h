@@ -23,6 +23,8 @@ struct ClientOptions {
     std::string screenshotFile;
     std::string tournamentFile;
     std::string replayFile;
+    // An app link the client was started with ("ludo://payment?..."), as the desktop passes it.
+    std::string appLink;
     bool help = false;
 
     // Reads the arguments after the program name. On a usage error returns nothing and sets `error`.

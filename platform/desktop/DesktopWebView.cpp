@@ -244,6 +244,16 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnWebProcessTerminated), this);
+    // The game's drawing area holds the window's keyboard; a click into the page takes it over, so that
+    // the player can type into the page's fields.
+    g_signal_connect(view_, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget* view, GdkEvent*, gpointer) -> gboolean {
+                         if (gtk_widget_get_can_focus(view) && !gtk_widget_has_focus(view)) {
+                             gtk_widget_grab_focus(view);
+                         }
+                         return FALSE;
+                     }),
+                     nullptr);
     Apply(options);
     if (!options.initialUrl.empty()) {
         LoadUrl(options.initialUrl);

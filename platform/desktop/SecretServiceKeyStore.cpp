@@ -78,6 +78,43 @@ struct StoreCall {
     GError* error = nullptr;
 };
 
+constexpr const char* kServiceName = "org.freedesktop.secrets";
+
+// Whether the bus has the secret service or can start it. libsecret's own lookup of a missing service
+// ends in an error only after the bus refused to start it, and leaves a few of GIO's objects behind.
+bool ServiceReachable(std::chrono::milliseconds timeout, std::string* error) {
+    SessionBus bus(timeout);
+    GVariant* owned = bus.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "NameHasOwner", g_variant_new("(s)", kServiceName), "(b)", error);
+    if (owned == nullptr) {
+        return false;
+    }
+    gboolean hasOwner = FALSE;
+    g_variant_get(owned, "(b)", &hasOwner);
+    g_variant_unref(owned);
+    if (hasOwner) {
+        return true;
+    }
+    GVariant* names = bus.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ListActivatableNames", nullptr, "(as)", error);
+    if (names == nullptr) {
+        return false;
+    }
+    bool activatable = false;
+    GVariantIter* iter = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(names, "(as)", &iter);
+    while (g_variant_iter_next(iter, "&s", &name)) {
+        activatable = activatable || g_strcmp0(name, kServiceName) == 0;
+    }
+    g_variant_iter_free(iter);
+    g_variant_unref(names);
+    if (!activatable && error != nullptr) {
+        *error = "no secret service on the session bus";
+    }
+    return activatable;
+}
+
 std::string ErrorText(const char* what, GError* error) {
     std::string text = what;
     if (error != nullptr) {
@@ -95,6 +132,9 @@ KeyStore::Result SecretServiceKeyStore::LoadOrCreateKey(const std::string& name)
     // Without a session bus there is nobody to ask, and no refusal to wait for.
     if (!SessionBus::Configured()) {
         return {false, {}, "no session bus"};
+    }
+    if (std::string why; !ServiceReachable(timeout_, &why)) {
+        return {false, {}, why};
     }
     LookupCall lookup;
     {

@@ -14,15 +14,20 @@
 #include <thread>
 #include <vector>
 
-#include "devserver/RestRecords.h"
-#include "lobby/CommonWebViewResponse.h"
+#include "app/TzPreference.h"
+#include "platform/DataFolder.h"
+#include "platform/PlatformServices.h"
 #include "platform/Uuid.h"
 #include "platform/codec/JsonMapper.h"
-#include "platform/net/HttpClient.h"
+#include "platform/desktop/DesktopKeyStore.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedPlatformServices.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XTestInput.h"
 #include "tests/support/XvfbDisplay.h"
+#include "wire/RequestResponseModel.h"
 
 namespace ludo::testing {
 namespace {
@@ -149,32 +154,33 @@ void ScreenshotIfAsked(const std::string& name) {
     }
 }
 
-HttpResponse Rest(HttpMethod method, const std::string& url, std::string body = {}) {
-    HttpRequest request;
-    request.method = method;
-    request.url = url;
-    request.body = std::move(body);
-    request.contentType = "application/json";
-    request.timeout = 10s;
-    return HttpClient::SendBlocking(request);
-}
-
-std::string PageMessage(const std::string& type, const std::string& message) {
-    CommonWebViewResponse envelope;
-    envelope.type = type;
-    envelope.message = message;
-    return JsonMapper::Serialize(envelope);
-}
+// The sample lobby's controls in the 540 x 960 window, which opens at the top left of a server without a
+// window manager.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kNameField{270, 511};
+constexpr Point kSignIn{270, 655};
+// The Play button of the last table card, the reference server's short strategy table.
+constexpr Point kStrategyPlay{472, 720};
 
 // The whole product in a window: the reference server and the client as their own programs, the client
 // without a launch record. It starts at its splash, checks the versions, fetches the web lobby once,
-// shows it in a real web view, opens the table the page asks for, plays it against a bot to its result
-// and comes back to the lobby, which asks for the wallet 2 s later.
+// shows it in a real web view where the player signs in and picks a table with the mouse and the keys;
+// the table opens, is played against a bot to its result, and the player comes back to the lobby, which
+// asks for the wallet 2 s later. A second start of the client on the same data folder hands its payment
+// link to the running one and ends.
 TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     std::string error;
     auto node = BrokerNode::FromEnvironment(&error);
     ASSERT_TRUE(node) << error;
-    ASSERT_NE(XvfbDisplay::Shared(&error), nullptr) << error;
+    const XvfbDisplay* display = XvfbDisplay::Shared(&error);
+    ASSERT_NE(display, nullptr) << error;
+    XTestInput input;
+    ASSERT_TRUE(input.Open(display->Name(), &error)) << error;
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Start(&error)) << error;
     TempFolder temp;
 
     // A broker user of its own, so that the test can look for its password in what the client writes.
@@ -215,7 +221,8 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
                           "--size",      "540x960"};
     clientOptions.errors = temp.Path() / "client.log";
     // Xvfb has no GL: WebKit draws without compositing, so that the X server holds the page's pixels.
-    clientOptions.environment = {"WEBKIT_DISABLE_COMPOSITING_MODE=1", "NO_AT_BRIDGE=1"};
+    clientOptions.environment = {"WEBKIT_DISABLE_COMPOSITING_MODE=1", "NO_AT_BRIDGE=1",
+                                 "DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
     ChildProcess client(clientOptions);
     ASSERT_TRUE(client.Started());
     TraceReader trace(traceFile);
@@ -234,31 +241,37 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     ASSERT_TRUE(trace.Script("navigateToDashboard", 10s));
     ASSERT_TRUE(trace.Scene("unloaded", "Splash", 30s));
 
-    // Sign in as the page does: a dev user and a launch record of a short table from the server.
-    HttpResponse launched =
-        Rest(HttpMethod::Post, http + "/dev/launch", R"({"templateId": "strategy-2", "name": "E2E"})");
-    ASSERT_EQ(launched.status, 200) << launched.body;
-    auto answer = JsonMapper::Parse<devserver::RestRecords::LaunchAnswer>(launched.body);
-    ASSERT_TRUE(answer && answer->user && answer->launch && answer->launch->mq);
+    // The player signs in on the page and picks a short table.
     ScreenshotIfAsked("lobby.png");
-    ASSERT_TRUE(
-        client.Write("page " + PageMessage("UpdateObject", JsonMapper::Serialize(*answer->user)) + "\n"));
-    ASSERT_TRUE(
-        client.Write("page " + PageMessage("JoinTable", JsonMapper::Serialize(*answer->launch)) + "\n"));
-
-    ASSERT_TRUE(trace.Scene("loaded", "GamePlayScene", 30s)) << ReadAll(temp.Path() / "client.log");
+    // The page moves its focus to the field a moment after the click; keys typed before that are lost,
+    // and the page then asks for a name again: the player tries once more.
+    std::optional<TraceLine> dashboard;
+    for (int attempt = 0; attempt < 5 && !dashboard; ++attempt) {
+        ASSERT_TRUE(input.Click(kNameField.x, kNameField.y));
+        ASSERT_TRUE(input.Type("Tester"));
+        ASSERT_TRUE(input.Click(kSignIn.x, kSignIn.y));
+        // The dashboard's load ends with the page's data again.
+        dashboard = trace.Script("navigateToDashboard", 5s);
+    }
+    ASSERT_TRUE(dashboard) << ReadAll(temp.Path() / "client.log");
+    ScreenshotIfAsked("dashboard.png");
+    std::optional<TraceLine> game;
+    for (int attempt = 0; attempt < 20 && !game; ++attempt) {
+        // Until the page has its tables, a click finds nothing.
+        ASSERT_TRUE(input.Click(kStrategyPlay.x, kStrategyPlay.y));
+        game = trace.Scene("loaded", "GamePlayScene", 3s);
+    }
+    ASSERT_TRUE(game) << ReadAll(temp.Path() / "client.log");
     ASSERT_TRUE(trace.WaitFor(
         [](const TraceLine& l) {
             return l.kind == "message" && l.text.find("\"action\":\"Result\"") != std::string::npos;
         },
         240s))
         << ReadAll(temp.Path() / "client.log");
-    // The player leaves: through the result screen's back button, or the OK of the alert that says the
-    // table is over, whichever is up first.
+    // The player leaves through the result screen's back button, once the screen is up.
     std::optional<TraceLine> back;
     for (int attempt = 0; attempt < 30 && !back; ++attempt) {
-        ASSERT_TRUE(
-            client.Write(attempt % 2 == 0 ? "tap result_Obj/backBtn\n" : "tap alert_Obj/box/ok_btn\n"));
+        ASSERT_TRUE(client.Write("tap result_Obj/backBtn\n"));
         back = trace.Scene("loaded", "MainDashBoard", 2s);
     }
     ASSERT_TRUE(back) << Tail(ReadAll(traceFile)) << Tail(ReadAll(temp.Path() / "client.log"));
@@ -267,16 +280,37 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     EXPECT_GE(wallet->t - back->t, 1.9);
     EXPECT_LT(wallet->t - back->t, 4.0);
 
+    // The payment provider's return link starts the client again on the same data folder, as the desktop
+    // does; that start hands the link to this client and ends, and the lobby shows the payment's status.
+    ChildProcess::Options again = clientOptions;
+    again.args = {"--data-dir", (temp.Path() / "data").string(), "ludo://payment?AddCash=PAY-42"};
+    again.input = "/dev/null";
+    again.errors = temp.Path() / "second.log";
+    ChildProcess second(again);
+    EXPECT_EQ(second.Wait(30s), 0) << ReadAll(temp.Path() / "second.log");
+    auto status = trace.Script("openPaymentStatusPage", 30s);
+    ASSERT_TRUE(status) << ReadAll(temp.Path() / "client.log");
+    EXPECT_THAT(status->text, HasSubstr("PAY-42"));
+
     ASSERT_TRUE(client.Write("quit\n"));
     EXPECT_EQ(client.Wait(30s), 0) << ReadAll(temp.Path() / "client.log");
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(30s), 0);
 
+    // The player the page signed in, as the client keeps him: his secret key and token appear nowhere in
+    // what the client wrote.
+    DataFolder::SetPath(temp.Path() / "data");
+    PlatformServices services;
+    services.keyStore = std::make_shared<DesktopKeyStore>(temp.Path() / "data");
+    ScopedPlatformServices installed(services);
+    auto player = JsonMapper::Parse<RequestResponseModel::LoginResponse>(TzPreference::getLoggedInData());
+    ASSERT_TRUE(player && player->authToken);
+    ASSERT_FALSE(player->secretKey.empty());
+    ASSERT_FALSE(player->authToken->accessToken.empty());
     const std::string written = ReadAll(traceFile) + ReadAll(temp.Path() / "client.log");
     EXPECT_THAT(written, Not(HasSubstr(password))) << "no broker password";
-    EXPECT_THAT(written, Not(HasSubstr(answer->user->secretKey))) << "no secret key";
-    ASSERT_TRUE(answer->launch->authorization);
-    EXPECT_THAT(written, Not(HasSubstr(answer->launch->authorization->accessToken))) << "no access token";
+    EXPECT_THAT(written, Not(HasSubstr(player->secretKey))) << "no secret key";
+    EXPECT_THAT(written, Not(HasSubstr(player->authToken->accessToken))) << "no access token";
     node->Ctl({"delete_user", user});
 }
 

@@ -34,8 +34,46 @@ bool XTestInput::Click(int x, int y) {
         return false;
     }
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    // A window manager gives the keyboard to the window a person clicks; a bare X server does not.
+    const Window root = DefaultRootWindow(display_);
+    Window child = None;
+    int childX = 0;
+    int childY = 0;
+    if (XTranslateCoordinates(display_, root, root, x, y, &childX, &childY, &child) && child != None) {
+        XSetInputFocus(display_, child, RevertToPointerRoot, CurrentTime);
+    }
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+    return true;
+}
+
+bool XTestInput::Type(const std::string& text) {
+    if (display_ == nullptr) {
+        return false;
+    }
+    for (char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9')) {
+            return false;
+        }
+        const bool upper = c >= 'A' && c <= 'Z';
+        const KeySym symbol =
+            XStringToKeysym(std::string(1, upper ? static_cast<char>(c - 'A' + 'a') : c).c_str());
+        const KeyCode code = XKeysymToKeycode(display_, symbol);
+        const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+        if (code == 0) {
+            return false;
+        }
+        if (upper) {
+            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        }
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        if (upper) {
+            XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+        }
+    }
     XFlush(display_);
     return true;
 }

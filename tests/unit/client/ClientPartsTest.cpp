@@ -37,11 +37,27 @@ TEST(ClientOptions, ReadsEveryFlagAndRefusesBadUsage) {
     EXPECT_EQ(options->height, 1920);
     EXPECT_DOUBLE_EQ(options->exitAfter, 2.5);
     EXPECT_EQ(options->traceFile, "-");
+    EXPECT_EQ(options->appLink, "");
+
+    auto linked = ClientOptions::Parse({"--data-dir", "d", "ludo://payment?AddCash=T-1"}, error);
+    ASSERT_TRUE(linked) << error;
+    EXPECT_EQ(linked->appLink, "ludo://payment?AddCash=T-1");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--launch"},          {"--size", "100"},        {"--size", "10x10"},
-        {"--size", "20x20x"}, {"--exit-after", "0"}, {"--exit-after", "soon"}, {"--replay"},
+        {"--bogus"},
+        {"--launch"},
+        {"--size", "100"},
+        {"--size", "10x10"},
+        {"--size", "20x20x"},
+        {"--exit-after", "0"},
+        {"--exit-after", "soon"},
+        {"--replay"},
         {"--tournament", ""},
+        // Only links of the app's own scheme are taken from the command line, and only one.
+        {"https://example.com/pay"},
+        {"file:///etc/passwd"},
+        {"l.json"},
+        {"ludo://payment?AddCash=A", "ludo://payment?AddCash=B"},
     };
     for (const auto& args : bad) {
         error.clear();

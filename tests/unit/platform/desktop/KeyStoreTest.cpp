@@ -9,6 +9,7 @@
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/FileKeyStore.h"
 #include "platform/desktop/SecretServiceKeyStore.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -80,6 +81,20 @@ TEST_F(KeyStoreTest, WithoutASecretServiceTheDesktopStoreFallsBackToAKeyFileQuic
     EXPECT_EQ(store.LoadOrCreateKey("LOGGED_IN_DATA").key, result.key);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
         << "bounded by the timeouts";
+}
+
+// A desktop session whose bus has no secret service: the store says so at once, without asking
+// libsecret, and the desktop store keeps the key in its file.
+TEST_F(KeyStoreTest, ABusWithoutASecretServiceIsSeenBeforeAnyLookup) {
+    ludo::testing::PrivateSessionBus bus;
+    std::string error;
+    ASSERT_TRUE(bus.Start(&error)) << error;
+    ludo::testing::ScopedEnvironment environment;
+    environment.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    const auto result = ludo::SecretServiceKeyStore(std::chrono::milliseconds(2000)).LoadOrCreateKey("k");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "no secret service on the session bus");
+    EXPECT_TRUE(ludo::DesktopKeyStore(data, std::chrono::milliseconds(2000)).LoadOrCreateKey("k").ok);
 }
 
 }  // namespace
