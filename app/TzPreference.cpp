@@ -1,14 +1,10 @@
 #include "app/TzPreference.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/AesGcm.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/KeyStore.h"
 #include "platform/Log.h"
@@ -37,29 +33,9 @@ bool TzPreference::WriteFile(const std::filesystem::path& path, const std::strin
         return false;
     }
     // Written beside the file and renamed over it, so that a crash leaves the old value or the new one.
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ludo::Log::Error("Cannot write " + path.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ludo::Log::Error("Cannot write " + path.string() + ": " + std::strerror(errno));
-        ::unlink(temporary.c_str());
+    std::string error;
+    if (!ludo::AtomicFile::Write(path, bytes, {.mode = 0600, .sync = true}, &error)) {
+        ludo::Log::Error("Cannot write " + path.string() + ": " + error);
         return false;
     }
     return true;

@@ -14,26 +14,13 @@
 #include "platform/engine/ManualClock.h"
 #include "protocol/GamePlayCommunication.h"
 #include "scenes/GamePlayScene.h"
-#include "transport/BrokerSession.h"
+#include "tests/support/QuietBrokerSession.h"
 
 namespace {
 
 using Model = RequestResponseModel;
 
-class QuietSession : public BrokerSession {
-  public:
-    void Connect(std::function<void()>) override {}
-    void SubscribeQueue(std::function<void()>) override {}
-    bool PublicChannelIsConnected() override { return true; }
-    void SendMessage(const std::string&) override {}
-    std::string GetPlayerRoutingKey() const override { return {}; }
-    void SetPlayerRoutingKey(const std::string&) override {}
-    std::string GetTableRoutingKey() const override { return {}; }
-    void SetTableRoutingKey(const std::string&) override {}
-    void SetMessageCallback(MessageCallback) override {}
-    void SetConnectCallback(std::function<void()>) override {}
-    void SetConnectionStarted(bool) override {}
-};
+using QuietSession = ludo::testing::QuietBrokerSession;
 
 constexpr double kFrame = 1.0 / 90;
 // Server chairs 0..3; the local player sits on chair 2, which the board shows as seat 0.

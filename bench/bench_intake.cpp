@@ -21,7 +21,7 @@
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
 #include "tests/support/GameMessageCorpus.h"
-#include "transport/BrokerSession.h"
+#include "tests/support/QuietBrokerSession.h"
 #include "wire/CompressAndDecomperassion.h"
 #include "wire/RequestResponseModel.h"
 
@@ -30,20 +30,7 @@ namespace {
 using Model = RequestResponseModel;
 using Corpus = ludo::GameMessageCorpus;
 
-class QuietSession : public BrokerSession {
-  public:
-    void Connect(std::function<void()>) override {}
-    void SubscribeQueue(std::function<void()>) override {}
-    bool PublicChannelIsConnected() override { return true; }
-    void SendMessage(const std::string&) override {}
-    std::string GetPlayerRoutingKey() const override { return {}; }
-    void SetPlayerRoutingKey(const std::string&) override {}
-    std::string GetTableRoutingKey() const override { return {}; }
-    void SetTableRoutingKey(const std::string&) override {}
-    void SetMessageCallback(MessageCallback) override {}
-    void SetConnectCallback(std::function<void()>) override {}
-    void SetConnectionStarted(bool) override {}
-};
+using QuietSession = ludo::testing::QuietBrokerSession;
 
 // The local player sits on chair 2, so every message's chairs are rotated.
 const std::string& LocalPlayer() {

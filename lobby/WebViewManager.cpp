@@ -1,10 +1,6 @@
 #include "lobby/WebViewManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -19,6 +15,7 @@
 #include "lobby/LocalPageOrigin.h"
 #include "lobby/ProcessDeepLinkMngr.h"
 #include "lobby/SmsReceiver.h"
+#include "platform/AtomicFile.h"
 #include "platform/DownloadFolder.h"
 #include "platform/Intents.h"
 #include "platform/Log.h"
@@ -89,41 +86,12 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() > sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-// Writes beside the file and renames over it, so that a reader never sees half a picture; the temporary
-// name is opened exclusively and without following links.
+// Writes beside the file and renames over it, so that a reader never sees half a picture.
 bool WritePicture(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                   std::string& error) {
-    const std::filesystem::path temporary = path.string() + ".part";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    const bool ok = done == bytes.size();
-    if (!ok) {
-        error = std::strerror(errno);
-    }
-    ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (ok) {
-            error = std::strerror(errno);
-        }
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ludo::AtomicFile::Write(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        {.mode = 0644, .sync = false, .temporarySuffix = ".part"}, &error);
 }
 
 void Alert(const std::string& header, const std::string& message, ModalAlert::Action answer) {

@@ -65,10 +65,13 @@ bool XTestInput::Type(const std::string& text) {
         if (code == 0) {
             return false;
         }
+        // At a person's pace: the server holds each key a moment, so that a page that handles keys in
+        // another process has taken one before the next comes.
+        constexpr unsigned long kKeyGapMs = 40;
         if (upper) {
-            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+            XTestFakeKeyEvent(display_, shift, True, kKeyGapMs);
         }
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, upper ? CurrentTime : kKeyGapMs);
         XTestFakeKeyEvent(display_, code, False, CurrentTime);
         if (upper) {
             XTestFakeKeyEvent(display_, shift, False, CurrentTime);

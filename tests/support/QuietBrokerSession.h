@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "transport/BrokerSession.h"
+
+namespace ludo::testing {
+
+// A broker session that is always connected and does nothing: for a game screen fed by hand, where
+// what it sends and hears does not matter (benchmarks of the screen's own work).
+class QuietBrokerSession : public BrokerSession {
+  public:
+    void Connect(std::function<void()>) override {}
+    void SubscribeQueue(std::function<void()>) override {}
+    bool PublicChannelIsConnected() override { return true; }
+    void SendMessage(const std::string&) override {}
+    std::string GetPlayerRoutingKey() const override { return {}; }
+    void SetPlayerRoutingKey(const std::string&) override {}
+    std::string GetTableRoutingKey() const override { return {}; }
+    void SetTableRoutingKey(const std::string&) override {}
+    void SetMessageCallback(MessageCallback) override {}
+    void SetConnectCallback(std::function<void()>) override {}
+    void SetConnectionStarted(bool) override {}
+};
+
+}  // namespace ludo::testing
