@@ -1,5 +1,6 @@
 #include "platform/net/AmqpIoLoop.h"
 
+#include <openssl/crypto.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -84,6 +85,9 @@ void AmqpIoLoop::Start() {
             // The loop may go with this reference; the count drops only after that, so that a wait for
             // the abandoned threads also waits for what they own.
             self.reset();
+            // OpenSSL keeps state per thread (its error queue) that it frees when the thread ends; a
+            // detached thread may end after the process's exit checks, so it goes here.
+            OPENSSL_thread_stop();
             AbandonedThreads& threads = Abandoned();
             {
                 std::lock_guard counted(threads.lock);
