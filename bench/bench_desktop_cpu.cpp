@@ -18,10 +18,13 @@
 #include <thread>
 
 #include "tests/support/BrokerNode.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GameStack.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
+
+using ludo::testing::FileText;
 
 using namespace std::chrono_literals;
 using ludo::testing::GameStack;
@@ -55,11 +58,6 @@ std::optional<double> ProcessorSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int Measure(double seconds) {
     std::string error;
     if (ludo::testing::XvfbDisplay::Shared(&error) == nullptr) {
@@ -83,7 +81,8 @@ int Measure(double seconds) {
         return TraceReader::KindOf(line) == "message" && TraceReader::ActionOf(line) == "DiceRolled";
     };
     if (!trace.WaitFor(isMove, 120s)) {
-        std::fprintf(stderr, "the game did not start:\n%s\n", Slurp(stack.ClientLog("client")).c_str());
+        std::fprintf(stderr, "the game did not start:\n%s\n",
+                     FileText::Read(stack.ClientLog("client")).c_str());
         return 1;
     }
     const auto before = ProcessorSeconds(client->Pid());
@@ -100,13 +99,13 @@ int Measure(double seconds) {
     client->Wait(60s);
     if (!before || !after) {
         std::fprintf(stderr, "the client ended during the measurement:\n%s\n",
-                     Slurp(stack.ClientLog("client")).c_str());
+                     FileText::Read(stack.ClientLog("client")).c_str());
         return 1;
     }
     const double share = (*after - *before) / wall;
     // The client writes its frame count when its window closes.
     std::string frames = "no frame count";
-    const std::string log = Slurp(stack.ClientLog("client"));
+    const std::string log = FileText::Read(stack.ClientLog("client"));
     if (const auto at = log.find(" frames run and "); at != std::string::npos) {
         const auto begin = log.rfind("ludo-client: ", at);
         frames = log.substr(begin + 13, log.find('\n', at) - begin - 13);

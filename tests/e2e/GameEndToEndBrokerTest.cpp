@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/FileText.h"
 #include "tests/support/GameStack.h"
 
 namespace ludo::testing {
@@ -36,13 +37,6 @@ bool IsMessage(const std::string& line, const std::string& action) {
     return TraceReader::KindOf(line) == "message" && TraceReader::ActionOf(line) == action;
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Member(const std::string& json, const std::string& name) {
     const std::string key = "\"" + name + "\":\"";
     const auto at = json.find(key);
@@ -62,7 +56,8 @@ class GameEndToEndTest : public ::testing::Test {
 
     // The client's log and trace never carry the player's credentials.
     void ExpectNoSecrets(const GameStack::Launch& launch, const std::string& tag) {
-        const std::string written = Slurp(stack_->TracePath(tag)) + Slurp(stack_->ClientLog(tag));
+        const std::string written =
+            FileText::Read(stack_->TracePath(tag)) + FileText::Read(stack_->ClientLog(tag));
         for (const char* name : {"accessToken", "secretKey"}) {
             const std::string secret = Member(launch.launchJson, name);
             ASSERT_FALSE(secret.empty()) << name;
@@ -72,7 +67,7 @@ class GameEndToEndTest : public ::testing::Test {
     }
 
     std::string Diagnostics(const std::string& tag) {
-        return "\n--- client log:\n" + Slurp(stack_->ClientLog(tag)).substr(0, 4000) +
+        return "\n--- client log:\n" + FileText::Read(stack_->ClientLog(tag)).substr(0, 4000) +
                "\n--- server log tail:\n" + [&] {
                    std::string log = stack_->ServerLog();
                    return log.size() > 3000 ? log.substr(log.size() - 3000) : log;

@@ -22,6 +22,7 @@
 #include "platform/desktop/DesktopKeyStore.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/ScopedPlatformServices.h"
 #include "tests/support/TempFolder.h"
@@ -36,11 +37,6 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Tail(const std::string& text) {
     constexpr std::size_t kShown = 4000;
@@ -206,7 +202,7 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     serverOptions.errors = temp.Path() / "server.log";
     ChildProcess server(serverOptions);
     auto ready = server.ReadLine(30s);
-    ASSERT_TRUE(ready) << ReadAll(temp.Path() / "server.log");
+    ASSERT_TRUE(ready) << FileText::Read(temp.Path() / "server.log");
     const auto httpAt = ready->find("\"http\": \"");
     ASSERT_NE(httpAt, std::string::npos) << *ready;
     const std::string http = ready->substr(httpAt + 9, ready->find('"', httpAt + 9) - httpAt - 9);
@@ -227,16 +223,16 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     ASSERT_TRUE(client.Started());
     TraceReader trace(traceFile);
 
-    ASSERT_TRUE(trace.Scene("loaded", "Splash", 30s)) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(trace.Scene("loaded", "Splash", 30s)) << FileText::Read(temp.Path() / "client.log");
     ScreenshotIfAsked("splash.png");
     ASSERT_TRUE(trace.WaitFor(
         [](const TraceLine& l) { return l.kind == "http" && l.url.ends_with("/api/v1/versions"); }, 30s));
     ASSERT_TRUE(trace.WaitFor(
         [](const TraceLine& l) { return l.kind == "http" && l.url.ends_with("/content/ludo.zip"); }, 30s));
-    ASSERT_TRUE(trace.Scene("loaded", "MainDashBoard", 30s)) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(trace.Scene("loaded", "MainDashBoard", 30s)) << FileText::Read(temp.Path() / "client.log");
     // The page's data after its load: the version, the (empty) user, then the dashboard.
     auto version = trace.Script("_setDataInStore", 30s);
-    ASSERT_TRUE(version) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(version) << FileText::Read(temp.Path() / "client.log");
     EXPECT_THAT(version->text, HasSubstr("ApkVersion"));
     ASSERT_TRUE(trace.Script("navigateToDashboard", 10s));
     ASSERT_TRUE(trace.Scene("unloaded", "Splash", 30s));
@@ -253,7 +249,7 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
         // The dashboard's load ends with the page's data again.
         dashboard = trace.Script("navigateToDashboard", 5s);
     }
-    ASSERT_TRUE(dashboard) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(dashboard) << FileText::Read(temp.Path() / "client.log");
     ScreenshotIfAsked("dashboard.png");
     std::optional<TraceLine> game;
     for (int attempt = 0; attempt < 20 && !game; ++attempt) {
@@ -261,20 +257,20 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
         ASSERT_TRUE(input.Click(kStrategyPlay.x, kStrategyPlay.y));
         game = trace.Scene("loaded", "GamePlayScene", 3s);
     }
-    ASSERT_TRUE(game) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(game) << FileText::Read(temp.Path() / "client.log");
     ASSERT_TRUE(trace.WaitFor(
         [](const TraceLine& l) {
             return l.kind == "message" && l.text.find("\"action\":\"Result\"") != std::string::npos;
         },
         240s))
-        << ReadAll(temp.Path() / "client.log");
+        << FileText::Read(temp.Path() / "client.log");
     // The player leaves through the result screen's back button, once the screen is up.
     std::optional<TraceLine> back;
     for (int attempt = 0; attempt < 30 && !back; ++attempt) {
         ASSERT_TRUE(client.Write("tap result_Obj/backBtn\n"));
         back = trace.Scene("loaded", "MainDashBoard", 2s);
     }
-    ASSERT_TRUE(back) << Tail(ReadAll(traceFile)) << Tail(ReadAll(temp.Path() / "client.log"));
+    ASSERT_TRUE(back) << Tail(FileText::Read(traceFile)) << Tail(FileText::Read(temp.Path() / "client.log"));
     auto wallet = trace.Script("_getWalletDetails", 30s);
     ASSERT_TRUE(wallet);
     EXPECT_GE(wallet->t - back->t, 1.9);
@@ -287,13 +283,13 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     again.input = "/dev/null";
     again.errors = temp.Path() / "second.log";
     ChildProcess second(again);
-    EXPECT_EQ(second.Wait(30s), 0) << ReadAll(temp.Path() / "second.log");
+    EXPECT_EQ(second.Wait(30s), 0) << FileText::Read(temp.Path() / "second.log");
     auto status = trace.Script("openPaymentStatusPage", 30s);
-    ASSERT_TRUE(status) << ReadAll(temp.Path() / "client.log");
+    ASSERT_TRUE(status) << FileText::Read(temp.Path() / "client.log");
     EXPECT_THAT(status->text, HasSubstr("PAY-42"));
 
     ASSERT_TRUE(client.Write("quit\n"));
-    EXPECT_EQ(client.Wait(30s), 0) << ReadAll(temp.Path() / "client.log");
+    EXPECT_EQ(client.Wait(30s), 0) << FileText::Read(temp.Path() / "client.log");
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(30s), 0);
 
@@ -307,7 +303,7 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     ASSERT_TRUE(player && player->authToken);
     ASSERT_FALSE(player->secretKey.empty());
     ASSERT_FALSE(player->authToken->accessToken.empty());
-    const std::string written = ReadAll(traceFile) + ReadAll(temp.Path() / "client.log");
+    const std::string written = FileText::Read(traceFile) + FileText::Read(temp.Path() / "client.log");
     EXPECT_THAT(written, Not(HasSubstr(password))) << "no broker password";
     EXPECT_THAT(written, Not(HasSubstr(player->secretKey))) << "no secret key";
     EXPECT_THAT(written, Not(HasSubstr(player->authToken->accessToken))) << "no access token";

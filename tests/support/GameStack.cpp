@@ -1,4 +1,5 @@
 #include "tests/support/GameStack.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -17,13 +18,6 @@ namespace ludo::testing {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string MemberText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -68,7 +62,7 @@ GameStack::~GameStack() {
 }
 
 std::string GameStack::ServerLog() const {
-    return Slurp(dir_ / "server-stderr.txt");
+    return FileText::Read(dir_ / "server-stderr.txt");
 }
 
 std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templateId,

@@ -10,6 +10,7 @@
 #include "app/GameManager.h"
 #include "platform/Sha256.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -18,16 +19,13 @@
 namespace ludo {
 namespace {
 
+using ludo::testing::FileText;
+
 namespace fs = std::filesystem;
 using Functions = TzCommon::Functions;
 using Reply = LocalHttpServer::Reply;
 using testing::TempFolder;
 using testing::TestZip;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every regular file under `folder`, relative to it.
 std::vector<std::string> FilesUnder(const fs::path& folder) {
@@ -58,7 +56,7 @@ TEST(ExtractZipFileTest, UnpacksBackslashNamesAndDirectoryEntriesIntoTheFolder) 
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.written, 2u);
     EXPECT_THAT(FilesUnder(out.Path()), ::testing::ElementsAre("ludo/css/a.css", "ludo/index.html"));
-    EXPECT_EQ(ReadFile(out.Path() / "ludo/index.html"), "<p>index</p>");
+    EXPECT_EQ(FileText::Read(out.Path() / "ludo/index.html"), "<p>index</p>");
 }
 
 TEST(ExtractZipFileTest, OnlyTheSafeEntriesOfAHostileArchiveLandUnderTheServedFolder) {
@@ -111,7 +109,7 @@ TEST(ExtractZipFileTest, ABombEndsTheUnpackingAtTheByteCap) {
     EXPECT_EQ(result.error, "the archive unpacks to more bytes than allowed");
     EXPECT_LE(fs::file_size(out.Path() / "ludo/bomb.bin"), limits.maxTotalBytes);
     // Files written before the failure stay.
-    EXPECT_EQ(ReadFile(out.Path() / "ludo/a.html"), "first");
+    EXPECT_EQ(FileText::Read(out.Path() / "ludo/a.html"), "first");
 }
 
 TEST(ExtractZipFileTest, TooManyEntriesAreRefusedBeforeAnythingIsWritten) {
@@ -208,7 +206,7 @@ TEST_F(DownloadFileTest, AWholeAnswerSucceedsWithProgressUpToAHundred) {
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->ok);
     EXPECT_EQ(outcome->text, "Success");
-    EXPECT_EQ(ReadFile(target_), std::string(64 * 1024, 'z'));
+    EXPECT_EQ(FileText::Read(target_), std::string(64 * 1024, 'z'));
     ASSERT_FALSE(progress_.empty());
     EXPECT_EQ(progress_.back(), 100.0f);
     EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end()));
@@ -220,7 +218,7 @@ TEST_F(DownloadFileTest, ASecondDownloadReplacesTheEarlierFile) {
     const auto outcome = Download(server_.Url("/ludo.zip"));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->ok);
-    EXPECT_EQ(ReadFile(target_), "second");
+    EXPECT_EQ(FileText::Read(target_), "second");
 }
 
 struct FailedDownload {

@@ -11,22 +11,20 @@
 #include "app/TzPreference.h"
 #include "platform/DataFolder.h"
 #include "platform/headless/MemoryKeyStore.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedPlatformServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
+using ludo::testing::FileText;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr const char* kUser =
     R"({"playerId":"p-17","mobileNumber":"9876543210","secretKey":"s3cr3t-k3y","authToken":{"accessToken":"tok-abc"}})";
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -63,7 +61,7 @@ TEST_F(TzPreferenceTest, ValuesRoundTripAsFilesNamedAfterTheirKeys) {
 
     EXPECT_EQ(TzPreference::getHtmlVersion(), "1.42");
     EXPECT_EQ(TzPreference::getLoggedInData(), kUser);
-    EXPECT_EQ(ReadAll(dataPath / "HTML_VERSION.json"), "1.42") << "the web version stays plain";
+    EXPECT_EQ(FileText::Read(dataPath / "HTML_VERSION.json"), "1.42") << "the web version stays plain";
     EXPECT_EQ(ModeOf(dataPath), 0700u);
     EXPECT_EQ(ModeOf(dataPath.parent_path()), 0700u);
     EXPECT_EQ(ModeOf(dataPath / "LOGGED_IN_DATA.json"), 0600u);
@@ -77,9 +75,9 @@ TEST_F(TzPreferenceTest, ValuesRoundTripAsFilesNamedAfterTheirKeys) {
 
 TEST_F(TzPreferenceTest, TheUserFileIsNotReadableAsPlainText) {
     ASSERT_TRUE(TzPreference::saveLoggedInData(kUser));
-    const std::string first = ReadAll(dataPath / "LOGGED_IN_DATA.json");
+    const std::string first = FileText::Read(dataPath / "LOGGED_IN_DATA.json");
     ASSERT_TRUE(TzPreference::saveLoggedInData(kUser));
-    const std::string second = ReadAll(dataPath / "LOGGED_IN_DATA.json");
+    const std::string second = FileText::Read(dataPath / "LOGGED_IN_DATA.json");
 
     EXPECT_EQ(first.substr(0, 4), std::string("LDE\x01", 4));
     for (const char* secret : {"s3cr3t-k3y", "tok-abc", "9876543210", "secretKey", "playerId"}) {
@@ -94,7 +92,7 @@ class TamperedUserFileTest : public TzPreferenceTest, public ::testing::WithPara
 TEST_P(TamperedUserFileTest, CountsAsNoStoredUserAndIsLoggedWithoutItsContent) {
     ASSERT_TRUE(TzPreference::saveLoggedInData(kUser));
     const auto path = dataPath / "LOGGED_IN_DATA.json";
-    std::string bytes = ReadAll(path);
+    std::string bytes = FileText::Read(path);
     const int at = GetParam() >= 0 ? GetParam() : static_cast<int>(bytes.size()) + GetParam();
     bytes[static_cast<std::size_t>(at)] ^= 0x01;
     WriteAll(path, bytes);

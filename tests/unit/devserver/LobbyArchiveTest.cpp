@@ -10,21 +10,19 @@
 
 #include "devserver/RestApi.h"
 #include "startup/WebContent.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace ludo::devserver {
 namespace {
+
+using ludo::testing::FileText;
 
 namespace fs = std::filesystem;
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The archive as the client takes it: unpacked by the client's own web content code, the pages land in
@@ -44,9 +42,10 @@ TEST(LobbyArchive, UnpacksIntoTheClientsServedFolderWithTheServersAddress) {
     const WebContent content(temp.Path() / "data", "ludo");
     const auto unpacked = content.Install(std::span<const char>(archive.data(), archive.size()));
     ASSERT_TRUE(unpacked.ok) << unpacked.error;
-    EXPECT_EQ(Read(content.ServedFolder() / "index.html"), "<html>lobby</html>");
-    EXPECT_EQ(Read(content.ServedFolder() / "css" / "lobby.css"), "body{}");
-    EXPECT_EQ(Read(content.ServedFolder() / "config.json"), R"({"restHost": "http://127.0.0.1:4000"})");
+    EXPECT_EQ(FileText::Read(content.ServedFolder() / "index.html"), "<html>lobby</html>");
+    EXPECT_EQ(FileText::Read(content.ServedFolder() / "css" / "lobby.css"), "body{}");
+    EXPECT_EQ(FileText::Read(content.ServedFolder() / "config.json"),
+              R"({"restHost": "http://127.0.0.1:4000"})");
     EXPECT_FALSE(fs::exists(content.ServedFolder() / "linked.txt"));
 }
 

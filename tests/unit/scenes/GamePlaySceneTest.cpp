@@ -15,21 +15,17 @@
 #include "screens/PlayerJoining.h"
 #include "screens/Result.h"
 #include "screens/Setting.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
 
 namespace scenes_test {
 namespace {
 
+using ludo::testing::FileText;
+
 std::string AssetsFolder() {
     return std::string(LUDO_SOURCE_DIR) + "/assets";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Scene dumps and tests find the screen's parts by the names of the fields that hold them.
@@ -249,7 +245,7 @@ TEST_F(GamePlaySceneTest, EverySpriteTheScreenNamesIsAnAssetOfItsArt) {
 // The art in assets/ is what the source draws: `ludo-art write assets` after a change.
 TEST(GameArtTest, TheAssetsFolderHoldsTheArtTheSourceDraws) {
     for (const auto& asset : GameArt::All()) {
-        EXPECT_EQ(ReadFile(AssetsFolder() + "/" + asset.name + ".svg"), asset.svg) << asset.name;
+        EXPECT_EQ(FileText::Read(AssetsFolder() + "/" + asset.name + ".svg"), asset.svg) << asset.name;
     }
 }
 

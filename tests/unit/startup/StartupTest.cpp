@@ -22,6 +22,7 @@
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedPlatformServices.h"
@@ -31,14 +32,11 @@
 namespace ludo {
 namespace {
 
+using ludo::testing::FileText;
+
 namespace fs = std::filesystem;
 using Reply = LocalHttpServer::Reply;
 using Quorvel::Tournament_Ludo::Alert;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Versions {
     std::string versionCode = "1.0";
@@ -174,7 +172,7 @@ TEST_F(StartupTest, AFirstInstallDownloadsUnpacksServesAndStoresTheVersionThenOp
     EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 1u);
     EXPECT_EQ(server_.RequestCount("/content/ludo.zip"), 1u);
     EXPECT_EQ(TzPreference::getHtmlVersion(), "1.0");
-    EXPECT_EQ(ReadFile(data_.Path() / "ludo" / "index.html"), "<p>index v1</p>");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "<p>index v1</p>");
     EXPECT_EQ(FetchServed("/"), "<p>register v1</p>");
     EXPECT_EQ(FetchServed("/index.html"), "<p>index v1</p>");
     // The minimum splash time: 3.1 s after the load, checked every 0.1 s.
@@ -212,7 +210,7 @@ TEST_F(StartupTest, ANewerVersionReplacesTheServedFolderWhole) {
     ASSERT_TRUE(WaitForLobby());
     EXPECT_EQ(server_.RequestCount("/content/ludo.zip"), 1u);
     EXPECT_EQ(TzPreference::getHtmlVersion(), "1.1");
-    EXPECT_EQ(ReadFile(data_.Path() / "ludo" / "index.html"), "<p>index v1.1</p>");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "<p>index v1.1</p>");
     EXPECT_FALSE(fs::exists(data_.Path() / "ludo" / "old.html"));
     EXPECT_EQ(FetchServed("/old.html"), "");
 }
@@ -276,7 +274,7 @@ TEST_F(StartupTest, AnUpdateRequiredHoldsThePlayerUntilThePackageIsHandedToTheIn
     ASSERT_TRUE(StepUntil([this] { return !installer_->installed.empty(); }));
     EXPECT_EQ(server_.RequestCount("/content/ApkDownload.apk"), 1u);
     EXPECT_THAT(installer_->installed, ::testing::ElementsAre(VersionUpdater::PackagePath()));
-    EXPECT_EQ(ReadFile(VersionUpdater::PackagePath()), std::string(50000, 'p'));
+    EXPECT_EQ(FileText::Read(VersionUpdater::PackagePath()), std::string(50000, 'p'));
     EXPECT_TRUE(updater_->forceUpdate_Btn->Object().ActiveSelf());
     EXPECT_EQ(updater_->Slider_Slide->Value(), 100);
     EXPECT_EQ(updater_->persentage_Text->text, "100%");

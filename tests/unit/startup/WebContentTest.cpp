@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestZip.h"
 
 namespace {
+
+using ludo::testing::FileText;
 
 namespace fs = std::filesystem;
 using ludo::testing::TestZip;
@@ -21,11 +24,6 @@ std::vector<std::string> Everything(const fs::path& folder) {
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class WebContentTest : public ::testing::Test {
@@ -53,8 +51,8 @@ TEST_F(WebContentTest, AHostileArchiveLandsOnlyItsSafeEntriesInTheServedFolder) 
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_THAT(Everything(data_.Path()), ::testing::ElementsAre("LOGGED_IN_DATA.json", "ludo", "ludo/css",
                                                                  "ludo/css/a.css", "ludo/index.html"));
-    EXPECT_EQ(ReadFile(data_.Path() / "LOGGED_IN_DATA.json"), "the sealed user");
-    EXPECT_EQ(ReadFile(data_.Path() / "ludo" / "index.html"), "new lobby");
+    EXPECT_EQ(FileText::Read(data_.Path() / "LOGGED_IN_DATA.json"), "the sealed user");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "new lobby");
     EXPECT_FALSE(fs::exists("/tmp/ludo-web-content-absolute"));
 }
 
@@ -67,14 +65,14 @@ TEST_F(WebContentTest, AFailedUnpackLeavesTheServedFolderAsItWas) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(Everything(data_.Path()),
                 ::testing::ElementsAre("LOGGED_IN_DATA.json", "ludo", "ludo/index.html"));
-    EXPECT_EQ(ReadFile(data_.Path() / "ludo" / "index.html"), "old lobby");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "old lobby");
 }
 
 TEST_F(WebContentTest, AFirstInstallCreatesTheServedFolder) {
     fs::remove_all(data_.Path() / "ludo");
     const auto result = content_.Install(TestZip().File("ludo/register.html", "register").Bytes());
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(ReadFile(data_.Path() / "ludo" / "register.html"), "register");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "register.html"), "register");
     EXPECT_THAT(Everything(data_.Path()),
                 ::testing::ElementsAre("LOGGED_IN_DATA.json", "ludo", "ludo/register.html"));
 }

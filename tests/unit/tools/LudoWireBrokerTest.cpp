@@ -15,23 +15,19 @@
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PostQueuePump.h"
 #include "wire/CompressAndDecomperassion.h"
 
 namespace ludo {
 namespace {
 
+using ludo::testing::FileText;
+
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The built ludo-wire as a child process: standard input from a file, standard output through a pipe
 // that the test reads line by line, standard error into a file.
@@ -121,7 +117,7 @@ TEST_F(LudoWireBrokerTest, ListenBindsThePlayerAndTableKeysAndPrintsEachDelivery
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_THAT(KeysBoundOn(exchange_), UnorderedElementsAre("BroadCast_Private_s9", "BroadCast_Public_t9"))
-        << Slurp(dir_ / "err");
+        << FileText::Read(dir_ / "err");
 
     auto publish = [&](const std::string& key, const std::string& text) {
         auto body = CompressAndDecomperassion::Compress(text).bytes;
@@ -134,10 +130,10 @@ TEST_F(LudoWireBrokerTest, ListenBindsThePlayerAndTableKeysAndPrintsEachDelivery
     EXPECT_EQ(listen.ReadLine(), "{   \"action\": \"DiceRolled\",   \"message\": \"\xe2\x82\xb9 5\" }");
 
     listen.Signal(SIGTERM);
-    EXPECT_EQ(listen.Wait(), 0) << Slurp(dir_ / "err");
-    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("listening on " + exchange_));
+    EXPECT_EQ(listen.Wait(), 0) << FileText::Read(dir_ / "err");
+    EXPECT_THAT(FileText::Read(dir_ / "err"), HasSubstr("listening on " + exchange_));
     // The password of the launch record never shows.
-    EXPECT_THAT(Slurp(dir_ / "err"), ::testing::Not(HasSubstr("guest")));
+    EXPECT_THAT(FileText::Read(dir_ / "err"), ::testing::Not(HasSubstr("guest")));
 }
 
 TEST_F(LudoWireBrokerTest, SendPublishesEachLineGzippedWithTheRequestKey) {
@@ -152,8 +148,8 @@ TEST_F(LudoWireBrokerTest, SendPublishesEachLineGzippedWithTheRequestKey) {
     // Over TLS, trusting the node's own authority.
     WireProcess send({"send", "--launch", WriteLaunch(true).string(), "--ca", node_->CaFile()},
                      WriteInput(first + "\n\n" + second + "\n"), dir_ / "err");
-    ASSERT_EQ(send.Wait(), 0) << Slurp(dir_ / "err");
-    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("published 2 requests"));
+    ASSERT_EQ(send.Wait(), 0) << FileText::Read(dir_ / "err");
+    EXPECT_THAT(FileText::Read(dir_ / "err"), HasSubstr("published 2 requests"));
     ASSERT_TRUE(PostQueuePump::DrainUntil(loop_, [&] { return ReceivedTexts().size() == 2; }));
     EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{first, second}));
 }
@@ -162,7 +158,7 @@ TEST_F(LudoWireBrokerTest, ARecordWithoutBrokerSettingsIsRefused) {
     std::ofstream(dir_ / "launch.json") << R"({"tableId":"t9"})";
     WireProcess listen({"listen", "--launch", (dir_ / "launch.json").string()}, WriteInput(""), dir_ / "err");
     EXPECT_EQ(listen.Wait(), 1);
-    EXPECT_THAT(Slurp(dir_ / "err"), HasSubstr("has no broker settings"));
+    EXPECT_THAT(FileText::Read(dir_ / "err"), HasSubstr("has no broker settings"));
 }
 
 }  // namespace

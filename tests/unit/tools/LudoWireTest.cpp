@@ -14,9 +14,12 @@
 #include "platform/FairDice.h"
 #include "platform/codec/Gzip.h"
 #include "platform/codec/JsonRecordInfo.h"
+#include "tests/support/FileText.h"
 #include "wire/RequestResponseModel.h"
 
 namespace {
+
+using ludo::testing::FileText;
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -26,13 +29,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Runs the built program on real files, the way an engineer pipes captured traffic through it.
 class LudoWire : public ::testing::Test {
@@ -70,8 +66,8 @@ class LudoWire : public ::testing::Test {
         Outcome run;
         int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = Slurp(dir_ / "out");
-        run.err = Slurp(dir_ / "err");
+        run.out = FileText::Read(dir_ / "out");
+        run.err = FileText::Read(dir_ / "err");
         return run;
     }
 

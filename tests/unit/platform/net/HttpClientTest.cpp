@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/net/HttpTransfer.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/PostQueuePump.h"
 #include "tests/support/TestPictures.h"
@@ -15,14 +16,11 @@
 namespace ludo {
 namespace {
 
+using ludo::testing::FileText;
+
 namespace fs = std::filesystem;
 using Reply = LocalHttpServer::Reply;
 using namespace std::chrono_literals;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<fs::path> FilesIn(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -244,7 +242,7 @@ TEST_F(HttpClientTest, DownloadToFileReportsProgressAndRenamesAtTheEnd) {
     const Download download = DownloadAndWait("/web.zip", target);
     ASSERT_TRUE(download.result->Ok()) << download.result->error;
     EXPECT_TRUE(download.result->body.empty());
-    EXPECT_EQ(ReadFile(target), body);
+    EXPECT_EQ(FileText::Read(target), body);
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"ludo.zip"});
 
     ASSERT_GE(download.progress.size(), 2u);
@@ -285,7 +283,7 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNoFileBehind) {
         old << "old";
     }
     EXPECT_FALSE(DownloadAndWait("/cut", kept).result->Ok());
-    EXPECT_EQ(ReadFile(kept), "old");
+    EXPECT_EQ(FileText::Read(kept), "old");
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"kept.apk"});
 
     const Download nowhere = DownloadAndWait("/cut", dir / "no" / "such" / "folder.apk");
