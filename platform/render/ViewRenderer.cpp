@@ -518,7 +518,16 @@ void ViewRenderer::DrawItems(cairo_t* cr, const Letterbox& box, const std::vecto
     }
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (CoversLayout(items)) {
+        // The first object hides the whole layout, so only the bars need the black.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, box.targetWidth, box.targetHeight);
+        cairo_rectangle(cr, layoutBox_.x, layoutBox_.y, layoutBox_.width, layoutBox_.height);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    } else {
+        cairo_paint(cr);
+    }
     if (box.scale > 0) {
         // Nothing of the layout spills into the bars.
         cairo_rectangle(cr, box.offsetX, box.offsetY, box.layout.x * box.scale, box.layout.y * box.scale);
@@ -531,6 +540,22 @@ void ViewRenderer::DrawItems(cairo_t* cr, const Letterbox& box, const std::vecto
         }
     }
     cairo_restore(cr);
+}
+
+bool ViewRenderer::CoversLayout(const std::vector<Item>& items) const {
+    if (items.empty()) {
+        return false;
+    }
+    const Item& first = items.front();
+    if (first.art != Item::Art::Colour || first.artAlpha < 1 || first.views.image == nullptr ||
+        first.views.image->fillAmount < 1 || !ViewGeometry::IsAxisAligned(first.content)) {
+        return false;
+    }
+    const cairo_rectangle_int_t pixels =
+        CairoShapes::Pin(ViewGeometry::DeviceBounds(first.content, first.rect));
+    const cairo_rectangle_int_t covered = CairoShapes::Intersect(pixels, layoutBox_);
+    return covered.x == layoutBox_.x && covered.y == layoutBox_.y && covered.width == layoutBox_.width &&
+           covered.height == layoutBox_.height;
 }
 
 void ViewRenderer::DrawItem(cairo_t* cr, const Item& item) {

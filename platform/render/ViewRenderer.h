@@ -104,6 +104,8 @@ class ViewRenderer {
     // Draws the items that touch `region` (all of them when it is null), clipped to it.
     void DrawItems(cairo_t* cr, const Letterbox& box, const std::vector<Item>& items,
                    const cairo_region_t* region);
+    // Whether the first item is an opaque colour over the whole layout (a screen's background).
+    bool CoversLayout(const std::vector<Item>& items) const;
     void DrawItem(cairo_t* cr, const Item& item);
     void DrawArt(cairo_t* cr, const Item& item);
     void DrawText(cairo_t* cr, const Item& item);
