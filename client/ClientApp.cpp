@@ -53,6 +53,7 @@
 #include "platform/net/AmqpClient.h"
 #include "platform/render/RendererScreenCapture.h"
 #include "platform/render/ViewRenderer.h"
+#include "protocol/HandHistory.h"
 #include "scenes/AppRoot.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
@@ -174,6 +175,10 @@ bool ClientApp::Prepare(std::string& error) {
     }
     GamePlayScene::Options game;
     game.session = replay_;
+    // The games a person plays are kept; a replay or the tournament screens played alone are not games.
+    if (!replay_) {
+        game.historyFolder = HandHistory::InDataFolder().Folder();
+    }
     if (replay_) {
         // A run without a broker reaches nothing beyond this machine, the network icon's probe included.
         game.probeAddress = "http://127.0.0.1:9/generate_204";

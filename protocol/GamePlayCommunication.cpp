@@ -267,6 +267,8 @@ GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::s
         DebugLog("A \"", data->action, "\" message lacks a part its merge needs");
         return Intake::Failed;
     }
+    // Before the dispatch: the result screen that the "Result" leads to shows the dice check.
+    recorder.Take(data->action, receivedJson, Loop().Times().realTime, gameData);
     if (dispatchMessages) {
         StartRoutine(Response(gameData, false));
     }

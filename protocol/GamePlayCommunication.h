@@ -13,6 +13,7 @@
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
+#include "protocol/GameRecorder.h"
 #include "protocol/GameScreenServices.h"
 #include "protocol/MatchmakingScreen.h"
 #include "transport/BrokerSession.h"
@@ -49,6 +50,8 @@ class GamePlayCommunication : public ludo::Behaviour {
     // app this screen calls.
     std::shared_ptr<BrokerSession> session;
     GameScreenServices services;
+    // The dice check and the hand history's journal of the game at this table.
+    GameRecorder recorder;
 
     void Awake() override;
     void OnEnable() override;

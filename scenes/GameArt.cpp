@@ -903,6 +903,48 @@ std::string ConfettiSvg() {
     return svg + Close();
 }
 
+// The fair dice's seal on the result screen: a die, and on its corner a tick for a verified game or an
+// exclamation mark for a warning.
+std::string DiceSealSvg(bool verified) {
+    std::string svg = Open(76, 76);
+    svg += Rect(7, 9, 52, 52, 12, Fill("#000000", 0.28));
+    svg += Rect(4, 4, 52, 52, 12, Fill("#FFFFFF") + " " + Stroke(C(Palette::kInk), 2.5));
+    for (const double at : {17.0, 30.0, 43.0}) {
+        svg += Circle(at, at, 5, Fill(C(Palette::kInk)));
+    }
+    const std::string colour = verified ? "#2E9E4F" : C(Palette::kDanger);
+    svg += Circle(56, 56, 18, Fill(colour) + " " + Stroke("#FFFFFF", 3.5));
+    const std::string round = R"( stroke-linecap="round" stroke-linejoin="round")";
+    if (verified) {
+        svg += Path("M47,56L54,63L65,50", Fill("none") + " " + Stroke("#FFFFFF", 5) + round);
+    } else {
+        svg += Path("M56,46L56,58", Stroke("#FFFFFF", 5) + round) + Circle(56, 65.5, 3, Fill("#FFFFFF"));
+    }
+    return svg + Close();
+}
+
+// The card of the dice's details: the panels' colours without their sheen, so that the long lines of
+// hex digits lie on one even ground, and a gold rule under the title.
+std::string DiceDetailsSvg() {
+    const double w = 940;
+    const double h = 980;
+    std::string svg = Open(w, h);
+    svg += "<defs>" + Linear("p", {{0, "#4A36A8"}, {1, "#1E1352"}}) + "</defs>\n";
+    svg += Rect(8, 14, w - 16, h - 18, 44, Fill("#000000", 0.3));
+    svg += Rect(3, 3, w - 6, h - 10, 44, Fill("url(#p)", 0.98) + " " + Stroke(C(Palette::kGold), 4));
+    svg += Rect(120, 150, w - 240, 3, 1.5, Fill(C(Palette::kGold), 0.7));
+    return svg + Close();
+}
+
+// The sign at the end of a pill that opens more.
+std::string MoreSvg() {
+    std::string svg = Open(44, 44);
+    svg += Circle(22, 22, 19, Fill("#FFFFFF", 0.22) + " " + Stroke("#FFFFFF", 2.5));
+    svg += Path("M18,12L28,22L18,32", Fill("none") + " " + Stroke("#FFFFFF", 4.5) +
+                                          R"( stroke-linecap="round" stroke-linejoin="round")");
+    return svg + Close();
+}
+
 }  // namespace
 
 std::vector<GameArt::Asset> GameArt::All() {
@@ -997,5 +1039,13 @@ std::vector<GameArt::Asset> GameArt::All() {
           std::pair{"info_SP", "info"}, std::pair{"error_SP", "error"}, std::pair{"success_SP", "success"}}) {
         add(name, NoticeIcon(kind));
     }
+    // The fair dice's badge on the result screen, and its details.
+    add("DiceBadgeVerified", PillSvg(640, 104, 0x66E08A, 0x17692F));
+    add("DiceBadgeWarning", PillSvg(640, 104, 0xFF8A80, 0x9E1414));
+    add("DiceBadgeUnchecked", PillSvg(640, 104, 0x8E7CC3, 0x3B2A8C));
+    add("DiceSealVerified", DiceSealSvg(true));
+    add("DiceSealWarning", DiceSealSvg(false));
+    add("DiceBadgeMore", MoreSvg());
+    add("DiceDetailsPanel", DiceDetailsSvg());
     return art;
 }

@@ -318,6 +318,7 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     comm.gamePlay =
         std::shared_ptr<GamePlayEvents>(gamePlay.shared_from_this(), static_cast<GamePlayEvents*>(&gamePlay));
     comm.session = options.session;
+    comm.recorder.historyFolder = options.historyFolder;
     comm.services = GameScreenServices::ForApp(comm.MessageBox_Obj);
     if (options.services) {
         options.services(comm.services);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class GamePlayScene {
         std::string probeAddress;
         // Closes the broker session before the Refresh button reloads the screen; null closes the app's.
         std::function<void(std::function<void()> closed)> closeSession;
+        // The hand history's folder, where finished games are kept; empty keeps none.
+        std::filesystem::path historyFolder;
     };
 
     static void Register(ludo::SceneManager& scenes, Options options = {});

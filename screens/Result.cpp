@@ -88,6 +88,7 @@ ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
     }
     Show(winObj, won);
     Show(looseObj, !won);
+    ShowDiceCheck();
     if (TzSoundManager* sounds = TzSoundManager::Instance) {
         if (won) {
             sounds->Win_sound(true);
@@ -123,6 +124,18 @@ void Result::Back() {
     }
 }
 
+void Result::ShowDiceCheck() {
+    if (!communication) {
+        if (auto* found = Loop().FindObjectOfType<GamePlayCommunication>()) {
+            communication = ludo::MakeHandle(found);
+        }
+    }
+    if (DiceBadge* badge = diceBadge.Get()) {
+        const GamePlayCommunication* owner = communication.Get();
+        badge->Show(owner != nullptr ? owner->recorder.Dice().Check() : DiceCheck::Verdict());
+    }
+}
+
 Result::ResultColor Result::OwnRowColor() {
     return {*ludo::Color::FromHex("#FFD54F"), *ludo::Color::FromHex("#3E2723"),
             *ludo::Color::FromHex("#FFF8E1")};
@@ -153,6 +166,7 @@ Result& Result::Build(ludo::ViewObject& panel) {
     ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -520}, {520, 140});
     back.AddComponent<ludo::Image>().sprite.name = "BackToLobby";
     result.backBtn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
+    result.diceBadge = ludo::MakeHandle(&DiceBadge::Build(panel, {0, -372}));
     result.cellTemplate = ResultCell::Template();
     result.winResultColor = Result::OwnRowColor();
     result.looseResultColor = Result::OtherRowColor();

@@ -8,6 +8,7 @@
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/ViewTemplate.h"
 #include "protocol/GamePlayCommunication.h"
+#include "screens/DiceBadge.h"
 #include "screens/GameResultScreen.h"
 #include "wire/RequestResponseModel.h"
 
@@ -32,6 +33,8 @@ class Result : public ludo::Behaviour, public GameResultScreen {
     ResultColor looseResultColor;
     // The scene's communication object, through which the back button leaves; found when not wired.
     ludo::Handle<GamePlayCommunication> communication;
+    // The fair dice's outcome under the standing.
+    ludo::Handle<DiceBadge> diceBadge;
 
     void Awake() override;
     void OnEnable() override;
@@ -57,6 +60,7 @@ class Result : public ludo::Behaviour, public GameResultScreen {
 
   private:
     void Back();
+    void ShowDiceCheck();
 
     bool leaving_ = false;
 };

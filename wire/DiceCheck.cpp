@@ -34,15 +34,26 @@ struct StrategyCursor {
 
 }  // namespace
 
-void DiceCheck::Begin(const DiceMessage& start) {
-    *this = DiceCheck();
-    tableId_ = start.responsePacket->tableId;
-    commitment_ = start.diceCommitment;
-    const auto& model = *start.responsePacket->tableModel;
-    if (model.tableConfig) {
+void DiceCheck::LearnMode(const RequestResponseModel::TableModel& model) {
+    if (model.tableConfig && !model.tableConfig->limit.empty()) {
         mode_ = model.tableConfig->limit;
         limitValue_ = static_cast<int>(model.tableConfig->limitValue);
     }
+}
+
+void DiceCheck::Begin(const DiceMessage& start) {
+    // A start that does not name the mode keeps the one an earlier message of the table named.
+    const std::string tableId = start.responsePacket->tableId;
+    const bool sameTable = tableId == tableId_ || tableId_.empty();
+    const std::string mode = sameTable ? mode_ : std::string();
+    const int limitValue = sameTable ? limitValue_ : 0;
+    *this = DiceCheck();
+    tableId_ = tableId;
+    commitment_ = start.diceCommitment;
+    mode_ = mode;
+    limitValue_ = limitValue;
+    const auto& model = *start.responsePacket->tableModel;
+    LearnMode(model);
     for (const auto& chair : model.chairs) {
         if (chair && chair->preDefinedStrategyDiceMoves) {
             announcedStrategy_[chair->index] = *chair->preDefinedStrategyDiceMoves;
@@ -51,12 +62,18 @@ void DiceCheck::Begin(const DiceMessage& start) {
 }
 
 void DiceCheck::Take(const DiceMessage& message) {
-    if (!DiceMessage::Concerns(message.action) || !message.responsePacket ||
-        !message.responsePacket->tableModel) {
+    if (!message.responsePacket || !message.responsePacket->tableModel) {
         return;
     }
     const std::string& tableId = message.responsePacket->tableId;
     if (tableId.empty()) {
+        return;
+    }
+    if (!DiceMessage::Concerns(message.action)) {
+        // The mode is learnt before the game's first message of the dice; Seen() stays as it was.
+        if (tableId_.empty() || tableId == tableId_) {
+            LearnMode(*message.responsePacket->tableModel);
+        }
         return;
     }
     if (message.action == "GameStart") {
@@ -72,6 +89,7 @@ void DiceCheck::Take(const DiceMessage& message) {
     } else if (tableId != tableId_) {
         return;
     }
+    LearnMode(*message.responsePacket->tableModel);
     if (message.action == "Result") {
         seed_ = message.diceSeed;
         return;

@@ -41,8 +41,8 @@ class DiceCheck {
         std::string Describe() const;
     };
 
-    // Takes one message; actions other than the three of the dice and messages of another table are
-    // passed over. A "GameStart" with a new commitment begins a new game.
+    // Takes one message; messages of another table are passed over. A "GameStart" with a new commitment
+    // begins a new game. Of other actions only the table's mode is kept, for a start that names none.
     void Take(const DiceMessage& message);
     // Whether any message of the check has come.
     bool Seen() const { return !tableId_.empty(); }
@@ -56,6 +56,7 @@ class DiceCheck {
     };
 
     void Begin(const DiceMessage& start);
+    void LearnMode(const RequestResponseModel::TableModel& model);
     // The rolls against the seed; false with the verdict filled in at the first that fails.
     bool CheckRolls(Verdict& verdict) const;
 

@@ -61,7 +61,7 @@ int VerifyDice(std::span<const std::string_view> args, std::istream&, std::ostre
             continue;
         }
         auto message = MessageOf(text);
-        if (!message || !DiceMessage::Concerns(message->action) || message->responsePacket->tableId.empty()) {
+        if (!message || message->responsePacket->tableId.empty()) {
             continue;
         }
         const std::string& tableId = message->responsePacket->tableId;
@@ -70,6 +70,7 @@ int VerifyDice(std::span<const std::string_view> args, std::istream&, std::ostre
         }
         tables[tableId].Take(*message);
     }
+    std::erase_if(order, [&tables](const std::string& tableId) { return !tables[tableId].Seen(); });
     if (order.empty()) {
         err << "ludo-wire verify-dice: " << args[0] << " holds no game (no \"GameStart\", \"DiceRolled\" or "
             << "\"Result\")\n";

@@ -161,10 +161,20 @@ TEST(DiceCheck, StrategyDiceFollowEachChairsShuffledListEvenAcrossLostRolls) {
                                            game.Result()};
     EXPECT_EQ(Check(fair).outcome, Outcome::Verified) << Check(fair).Describe();
 
+    // A start that leaves the mode out keeps the one the table detail before it named.
+    DiceMessage detail = FairGame::Message("TableDetail");
+    detail.responsePacket->tableModel->tableConfig->limit = "StrategyMode";
+    detail.responsePacket->tableModel->tableConfig->limitValue = 3;
+    const DiceMessage bare = game.Start("", 3, {0, 2});
+    std::vector<DiceMessage> told = fair;
+    told[0] = bare;
+    told.insert(told.begin(), detail);
+    EXPECT_EQ(Check(told).outcome, Outcome::Verified) << Check(told).Describe();
+
     // Without a lost roll, a die out of its chair's order is caught.
     const DiceCheck::Verdict swapped = Check({start, game.Rolled(1, 2, chair2[0] % 6 + 1), game.Result()});
     EXPECT_EQ(swapped.outcome, Outcome::Mismatch);
-    DiceMessage dealt = start;
+    DiceMessage dealt = game.Start("StrategyMode", 3, {0, 2});
     dealt.responsePacket->tableModel->chairs[0]->preDefinedStrategyDiceMoves->at(0) = chair0[0] % 6 + 1;
     const DiceCheck::Verdict announced = Check({dealt, game.Result()});
     EXPECT_EQ(announced.outcome, Outcome::Mismatch);
