@@ -27,8 +27,8 @@ class ReplaySession : public BrokerSession {
     static std::shared_ptr<ReplaySession> Idle(std::string tableId);
 
     // A launch record for the replayed table when none is given: its table from the first message that
-    // names one, the local player from the first request line that names one (the table is watched
-    // from no seat when none does).
+    // names one, the local player from a stored game's first line or from the first request line that
+    // names one (the table is watched from no seat when none does).
     std::string LaunchJson() const;
 
     // Delivers every message that is due at `now` (seconds of the caller's clock). The replay's time

@@ -29,6 +29,7 @@
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "protocol/HandHistory.h"
 #include "screens/Loader.h"
 
 namespace {
@@ -454,6 +455,9 @@ void WebViewManager::OnPageMessage(const std::string& text, const std::string& o
         GameManager::DebugLog("RefershPageurl : " + uri);
     } else if (type == "DocumentReady") {
         GameManager::DebugLog("DocumentReady");
+    } else if (type == "GameHistory") {
+        // A message of this client's own: the page asks for the games the hand history keeps.
+        Run(PageScript::ShowGameHistory(HandHistory::InDataFolder().ListJson()));
     }
 }
 

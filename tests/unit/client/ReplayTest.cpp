@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameManager.h"
@@ -12,11 +13,14 @@
 #include "client/ReplaySession.h"
 #include "client/TournamentLaunch.h"
 #include "platform/engine/TextLabel.h"
+#include "protocol/HandHistory.h"
 #include "scenes/AppRoot.h"
 #include "scenes/GamePlayScene.h"
 #include "screens/TournamentPlayerJoining.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FairDiceGame.h"
+#include "tests/support/GameStack.h"
 #include "tests/support/TempFolder.h"
 #include "wire/CompressAndDecomperassion.h"
 
@@ -189,6 +193,74 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
         messages += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(messages, 4);
+}
+
+// Whether a dump line shows the object at `path` (below the scene) active with the text `text`.
+bool DumpShows(const std::string& dump, const std::string& path, const std::string& text) {
+    const std::string opening = "/" + path + "\",\"active\":true";
+    const auto at = dump.find(opening);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const std::string object = dump.substr(at, dump.find('}', at) - at);
+    return object.find("\"text\":\"" + text + "\"") != std::string::npos;
+}
+
+// A game of the hand history replays with --replay as a trace does: the board plays it to its result,
+// where the dice are checked again from what the file holds, so a stored game with one roll changed
+// shows the warning. A replay keeps no game of its own.
+TEST(ClientReplayRun, AStoredGameReplaysToItsResultAndOneWithAnAlteredRollShowsTheWarning) {
+    using namespace std::chrono_literals;
+    const ludo::testing::FairDiceGame game(std::string(LUDO_SOURCE_DIR) +
+                                           "/tests/unit/scenes/data/pool_game.jsonl");
+    const struct {
+        int alteredRoll;
+        const char* caption;
+    } cases[] = {{0, "Dice verified"}, {2, "Dice check failed"}};
+    for (const auto& c : cases) {
+        ludo::testing::TempFolder folder;
+        HandHistory history(folder.Path() / "history");
+        HandHistory::Game stored;
+        stored.playerId = "p-me";
+        stored.endedAt = 1700000001110;
+        ASSERT_TRUE(
+            history.Store(stored, ludo::testing::FairDiceGame::Trace(game.Messages(c.alteredRoll), 0.4)));
+        const auto output = folder.Path() / "out.jsonl";
+        ludo::ChildProcess::Options options;
+        options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
+        options.args = {"--headless",
+                        "--replay",
+                        history.FileOf(stored.id).string(),
+                        "--trace",
+                        output.string(),
+                        "--control",
+                        "--exit-after",
+                        "120",
+                        "--data-dir",
+                        (folder.Path() / "data").string()};
+        options.errors = folder.Path() / "errors.txt";
+        options.environment = {"SDL_AUDIODRIVER=dummy"};
+        ludo::ChildProcess client(options);
+        ASSERT_TRUE(client.Started());
+        ludo::testing::TraceReader trace(output);
+        ASSERT_TRUE(trace.WaitFor(
+            [](const std::string& l) { return ludo::testing::TraceReader::ActionOf(l) == "Result"; }, 60s));
+        bool shown = false;
+        for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
+            ASSERT_TRUE(client.Write("dump\n"));
+            auto dump = trace.WaitFor(
+                [](const std::string& l) { return ludo::testing::TraceReader::KindOf(l) == "dump"; }, 10s);
+            ASSERT_TRUE(dump);
+            shown = DumpShows(*dump, "result_Obj/diceBadge/caption", c.caption);
+            if (!shown) {
+                std::this_thread::sleep_for(250ms);
+            }
+        }
+        EXPECT_TRUE(shown) << c.caption;
+        ASSERT_TRUE(client.Write("quit\n"));
+        EXPECT_EQ(client.Wait(60s), 0);
+        EXPECT_TRUE(HandHistory(folder.Path() / "data" / "history").List().empty());
+    }
 }
 
 // The program itself with --tournament: the lobby opens on the game screen without a broker, and a

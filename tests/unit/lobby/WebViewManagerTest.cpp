@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/KeyInput.h"
 #include "platform/codec/Base64.h"
 #include "platform/headless/ScriptedKeyInput.h"
+#include "protocol/HandHistory.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPictures.h"
 #include "tests/unit/lobby/LobbyFixture.h"
@@ -178,6 +180,37 @@ TEST_F(WebViewManagerTest, MessagesOfNoKnownTypeOrNoJsonDoNothing) {
     EXPECT_EQ(ActiveScene(), "MainDashBoard");
     EXPECT_EQ(root->gameInfo_responnse, nullptr);
     EXPECT_FALSE(loop.QuitRequested());
+}
+
+TEST_F(WebViewManagerTest, GameHistoryAnswersWithTheStoredGamesNewestFirst) {
+    OpenLobby();
+    Scripts().clear();
+    Post("GameHistory");
+    StepFor(0.1);
+    ASSERT_EQ(Scripts().size(), 1u);
+    EXPECT_EQ(Scripts()[0], "showGameHistory( '[]' )");
+
+    HandHistory history = HandHistory::InDataFolder();
+    for (const char* table : {"T-old", "T-new"}) {
+        HandHistory::Game game;
+        game.tableId = table;
+        game.endedAt = std::string(table) == "T-old" ? 1000 : 2000;
+        game.dice->outcome = "verified";
+        ASSERT_TRUE(history.Store(game, "{\"t\":0,\"kind\":\"message\",\"body\":{}}\n"));
+    }
+    Scripts().clear();
+    Post("GameHistory");
+    StepFor(0.1);
+    ASSERT_EQ(Scripts().size(), 1u);
+    const std::string& script = Scripts()[0];
+    ASSERT_TRUE(script.starts_with("showGameHistory( '") && script.ends_with("' )")) << script;
+    rapidjson::Document games;
+    games.Parse(Unescape(std::string_view(script).substr(18, script.size() - 21)).c_str());
+    ASSERT_TRUE(games.IsArray()) << script;
+    ASSERT_EQ(games.Size(), 2u);
+    EXPECT_STREQ(games[0]["tableId"].GetString(), "T-new");
+    EXPECT_STREQ(games[1]["tableId"].GetString(), "T-old");
+    EXPECT_STREQ(games[0]["dice"]["outcome"].GetString(), "verified");
 }
 
 TEST_F(WebViewManagerTest, ClosePageMessageQuitsTheApp) {

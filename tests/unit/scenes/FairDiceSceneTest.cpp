@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FairDice.h"
 #include "platform/render/ViewRenderer.h"
 #include "protocol/HandHistory.h"
 #include "screens/DiceBadge.h"
+#include "tests/support/FairDiceGame.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
 
@@ -19,52 +19,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The recorded pool game as a server that offers the dice check sends it: a commitment in the start,
-// numbered rolls from the seed, the seed in the result. The seed is fixed, so the pictures stay the same.
+// The result screen of the recorded pool game, with and without the dice check. The game's seed is fixed,
+// so the pictures stay the same.
 class FairDiceSceneTest : public GamePlaySceneTest {
   protected:
     void SetUp() override {
         GamePlaySceneTest::SetUp();
         recordResult = false;
-        for (std::size_t i = 0; i < seed_.size(); ++i) {
-            seed_[i] = static_cast<std::uint8_t>(7 * i + 3);
-        }
-        std::ifstream file(std::string(LUDO_SOURCE_DIR) + "/tests/unit/scenes/data/pool_game.jsonl");
-        for (std::string line; std::getline(file, line);) {
-            plain_.push_back(line);
-        }
-        ASSERT_EQ(plain_.size(), 12u);
-    }
-
-    // The game with its dice; `alteredRoll` (from 1) is shown with another value than the seed's.
-    std::vector<std::string> FairGame(int alteredRoll = 0) const {
-        const ludo::FairDice dice(seed_, "table-1");
-        std::vector<std::string> game;
-        int roll = 0;
-        for (std::string line : plain_) {
-            if (line.find("\"action\":\"TableDetail\"") != std::string::npos) {
-                Replace(line, "\"limit\":\"StrategyMode\"", "\"limit\":\"NoLimit\"");
-            } else if (line.find("\"action\":\"GameStart\"") != std::string::npos) {
-                line.insert(1, "\"diceCommitment\":\"" + ludo::FairDice::Commitment(seed_) + "\",");
-            } else if (line.find("\"action\":\"DiceRolled\"") != std::string::npos) {
-                ++roll;
-                const int fair = dice.Roll(static_cast<std::uint64_t>(roll));
-                const int shown = roll == alteredRoll ? fair % 6 + 1 : fair;
-                Replace(line, "\"diceNumber\":5", "\"diceNumber\":" + std::to_string(shown));
-                Replace(line, "\"diceNumber\":6", "\"diceNumber\":" + std::to_string(shown));
-                line.insert(1, "\"rollNumber\":" + std::to_string(roll) + ",\"rollChairId\":2,");
-            } else if (line.find("\"action\":\"Result\"") != std::string::npos) {
-                line.insert(1, "\"diceSeed\":\"" + ludo::FairDice::ToHex(seed_) + "\",");
-            }
-            game.push_back(line);
-        }
-        return game;
-    }
-
-    static void Replace(std::string& text, const std::string& from, const std::string& to) {
-        if (const auto at = text.find(from); at != std::string::npos) {
-            text.replace(at, from.size(), to);
-        }
+        ASSERT_EQ(game_.Plain().size(), 12u);
     }
 
     void PlayToTheResult(const std::vector<std::string>& game) {
@@ -96,14 +58,14 @@ class FairDiceSceneTest : public GamePlaySceneTest {
         }
     }
 
-    ludo::FairDice::Seed seed_{};
-    std::vector<std::string> plain_;
+    ludo::testing::FairDiceGame game_{std::string(LUDO_SOURCE_DIR) +
+                                      "/tests/unit/scenes/data/pool_game.jsonl"};
     ludo::testing::TempFolder temp_;
     ludo::ViewRenderer renderer_{std::string(LUDO_SOURCE_DIR) + "/assets"};
 };
 
 TEST_F(FairDiceSceneTest, AFairGameShowsDiceVerifiedAndATapShowsTheSeedTheCommitmentAndTheRolls) {
-    PlayToTheResult(FairGame());
+    PlayToTheResult(game_.Messages());
     ASSERT_TRUE(Badge().Object().ActiveSelf());
     EXPECT_EQ(Text("result_Obj/diceBadge/caption"), "Dice verified");
     EXPECT_EQ(SpriteOf(Badge().Object()), "DiceBadgeVerified");
@@ -114,8 +76,8 @@ TEST_F(FairDiceSceneTest, AFairGameShowsDiceVerifiedAndATapShowsTheSeedTheCommit
     Step();
     ASSERT_TRUE(Find("result_Obj/diceDetails").ActiveSelf());
     const std::string details = Text("result_Obj/diceDetails/card/text");
-    const std::string seed = ludo::FairDice::ToHex(seed_);
-    const std::string commitment = ludo::FairDice::Commitment(seed_);
+    const std::string seed = game_.SeedHex();
+    const std::string commitment = game_.Commitment();
     EXPECT_THAT(details, HasSubstr("Rolls checked</color>\n2"));
     EXPECT_THAT(details, HasSubstr(seed.substr(0, 32) + "\n" + seed.substr(32)));
     EXPECT_THAT(details, HasSubstr(commitment.substr(0, 32) + "\n" + commitment.substr(32)));
@@ -125,7 +87,7 @@ TEST_F(FairDiceSceneTest, AFairGameShowsDiceVerifiedAndATapShowsTheSeedTheCommit
 }
 
 TEST_F(FairDiceSceneTest, ARollThatIsNotTheSeedsShowsAWarningThatNamesIt) {
-    PlayToTheResult(FairGame(2));
+    PlayToTheResult(game_.Messages(2));
     ASSERT_TRUE(Badge().Object().ActiveSelf());
     EXPECT_EQ(Text("result_Obj/diceBadge/caption"), "Dice check failed");
     EXPECT_EQ(SpriteOf(Badge().Object()), "DiceBadgeWarning");
@@ -141,7 +103,7 @@ TEST_F(FairDiceSceneTest, ARollThatIsNotTheSeedsShowsAWarningThatNamesIt) {
 TEST_F(FairDiceSceneTest, AServerWithoutTheCheckShowsNoBadgeAndAFinishedGameGoesIntoTheHistory) {
     OpenScreen("BLUE");
     comm->recorder.historyFolder = temp_.Path() / "history";
-    for (const std::string& line : plain_) {
+    for (const std::string& line : game_.Plain()) {
         Receive(line);
         StepFor(4.0);
     }
