@@ -13,6 +13,8 @@
 #include "platform/codec/Base64.h"
 #include "platform/desktop/DesktopWebView.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
+#include "protocol/HandHistory.h"
+#include "tests/support/FairDiceGame.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/XvfbDisplay.h"
@@ -331,6 +333,75 @@ TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser)
     EXPECT_EQ(intents->customTabs[0], root->paymentUrl);
     EXPECT_TRUE(root->paymentUrl.starts_with(LocalPageOrigin::Get() +
                                              "/payment.html?ref=" + root->paymentTransactionId));
+}
+
+// Two games in the client's hand history, one of them with a roll that was not the seed's: the sample
+// lobby's "My games" page asks the client for them through the bridge and lists both, the newest first,
+// each with its standing, its amounts and its dice check.
+TEST_F(LobbyWebKitTest, MyGamesListsTheLastGamesWithTheirDiceCheck) {
+    const FairDiceGame recorded(std::string(LUDO_SOURCE_DIR) + "/tests/unit/scenes/data/pool_game.jsonl");
+    HandHistory history = HandHistory::InDataFolder();
+    const struct {
+        std::int64_t endedAt;
+        int alteredRoll;
+        const char* outcome;
+        const char* reason;
+        int rollsChecked;
+    } games[] = {{1700000000000, 0, "verified", "", 2}, {1700000900000, 2, "mismatch", "roll 2 was 4", 1}};
+    for (const auto& g : games) {
+        HandHistory::Game game;
+        game.endedAt = g.endedAt;
+        game.tableId = "table-1";
+        game.mode = "NoLimit";
+        game.playerId = "p-me";
+        game.betAmount = 250;
+        game.feeAmount = 25;
+        game.gamePoolPrize = 1000;
+        game.moves = 2;
+        auto me = std::make_shared<RequestResponseModel::WinnerPlayerList>();
+        me->playerId = "p-me";
+        me->playerName = "Ravi Kumar";
+        me->countScore = "71";
+        me->winningPosition = 1;
+        me->winningAmount = 500;
+        auto other = std::make_shared<RequestResponseModel::WinnerPlayerList>();
+        other->playerId = "p-a";
+        other->playerName = "Asha Rao";
+        other->winningPosition = 2;
+        game.standing = {other, me};
+        game.dice->outcome = g.outcome;
+        game.dice->reason = g.reason;
+        game.dice->rollsChecked = g.rollsChecked;
+        ASSERT_TRUE(history.Store(game, FairDiceGame::Trace(recorded.Messages(g.alteredRoll), 0.5)));
+    }
+    ASSERT_TRUE(TzPreference::saveLoggedInData(kUserJson));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("dashboard.html"));
+    Eval("document.querySelector('[data-go=\"history.html\"]').click(), true");
+    ASSERT_TRUE(OnPage("history.html"));
+    ASSERT_TRUE(Pump([&] { return Eval("document.querySelectorAll('.game').length") == "2"; }));
+    EXPECT_EQ(
+        Eval(
+            "Array.from(document.querySelectorAll('.game .dice')).map(function (d) { return d.className; })"),
+        R"(["dice mismatch","dice verified"])");
+    EXPECT_EQ(Eval("document.querySelector('.game .dice.mismatch').textContent"),
+              R"("⚠ Dice check failed— roll 2 was 4")");
+    EXPECT_EQ(Eval("document.querySelector('.game .outcome').textContent"), R"("1st place · won ₹500.00")");
+    EXPECT_EQ(Eval("document.querySelector('.game tr.me td:nth-child(2)').textContent"), R"("Ravi Kumar")");
+    EXPECT_EQ(Eval("document.querySelector('.game .replay code').textContent"),
+              "\"ludo-client --replay history/" + history.List()[0].id + ".jsonl\"");
+
+    if (const char* folder = std::getenv("LUDO_SCREENSHOT_DIR")) {
+        bool done = false;
+        Desktop()->CaptureAsync([&](WebViewCapture::Result picture) {
+            done = true;
+            ASSERT_TRUE(picture.ok) << picture.error;
+            std::ofstream(std::filesystem::path(folder) / "screenshot-lobby-history.png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(picture.bytes.data()),
+                       static_cast<std::streamsize>(picture.bytes.size()));
+        });
+        EXPECT_TRUE(Pump([&] { return done; }));
+    }
 }
 
 }  // namespace
