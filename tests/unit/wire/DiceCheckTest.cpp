@@ -206,3 +206,27 @@ TEST(DiceMessage, ReadsTheExtraMembersOfTheWire) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test vector of docs/fair-dice.md, which other servers check their own code against.
+TEST(DiceCheck, ThePublishedTestVectorHolds) {
+    ludo::FairDice::Seed seed{};
+    for (std::size_t i = 0; i < seed.size(); ++i) {
+        seed[i] = static_cast<std::uint8_t>(7 * i + 3);
+    }
+    EXPECT_EQ(ludo::FairDice::ToHex(seed),
+              "030a11181f262d343b424950575e656c737a81888f969da4abb2b9c0c7ced5dc");
+    EXPECT_EQ(ludo::FairDice::Commitment(seed),
+              "ab5f8b5cb9435354c7b58603592d5faf081e17ceb05f7a7c67f4b666f12ca457");
+    const ludo::FairDice dice(seed, "table-1");
+    std::vector<int> rolls;
+    for (std::uint64_t n = 1; n <= 10; ++n) {
+        rolls.push_back(dice.Roll(n));
+    }
+    EXPECT_EQ(rolls, (std::vector<int>{1, 1, 2, 5, 2, 6, 5, 5, 2, 1}));
+    EXPECT_EQ(dice.StrategyDice(6, 0), (std::vector<int>{1, 1, 5, 2, 2, 6}));
+    EXPECT_EQ(dice.StrategyDice(6, 1), (std::vector<int>{2, 1, 5, 6, 1, 2}));
+}
+
+}  // namespace
