@@ -57,6 +57,7 @@ void GameRecorder::Begin(double now) {
     finished_ = false;
     truncated_ = false;
     moves_ = 0;
+    played_ = false;
 }
 
 void GameRecorder::Take(const std::string& action, const std::string& text, double now,
@@ -74,15 +75,19 @@ void GameRecorder::Take(const std::string& action, const std::string& text, doub
     if (action == "TokenPlayed") {
         ++moves_;
     }
+    played_ = played_ || action == "GameStart" || action == "DiceRolled" || action == "TokenPlayed";
     std::string line = MessageLine(now - start_, text);
-    if (journal_.size() + line.size() > kMaxJournalBytes) {
+    // The result always goes in, so that a game cut short still replays to its end.
+    if (journal_.size() + line.size() > kMaxJournalBytes && action != "Result") {
         truncated_ = true;
     } else {
         journal_ += line;
     }
     if (action == "Result") {
         finished_ = true;
-        if (!historyFolder.empty()) {
+        // A result without any play before it is one already kept: delivered again, or the answer to the
+        // table detail a reconnect asks for.
+        if (!historyFolder.empty() && played_) {
             Store(state);
         }
     }

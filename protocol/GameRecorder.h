@@ -12,7 +12,8 @@
 // intake hands it every accepted message with the table state after its merge.
 class GameRecorder {
   public:
-    // A game's journal stops growing at this size; the stored game then says it is cut short.
+    // A game's journal stops growing at this size (but for its result); the stored game then says it is
+    // cut short.
     static constexpr std::size_t kMaxJournalBytes = 8u * 1024u * 1024u;
 
     // The hand history's folder, where finished games go. The app sets it for the games a person plays;
@@ -42,5 +43,7 @@ class GameRecorder {
     bool finished_ = false;
     bool truncated_ = false;
     int moves_ = 0;
+    // A start, a roll or a move came since the journal opened.
+    bool played_ = false;
     std::string lastStored_;
 };

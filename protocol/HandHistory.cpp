@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -15,11 +16,17 @@ using ludo::JsonField;
 using ludo::JsonRecordInfo;
 namespace fs = std::filesystem;
 
-// Ids are made here, but the page hands them back: only these characters ever name a file.
+// Ids are made here ("g", 16 digits, and "-N" for a second game of the same millisecond), but the page
+// hands them back: nothing else ever names a file.
 bool IsId(const std::string& id) {
-    return !id.empty() && id.size() <= 40 && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-';
-    });
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (id.size() < 17 || id.size() > 24 || id[0] != 'g' || !digits(std::string_view(id).substr(1, 16))) {
+        return false;
+    }
+    return id.size() == 17 || (id[17] == '-' && digits(std::string_view(id).substr(18)));
 }
 
 // "g" and the end time in milliseconds, zero-padded, so that the names sort as the games ended.
