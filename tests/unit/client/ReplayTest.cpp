@@ -191,6 +191,48 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
     EXPECT_EQ(messages, 4);
 }
 
+// The program with the launch record of the game it replays, for a table and for a pool: the replay's
+// first connect is no connection coming back, so the screen neither asks the REST server whether the
+// pool still holds the player (and leaves for the lobby when nobody answers) nor asks the table again;
+// every message is shown in the game scene.
+TEST(ClientReplayRun, AReplayWithItsLaunchRecordPlaysToTheEnd) {
+    const std::string trace = GameTrace();
+    const std::size_t messages = RecordedGame().size();
+    for (
+        const char* launchJson :
+        {R"({"tableId":"table-1","playerId":"p-me","secretKey":"s-1","gameType":"Turn"})",
+         R"({"tableId":"","templateId":"classic-4","playerId":"p-me","secretKey":"s-1","gameType":"Turn"})"}) {
+        SCOPED_TRACE(launchJson);
+        ludo::testing::TempFolder folder;
+        const auto input = folder.Path() / "in.jsonl";
+        const auto launch = folder.Path() / "launch.json";
+        const auto output = folder.Path() / "out.jsonl";
+        std::ofstream(input) << trace;
+        std::ofstream(launch) << launchJson;
+        ludo::ChildProcess client(
+            {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+             .args = {"--headless", "--replay", input.string(), "--launch", launch.string(), "--trace",
+                      output.string(), "--exit-after", "3", "--data-dir", (folder.Path() / "data").string()},
+             .input = "/dev/null",
+             .errors = folder.Path() / "errors.txt",
+             .environment = {"SDL_AUDIODRIVER=dummy"}});
+        ASSERT_TRUE(client.Started());
+        ASSERT_EQ(client.Wait(std::chrono::seconds(60)), 0);
+        std::ifstream in(output);
+        std::size_t replayed = 0;
+        int tableDetails = 0;
+        for (std::string line; std::getline(in, line);) {
+            replayed += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
+            tableDetails += line.find(R"("kind":"request")") != std::string::npos &&
+                            line.find(R"("action":"TableDetail")") != std::string::npos;
+            EXPECT_EQ(line.find(R"("event":"unloaded")"), std::string::npos) << line;
+            EXPECT_EQ(line.find("amIStillMatching"), std::string::npos) << line;
+        }
+        EXPECT_EQ(replayed, messages);
+        EXPECT_LE(tableDetails, 1) << "the table is asked for once, at the start";
+    }
+}
+
 // The program itself with --tournament: the lobby opens on the game screen without a broker, and a
 // record it cannot show is said so on standard error while the run goes on.
 TEST(ClientTournamentRun, TheTournamentFileOpensTheLobbyOrSaysWhyNot) {
