@@ -23,6 +23,7 @@
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/DesktopLocationService.h"
+#include "platform/desktop/DesktopNetworkReachability.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
@@ -41,6 +42,7 @@
 #include "platform/headless/HeadlessInstaller.h"
 #include "platform/headless/HeadlessIntents.h"
 #include "platform/headless/HeadlessLocationService.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/HeadlessNotifications.h"
 #include "platform/headless/HeadlessPermissions.h"
 #include "platform/headless/HeadlessPushService.h"
@@ -215,6 +217,10 @@ bool ClientApp::InstallServices(std::string& error) {
         services.toast = std::make_shared<ludo::HeadlessToast>();
         services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
         services.installer = std::make_shared<ludo::HeadlessInstaller>();
+        // The network is there until the control channel reports it gone ("network off").
+        auto network = std::make_shared<ludo::HeadlessNetworkReachability>();
+        services.network = network;
+        phone_->network = network;
         const int width = options_.width;
         const int height = options_.height;
         services.screenCapture =
@@ -255,6 +261,7 @@ bool ClientApp::InstallServices(std::string& error) {
     services.toast = std::make_shared<ludo::DesktopToast>();
     services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
     services.installer = std::make_shared<ludo::DesktopInstaller>();
+    services.network = std::make_shared<ludo::DesktopNetworkReachability>();
 
     // The web lobby's view lies over the game's drawing area, in an overlay that takes the area's place.
     GtkWidget* area = window_->DrawingArea();

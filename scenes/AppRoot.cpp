@@ -42,6 +42,7 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
 
     // The broker session lives as long as the root: each game screen reconnects it for its table.
     auto& session = object.CreateChild("RabbitMQClient").AddComponent<RabbitMQClient>();
+    session.reachability = ludo::PlatformServices::Current().network;
 
     ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
     AppOverlays::BuildAlert(alertObject);

@@ -1,5 +1,6 @@
 #include "platform/headless/PhoneControl.h"
 
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/HeadlessPushService.h"
 #include "platform/headless/HeadlessSmsRetriever.h"
 #include "platform/headless/HeadlessWebViewFactory.h"
@@ -20,7 +21,7 @@ std::pair<std::string, std::string> Split(const std::string& line) {
 
 bool PhoneControl::Handles(const std::string& line) {
     const std::string word = Split(line).first;
-    return word == "page" || word == "link" || word == "sms" || word == "push";
+    return word == "page" || word == "link" || word == "sms" || word == "push" || word == "network";
 }
 
 bool PhoneControl::Handle(const std::string& line, std::string& error) const {
@@ -38,6 +39,14 @@ bool PhoneControl::Handle(const std::string& line, std::string& error) const {
     } else if (word == "push") {
         delivered = push && push->DeliverNotification(text);
         error = delivered ? "" : "no one listens for push messages";
+    } else if (word == "network") {
+        delivered = network && (text == "off" || text == "on");
+        if (delivered) {
+            network->SetAnswer(text == "on" ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable);
+        }
+        error = delivered ? ""
+                : network ? "network wants off or on"
+                          : "the device's network is not scripted here";
     } else {
         error = "unknown command " + word;
     }

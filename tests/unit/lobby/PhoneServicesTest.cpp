@@ -5,6 +5,7 @@
 #include "lobby/Nofifications.h"
 #include "lobby/ProcessDeepLinkMngr.h"
 #include "lobby/SmsReceiver.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/PhoneControl.h"
 #include "tests/support/LogCapture.h"
 #include "tests/unit/lobby/LobbyFixture.h"
@@ -204,9 +205,17 @@ TEST_F(PhoneServicesTest, TheControlChannelReachesThePageTheLinksTheSmsAndThePus
     EXPECT_EQ(Scripts().back(), "submitOTP('4321')");
     EXPECT_TRUE(control.Handle("push Title|Body text", error));
     EXPECT_EQ(notifications->sent.back().notification.text, "Body text");
+    control.network = std::make_shared<HeadlessNetworkReachability>();
+    EXPECT_TRUE(control.Handle("network off", error));
+    EXPECT_EQ(control.network->Current(), Reachability::NotReachable);
+    EXPECT_FALSE(control.Handle("network sideways", error));
+    EXPECT_EQ(control.network->Current(), Reachability::NotReachable);
+    EXPECT_TRUE(control.Handle("network on", error));
+    EXPECT_EQ(control.network->Current(), Reachability::ViaLocalAreaNetwork);
     PhoneControl empty;
     EXPECT_FALSE(empty.Handle("sms 1234", error));
     EXPECT_EQ(error, "no one listens for SMS");
+    EXPECT_FALSE(empty.Handle("network off", error));
 }
 
 }  // namespace
