@@ -32,6 +32,7 @@
 #include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FilePreferenceStore.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
@@ -209,8 +210,10 @@ bool ClientApp::InstallServices(std::string& error) {
     phone_->sms = sms;
     phone_->push = push;
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
-    // user the same way.
+    // user (and the preferences) the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
+    services.preferences = std::make_shared<ludo::FilePreferenceStore>(ludo::DataFolder::Path() /
+                                                                       ludo::FilePreferenceStore::kFileName);
     if (options_.headless) {
         services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
         services.vibration = std::make_shared<ludo::HeadlessVibration>();
