@@ -238,7 +238,10 @@ bool ClientApp::InstallServices(std::string& error) {
         services.permissions = permissions;
         services.dialogs = std::make_shared<ludo::HeadlessDialogs>();
         services.intents = std::make_shared<ludo::HeadlessIntents>();
-        services.location = std::make_shared<ludo::HeadlessLocationService>();
+        // No fix until the control channel gives one ("location LATITUDE LONGITUDE").
+        auto location = std::make_shared<ludo::HeadlessLocationService>();
+        services.location = location;
+        phone_->location = location;
         services.notifications = std::make_shared<ludo::HeadlessNotifications>();
         auto links = std::make_shared<ludo::HeadlessAppLinks>();
         links->openedWith = options_.appLink;
