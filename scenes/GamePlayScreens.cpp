@@ -1,7 +1,9 @@
 #include "scenes/GamePlayScreens.h"
 
 #include "board/BoardPalette.h"
+#include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
 #include "protocol/GamePlayRequest.h"
@@ -41,6 +43,31 @@ void SwitchRow(ludo::Toggle& toggle) {
         art->SetLocalPosition({0, 0, 0});
         art->SetActive(false);
     }
+}
+
+// The tournament result's way back to the bracket, "Back To Tournament" for a player who goes on and
+// "Watch Tournament" for one who is out: the tournament lobby takes the panel's place, showing the
+// tournament of the match just shown.
+void BindBackToTournament(TournamentResult& result, TournamentPlayerJoining& lobby) {
+    ludo::Button* button = result.backToTournament_Btn.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->AddListener(ludo::Guarded(&result, [&result, bracket = ludo::MakeHandle(&lobby)] {
+        if (TzSoundManager* sounds = TzSoundManager::Instance) {
+            sounds->Click_Sound();
+            sounds->Viberate();
+        }
+        TournamentPlayerJoining* screen = bracket.Get();
+        if (screen == nullptr) {
+            return;
+        }
+        result.Object().SetActive(false);
+        screen->Object().SetActive(true);
+        if (result.tournamentDetail) {
+            screen->ShowData(result.tournamentDetail, false);
+        }
+    }));
 }
 
 }  // namespace
@@ -107,6 +134,7 @@ GamePlayScreens GamePlayScreens::Build(ludo::ViewObject& parent, GamePlayCommuni
     screens.tournamentPlayerJoining->communication = owner;
     screens.tournamentResult = &BuildTournamentResultView(parent);
     screens.tournamentResult->communication = owner;
+    BindBackToTournament(*screens.tournamentResult, *screens.tournamentPlayerJoining);
     return screens;
 }
 
