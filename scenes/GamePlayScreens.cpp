@@ -1,11 +1,15 @@
 #include "scenes/GamePlayScreens.h"
 
 #include "board/BoardPalette.h"
+#include "board/RotateSelf.h"
+#include "board/SenderCell.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/OpacityGroup.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/Tweens.h"
 #include "protocol/GamePlayRequest.h"
 
 namespace {
@@ -45,6 +49,43 @@ void SwitchRow(ludo::Toggle& toggle) {
     }
 }
 
+// An empty box's searching animation, round the place where the player's picture will be: the ring
+// turns, and faces in the seat colours pass across it one after another, each fading in and out over
+// the ends of its flight so that none pops up or vanishes at once.
+void AddSearchingAnimation(ludo::ViewObject& searching) {
+    constexpr ludo::Vec3 kPicture{0, 60, 0};
+    constexpr float kFace = 64;
+    constexpr float kReach = 72;
+    auto& animation = searching.AddComponent<RotateSelf>();
+    ludo::ViewObject& ring = searching.CreateChild("anim_Transform");
+    ring.SetLocalPosition(kPicture);
+    ring.SetSize({200, 200});
+    ring.AddComponent<ludo::Image>().sprite.name = "SearchingRing";
+    animation.anim_Transform = ring.GetHandle();
+    ludo::ViewObject& content = searching.CreateChild("Content");
+    animation.Content = content.GetHandle();
+    ludo::ViewObject& from = searching.CreateChild("PointA");
+    from.SetLocalPosition({kPicture.x - kReach, kPicture.y, 0});
+    animation.PointA = from.GetHandle();
+    ludo::ViewObject& to = searching.CreateChild("PointC");
+    to.SetLocalPosition({kPicture.x + kReach, kPicture.y, 0});
+    animation.PointC = to.GetHandle();
+    for (const BoardPalette::SeatColor& seat : BoardPalette::Seats()) {
+        animation.profile_List.push_back({std::string("SearchingAvatar_") + seat.key, nullptr});
+    }
+    animation.avatarTemplate = ludo::ViewTemplate("avatarTemplate", [](ludo::ViewObject& cell) {
+        cell.SetSize({kFace, kFace});
+        SenderCell& sender = SenderCell::Build(cell);
+        sender.img->Object().SetSize({kFace, kFace});
+        sender.text->Object().SetActive(false);
+        auto& fade = cell.AddComponent<ludo::OpacityGroup>();
+        fade.alpha = 0;
+        ludo::Tweens::Fade(fade, 1, 0.3).OnComplete([&fade] {
+            ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4);
+        });
+    });
+}
+
 // The tournament result's way back to the bracket, "Back To Tournament" for a player who goes on and
 // "Watch Tournament" for one who is out: the tournament lobby takes the panel's place, showing the
 // tournament of the match just shown.
@@ -80,6 +121,9 @@ PlayerJoining& GamePlayScreens::BuildPlayerJoiningView(ludo::ViewObject& parent)
     for (const PlayerJoining::Box& box : joining.boxs) {
         Style(box.Name_Text.Get(), 34);
         Style(box.BetAmount_Text.Get(), 30, kGold);
+        if (ludo::ViewObject* searching = box.Animation_Obj.Get()) {
+            AddSearchingAnimation(*searching);
+        }
     }
     return joining;
 }
