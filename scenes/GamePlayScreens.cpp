@@ -49,41 +49,44 @@ void SwitchRow(ludo::Toggle& toggle) {
     }
 }
 
+// The searching animation's faces are this size, and pass this far to either side of the picture's
+// place.
+constexpr float kSearchingFace = 64;
+constexpr float kSearchingReach = 72;
+
+// One face of the searching animation: it fades in and out over the ends of its one-second flight, so
+// that none pops up or vanishes at once.
+void BuildSearchingFace(ludo::ViewObject& cell) {
+    cell.SetSize({kSearchingFace, kSearchingFace});
+    SenderCell& sender = SenderCell::Build(cell);
+    sender.img->Object().SetSize({kSearchingFace, kSearchingFace});
+    sender.text->Object().SetActive(false);
+    auto& fade = cell.AddComponent<ludo::OpacityGroup>();
+    fade.alpha = 0;
+    ludo::Tweens::Fade(fade, 1, 0.3).OnComplete([&fade] { ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4); });
+}
+
 // An empty box's searching animation, round the place where the player's picture will be: the ring
-// turns, and faces in the seat colours pass across it one after another, each fading in and out over
-// the ends of its flight so that none pops up or vanishes at once.
+// turns, and faces in the seat colours pass across it one after another.
 void AddSearchingAnimation(ludo::ViewObject& searching) {
     constexpr ludo::Vec3 kPicture{0, 60, 0};
-    constexpr float kFace = 64;
-    constexpr float kReach = 72;
     auto& animation = searching.AddComponent<RotateSelf>();
     ludo::ViewObject& ring = searching.CreateChild("anim_Transform");
     ring.SetLocalPosition(kPicture);
     ring.SetSize({200, 200});
     ring.AddComponent<ludo::Image>().sprite.name = "SearchingRing";
     animation.anim_Transform = ring.GetHandle();
-    ludo::ViewObject& content = searching.CreateChild("Content");
-    animation.Content = content.GetHandle();
+    animation.Content = searching.CreateChild("Content").GetHandle();
     ludo::ViewObject& from = searching.CreateChild("PointA");
-    from.SetLocalPosition({kPicture.x - kReach, kPicture.y, 0});
+    from.SetLocalPosition({kPicture.x - kSearchingReach, kPicture.y, 0});
     animation.PointA = from.GetHandle();
     ludo::ViewObject& to = searching.CreateChild("PointC");
-    to.SetLocalPosition({kPicture.x + kReach, kPicture.y, 0});
+    to.SetLocalPosition({kPicture.x + kSearchingReach, kPicture.y, 0});
     animation.PointC = to.GetHandle();
     for (const BoardPalette::SeatColor& seat : BoardPalette::Seats()) {
         animation.profile_List.push_back({std::string("SearchingAvatar_") + seat.key, nullptr});
     }
-    animation.avatarTemplate = ludo::ViewTemplate("avatarTemplate", [](ludo::ViewObject& cell) {
-        cell.SetSize({kFace, kFace});
-        SenderCell& sender = SenderCell::Build(cell);
-        sender.img->Object().SetSize({kFace, kFace});
-        sender.text->Object().SetActive(false);
-        auto& fade = cell.AddComponent<ludo::OpacityGroup>();
-        fade.alpha = 0;
-        ludo::Tweens::Fade(fade, 1, 0.3).OnComplete([&fade] {
-            ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4);
-        });
-    });
+    animation.avatarTemplate = ludo::ViewTemplate("avatarTemplate", BuildSearchingFace);
 }
 
 // The tournament result's way back to the bracket, "Back To Tournament" for a player who goes on and
