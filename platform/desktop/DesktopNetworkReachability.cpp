@@ -1,6 +1,9 @@
 #include "platform/desktop/DesktopNetworkReachability.h"
 
+#include <arpa/inet.h>
 #include <gio/gio.h>
+
+#include <string>
 
 namespace ludo {
 
@@ -12,6 +15,23 @@ Reachability DesktopNetworkReachability::Current() const {
         return Reachability::ViaLocalAreaNetwork;
     }
     return Reachability::NotReachable;
+}
+
+namespace {
+
+bool IsLoopback(std::string_view host) {
+    if (host == "localhost" || host == "::1" || host == "[::1]") {
+        return true;
+    }
+    in_addr address{};
+    const std::string text(host);
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+}  // namespace
+
+bool DesktopNetworkReachability::Reaches(std::string_view host) const {
+    return IsLoopback(host) || Current() != Reachability::NotReachable;
 }
 
 }  // namespace ludo

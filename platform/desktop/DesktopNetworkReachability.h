@@ -12,6 +12,9 @@ namespace ludo {
 class DesktopNetworkReachability : public NetworkReachability {
   public:
     Reachability Current() const override;
+    // A host on this machine (a private broker node, a development server) is reached without any
+    // network, so an offline desktop or a container without a route still reaches it.
+    bool Reaches(std::string_view host) const override;
 };
 
 }  // namespace ludo
