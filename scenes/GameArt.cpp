@@ -432,6 +432,13 @@ std::string PanelSvg(double w, double h, double r, Palette::Rgb top, Palette::Rg
     return svg + Close();
 }
 
+// A plain rounded bar in white, for the engine to tint and fill.
+std::string PillShapeSvg(double w, double h) {
+    std::string svg = Open(w, h);
+    svg += Rect(0, 0, w, h, h / 2, Fill("#FFFFFF"));
+    return svg + Close();
+}
+
 std::string SeatCardSvg() {
     const double w = Layout::kSeatWidth;
     const double h = Layout::kSeatHeight;
@@ -934,9 +941,10 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("life_on", HeartSvg(38, C(Palette::kDanger), 1, true));
     add("life_off", HeartSvg(38, "#8E88A6", 0.45, false));
     add("seat_card", SeatCardSvg());
-    add("timer_bar", PanelSvg(620, 30, 15, 0xFFFFFF, 0xFFFFFF, 1, 0, 0));
+    add("timer_bar", PillShapeSvg(Layout::kMainTimerBarSize.x, Layout::kMainTimerBarSize.y));
     add("mover_tab", PillSvg(230, 44, 0xFFD54F, Palette::kGoldDeep));
-    add("strip_panel", PanelSvg(380, 96, 26, 0x2E1E78, 0x1B1247, 0.85, Palette::kGold, 2.5));
+    add("strip_panel", PanelSvg(Layout::kStrategyStripSize.x, Layout::kStrategyStripSize.y, 30, 0x2E1E78,
+                                0x1B1247, 0.85, Palette::kGold, 2.5));
     add("prize_panel", PanelSvg(500, 108, 24, 0x3B2A8C, 0x24186B, 0.95, Palette::kGold, 3));
     add("counter_panel", PanelSvg(500, 108, 24, 0x3B2A8C, 0x24186B, 0.95, Palette::kGold, 3));
     add("home_effect", HomeEffectSvg());
@@ -947,7 +955,8 @@ std::vector<GameArt::Asset> GameArt::All() {
         add("network_" + std::to_string(level), NetworkSvg(level));
     }
     add("game_background", BackgroundSvg());
-    add("backdrop", PanelSvg(Layout::kScreenWidth, Layout::kScreenHeight, 0, 0x000000, 0x000000, 0.6, 0, 0));
+    // One even layer over the whole screen: a panel's sheen here would show as a band across it.
+    add("backdrop", DimSvg(0.62));
     add("notice_panel", PanelSvg(960, 150, 30, 0x3B2A8C, 0x1E1352, 0.94, Palette::kGold, 3));
     add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
@@ -968,6 +977,7 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("Refresh", ButtonSvg(RefreshIcon()));
     add("ResultBackground", ResultBackgroundSvg());
     add("WinBanner", BannerSvg("YOU WON!", 0x66E08A, 0x17692F, true));
+    add("TieBanner", BannerSvg("IT\u2019S A TIE!", 0x66E08A, 0x17692F, true));
     add("LoseBanner", BannerSvg("GAME OVER", 0x8E7CC3, 0x3B2A8C, false));
     add("RoundedRow", RowSvg());
     add("RowOutline", RowOutlineSvg());

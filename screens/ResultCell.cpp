@@ -5,6 +5,7 @@
 
 #include "app/GameManager.h"
 #include "app/MoneyFormater.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ ludo::ViewTemplate ResultCell::Template() {
         ring.sprite.name = "RowOutline";
         cell.outline = ludo::MakeHandle(&ring);
         cell.rank_Text = ludo::MakeHandle(&place("rank_Text", -420, 80).AddComponent<ludo::TextLabel>());
-        cell.profile_Image = ludo::MakeHandle(&place("profile_Image", -310, 110).AddComponent<ludo::Image>());
+        cell.profile_Image = ViewLayout::Avatar(row, "profile_Image", {-310, 0}, {110, 110});
         cell.name_Text = ludo::MakeHandle(&place("name_Text", -70, 340).AddComponent<ludo::TextLabel>());
         cell.score_Text = ludo::MakeHandle(&place("score_Text", 170, 120).AddComponent<ludo::TextLabel>());
         cell.wining_Text = ludo::MakeHandle(&place("wining_Text", 370, 200).AddComponent<ludo::TextLabel>());

@@ -324,6 +324,12 @@ void ViewRenderer::DrawImage(cairo_t* cr, const Image& image, const cairo_matrix
     }
     const Sprite& sprite = image.sprite;
     cairo_save(cr);
+    if (image.mask == Image::Mask::Circle) {
+        SetMatrix(cr, content);
+        cairo_arc(cr, rect.x + rect.width / 2, rect.y + rect.height / 2,
+                  std::min(rect.width, rect.height) / 2, 0, 2 * M_PI);
+        cairo_clip(cr);
+    }
     if (image.fillAmount < 1) {
         SetMatrix(cr, content);
         ClipFill(cr, image, rect);
