@@ -1,5 +1,6 @@
 #include "scenes/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -421,14 +422,16 @@ std::string GlowSvg(double size, Palette::Rgb colour, double strength) {
 }
 
 std::string PanelSvg(double w, double h, double r, Palette::Rgb top, Palette::Rgb bottom, double opacity,
-                     Palette::Rgb border, double borderWidth) {
+                     Palette::Rgb border, double borderWidth, double sheen) {
     std::string svg = Open(w, h);
     svg += "<defs>" + Linear("p", {{0, C(top)}, {1, C(bottom)}}) + "</defs>\n";
     const double inset = borderWidth / 2 + 1;
     svg += Rect(inset, inset, w - 2 * inset, h - 2 * inset, r,
                 Fill("url(#p)", opacity) + (borderWidth > 0 ? " " + Stroke(C(border), borderWidth) : ""));
-    svg += Rect(inset + 6, inset + 4, w - 2 * inset - 12, (h - 2 * inset) * 0.42, r * 0.8,
-                Fill("#FFFFFF", 0.07));
+    if (sheen > 0) {
+        svg += Rect(inset + 6, inset + 4, w - 2 * inset - 12, std::min((h - 2 * inset) * 0.42, sheen),
+                    r * 0.8, Fill("#FFFFFF", 0.07));
+    }
     return svg + Close();
 }
 
@@ -437,6 +440,12 @@ std::string PillShapeSvg(double w, double h) {
     std::string svg = Open(w, h);
     svg += Rect(0, 0, w, h, h / 2, Fill("#FFFFFF"));
     return svg + Close();
+}
+
+// A panel with the usual sheen over its upper part.
+std::string PanelSvg(double w, double h, double r, Palette::Rgb top, Palette::Rgb bottom, double opacity,
+                     Palette::Rgb border, double borderWidth) {
+    return PanelSvg(w, h, r, top, bottom, opacity, border, borderWidth, h);
 }
 
 std::string SeatCardSvg() {
@@ -787,7 +796,7 @@ std::string ResultBackgroundSvg() {
     std::string svg = Open(w, h);
     svg += "<defs>" + Linear("card", {{0, "#3B2A8C"}, {1, "#160E3D"}}) +
            RadialFade("rays", {{0, C(Palette::kGold), 0.5}, {1, C(Palette::kGold), 0}}) + "</defs>\n";
-    svg += Rect(0, 0, w, h, 0, Fill("#07041A", 0.78));
+    svg += Rect(0, 0, w, h, 0, Fill("#07041A", 0.88));
     std::string rays;
     const double cx = w / 2;
     const double cy = 330;
@@ -799,8 +808,9 @@ std::string ResultBackgroundSvg() {
                 N(cy + 520 * std::sin(b)) + "Z";
     }
     svg += Path(rays, Fill("url(#rays)"));
-    svg += Rect(40, 490, w - 80, 1110, 44, Fill("url(#card)", 0.97) + " " + Stroke(C(Palette::kGold), 4));
-    svg += Rect(52, 500, w - 104, 90, 34, Fill("#FFFFFF", 0.05));
+    // The card holds the column heads in its top band, four rows and the button.
+    svg += Rect(40, 490, w - 80, 880, 44, Fill("url(#card)", 0.97) + " " + Stroke(C(Palette::kGold), 4));
+    svg += Rect(52, 502, w - 104, 76, 32, Fill("#FFFFFF", 0.08));
     return svg + Close();
 }
 
@@ -834,16 +844,16 @@ std::string BannerSvg(const std::string& words, Palette::Rgb top, Palette::Rgb b
 
 // The rows of a standing, in white so that each row's colours tint them.
 std::string RowSvg() {
-    std::string svg = Open(960, 150);
+    std::string svg = Open(960, 130);
     svg += "<defs>" + Linear("row", {{0, "#FFFFFF"}, {1, "#D9D4E6"}}) + "</defs>\n";
-    svg += Rect(4, 8, 952, 138, 34, Fill("#000000", 0.25));
-    svg += Rect(4, 4, 952, 136, 34, Fill("url(#row)"));
+    svg += Rect(4, 8, 952, 118, 32, Fill("#000000", 0.25));
+    svg += Rect(4, 4, 952, 116, 32, Fill("url(#row)"));
     return svg + Close();
 }
 
 std::string RowOutlineSvg() {
-    std::string svg = Open(960, 110);
-    svg += Rect(3, 3, 954, 104, 30, Fill("none") + " " + Stroke("#FFFFFF", 4));
+    std::string svg = Open(960, 100);
+    svg += Rect(3, 3, 954, 94, 28, Fill("none") + " " + Stroke("#FFFFFF", 4));
     return svg + Close();
 }
 
@@ -984,8 +994,9 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("BackToLobby",
         PillWithWords(520, 140, 0xFFD54F, Palette::kGoldDeep, "BACK TO LOBBY", C(Palette::kInk)));
     add("SettingBackground", DimSvg(0.7));
-    add("SettingPanel", PanelSvg(860, 900, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
-    add("leave_panel", PanelSvg(860, 600, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
+    // The settings' sheen stays in the title's band, so that no row looks picked out.
+    add("SettingPanel", PanelSvg(860, 760, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4, 150));
+    add("leave_panel", PanelSvg(860, 600, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4, 150));
     add("Switch", PillSvg(180, 90, 0x66E08A, 0x17692F));
     add("GreenButton", PillSvg(340, 130, 0x66E08A, 0x17692F));
     add("RedButton", PillSvg(520, 130, 0xFF8A80, 0x9E1414));

@@ -1,5 +1,7 @@
 #include "screens/Result.h"
 
+#include <tuple>
+
 #include "app/GameManager.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
@@ -170,11 +172,21 @@ Result& Result::Build(ludo::ViewObject& panel) {
     lose.SetActive(false);
     result.winObj = win.GetHandle();
     result.looseObj = lose.GetHandle();
-    // The rows stand in a list from the container's top edge, one under the other in the order made.
-    ludo::ViewObject& rows = ViewLayout::Place(panel, "container", {0, 30}, {960, 650});
-    rows.AddComponent<ludo::VerticalLayout>().spacing = 16;
+    // The column heads in the card's top band, then the rows in a list from the container's top edge,
+    // one under the other in the order made, then the button inside the card.
+    ludo::ViewObject& heads = ViewLayout::Place(panel, "heads", {0, 420}, {960, 70});
+    for (const auto& [name, x, width] :
+         {std::tuple{"Rank", ResultCell::kRankX, 90.0f}, std::tuple{"Player", ResultCell::kNameX, 330.0f},
+          std::tuple{"Score", ResultCell::kScoreX, 140.0f},
+          std::tuple{"Prize", ResultCell::kAmountX, 200.0f}}) {
+        ludo::TextLabel& head = *ViewLayout::Label(heads, name, {x, 0}, {width, 50}, 28, name);
+        head.color = *ludo::Color::FromHex("#C9BFF0");
+        head.bold = true;
+    }
+    ludo::ViewObject& rows = ViewLayout::Place(panel, "container", {0, 80}, {960, 562});
+    rows.AddComponent<ludo::VerticalLayout>().spacing = 14;
     result.container = rows.GetHandle();
-    ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -520}, {520, 140});
+    ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -320}, {460, 124});
     back.AddComponent<ludo::Image>().sprite.name = "BackToLobby";
     result.backBtn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
     result.cellTemplate = ResultCell::Template();

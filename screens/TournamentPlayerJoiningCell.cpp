@@ -135,7 +135,8 @@ TournamentPlayerJoiningCell& TournamentPlayerJoiningCell::Build(ludo::ViewObject
     cell.main_Obj = main.GetHandle();
     cell.profile_Img = ViewLayout::Avatar(main, "profile_Img", {0, 40}, {180, 180});
     cell.name_Text = ludo::MakeHandle(
-        &ViewLayout::Place(main, "name_Text", {0, -90}, {240, 50}).AddComponent<ludo::TextLabel>());
+        &ViewLayout::Place(main, "name_Text", {0, -90}, {236, 50}).AddComponent<ludo::TextLabel>());
+    cell.name_Text->overflow = ludo::TextLabel::Overflow::Ellipsis;
     cell.money_Text = ludo::MakeHandle(
         &ViewLayout::Place(main, "money_Text", {0, -135}, {240, 40}).AddComponent<ludo::TextLabel>());
     cell.qualified_Obj =
