@@ -865,6 +865,64 @@ std::string PillWithWords(double w, double h, Palette::Rgb top, Palette::Rgb bot
     return svg + Close();
 }
 
+// The game's mark on the splash: a board tile with the four seat colours round its home triangle, in the
+// board's palette and gold frame.
+std::string SplashMarkSvg() {
+    const double size = 440;
+    const double m = size / 2;
+    std::string svg = Open(size, size);
+    svg += "<defs>" + Shadow("drop", 10, 8, 0.45);
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        svg += Linear("q" + std::to_string(k), {{0, C(SeatColour(k).lite)}, {1, C(SeatColour(k).base)}}, 0, 0,
+                      1, 1);
+    }
+    svg += "</defs>\n<g filter=\"url(#drop)\">\n";
+    svg += Rect(20, 20, size - 40, size - 40, 64, Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 10));
+    // Quadrants in the board's order round the tile: green top left, then yellow, blue and red.
+    const double q = (size - 80) / 2 - 6;
+    const double corners[4][2] = {{40, 40}, {m + 6, 40}, {m + 6, m + 6}, {40, m + 6}};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        const double x = corners[k][0];
+        const double y = corners[k][1];
+        svg += Rect(x, y, q, q, 40, Fill("url(#q" + std::to_string(k) + ")"));
+        svg += Circle(x + q / 2, y + q / 2, q * 0.3, Fill("#FFFFFF", 0.92));
+        svg += Circle(x + q / 2, y + q / 2, q * 0.17,
+                      Fill(C(SeatColour(k).base)) + " " + Stroke(C(SeatColour(k).deep), 4));
+    }
+    // The home in the middle: four triangles meeting at the centre, inside a white diamond.
+    const double h = 70;
+    std::string diamond;
+    Point(diamond, 'M', m, m - h - 10);
+    Point(diamond, 'L', m + h + 10, m);
+    Point(diamond, 'L', m, m + h + 10);
+    Point(diamond, 'L', m - h - 10, m);
+    svg += Path(diamond + "Z", Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 5));
+    const double tips[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        // Each colour's triangle faces its own quadrant: from the tip before it round to its own.
+        const int before = (k + 3) % 4;
+        std::string d;
+        Point(d, 'M', m, m);
+        Point(d, 'L', m + tips[before][0] * h, m + tips[before][1] * h);
+        Point(d, 'L', m + tips[k][0] * h, m + tips[k][1] * h);
+        svg += Path(d + "Z", Fill(C(SeatColour(k).base)));
+    }
+    svg += Path(StarPath(m, m + 2, 26, 11), Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 3));
+    svg += "</g>\n";
+    return svg + Close();
+}
+
+// The word under the mark, one letter in each seat colour, as the web lobby writes it.
+std::string SplashWordSvg() {
+    std::string svg = Open(640, 190);
+    const char* letters[] = {"L", "U", "D", "O"};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        svg += Caption(110 + 140 * k, 150, 156, C(SeatColour(k).base), letters[k],
+                       R"(stroke="#FFFFFF" stroke-width="7" paint-order="stroke")");
+    }
+    return svg + Close();
+}
+
 std::string DimSvg(double opacity) {
     std::string svg = Open(Layout::kScreenWidth, Layout::kScreenHeight);
     svg += Rect(0, 0, Layout::kScreenWidth, Layout::kScreenHeight, 0, Fill("#07041A", opacity));
@@ -967,6 +1025,9 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("game_background", BackgroundSvg());
     // One even layer over the whole screen: a panel's sheen here would show as a band across it.
     add("backdrop", DimSvg(0.62));
+    add("splash_mark", SplashMarkSvg());
+    add("splash_word", SplashWordSvg());
+    add("progress_track", PillShapeSvg(800, 36));
     add("notice_panel", PanelSvg(960, 150, 30, 0x3B2A8C, 0x1E1352, 0.94, Palette::kGold, 3));
     add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
