@@ -923,6 +923,32 @@ std::string SplashWordSvg() {
     return svg + Close();
 }
 
+// The lines of the tournament's bracket: each first match's pair joined and led up to its side of the
+// final. Drawn for the lobby's layout, from 240 above the screen's middle to 80 below it.
+std::string BracketSvg() {
+    std::string svg = Open(1000, 320);
+    const auto X = [](double x) { return x + 500; };
+    const auto Y = [](double y) { return 240 - y; };
+    std::string d;
+    for (const double side : {-1.0, 1.0}) {
+        const double outer = 390 * side;
+        const double inner = 130 * side;
+        const double middle = 260 * side;
+        const double final = 200 * side;
+        Point(d, 'M', X(outer), Y(-80));
+        Point(d, 'L', X(outer), Y(40));
+        Point(d, 'L', X(inner), Y(40));
+        Point(d, 'L', X(inner), Y(-80));
+        Point(d, 'M', X(middle), Y(40));
+        Point(d, 'L', X(middle), Y(140));
+        Point(d, 'L', X(final), Y(140));
+        Point(d, 'L', X(final), Y(240));
+    }
+    svg += Path(d, Fill("none") + " " + Stroke(C(Palette::kGold), 6, 0.55) +
+                       R"( stroke-linecap="round" stroke-linejoin="round")");
+    return svg + Close();
+}
+
 std::string DimSvg(double opacity) {
     std::string svg = Open(Layout::kScreenWidth, Layout::kScreenHeight);
     svg += Rect(0, 0, Layout::kScreenWidth, Layout::kScreenHeight, 0, Fill("#07041A", opacity));
@@ -1029,11 +1055,12 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("splash_word", SplashWordSvg());
     add("progress_track", PillShapeSvg(800, 36));
     add("notice_panel", PanelSvg(960, 150, 30, 0x3B2A8C, 0x1E1352, 0.94, Palette::kGold, 3));
-    add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4, 130));
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
-    add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5));
+    // Round: a straight sheen would stand out of the disc.
+    add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5, 0));
     add("selection_panel", SelectionPanelSvg());
-    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4, 130));
     add("loader_wheel", LoaderWheelSvg());
     add("btn_ok", PillSvg(280, 96, 0x66E08A, 0x17692F));
     add("btn_close", PillSvg(280, 96, 0xFF8A80, 0x9E1414));
@@ -1063,6 +1090,7 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("RedButton", PillSvg(520, 130, 0xFF8A80, 0x9E1414));
     add("Close", CloseIcon(100));
     add("TournamentBackground", BackgroundSvg());
+    add("TournamentBracket", BracketSvg());
     add("CountRing", RingSvg(360, 168, 20, 0));
     add("OutlineRing", RingSvg(220, 100, 10, 0.6));
     add("Qualified", BadgeSvg(0x2E9E4F, true));

@@ -12,6 +12,7 @@
 #include "platform/engine/Image.h"
 #include "platform/render/ViewRenderer.h"
 #include "scenes/AppOverlays.h"
+#include "scenes/GamePlaySceneLayout.h"
 #include "scenes/GamePlayScreens.h"
 #include "screens/PlayerJoining.h"
 #include "screens/TournamentScreens.h"
@@ -237,7 +238,9 @@ TEST_F(ScreenshotsTest, TheSettingsPanelOverTheBoard) {
 }
 
 TEST_F(ScreenshotsTest, TheAlertOverTheBoard) {
+    // Where the app's root puts its overlays: over the middle of the screen.
     ludo::ViewObject& alertObject = root.Object().CreateChild("alert_Obj");
+    alertObject.SetLocalPosition(GamePlaySceneLayout::kScreenCentre);
     Quorvel::Tournament_Ludo::Alert& alert = AppOverlays::BuildAlert(alertObject);
     OpenScreen("BLUE");
     PlayUpToTheTokenTurn();
