@@ -171,8 +171,12 @@ void ViewRenderer::DrawFrame(cairo_t* cr, FrameLoop& loop, int width, int height
     SetMatrix(cr, Identity());
     cairo_rectangle(cr, 0, 0, box.targetWidth, box.targetHeight);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_pattern_t* bars = cairo_pattern_create_linear(0, 0, 0, box.targetHeight);
+    cairo_pattern_add_color_stop_rgb(bars, 0, barTop_.r, barTop_.g, barTop_.b);
+    cairo_pattern_add_color_stop_rgb(bars, 1, barBottom_.r, barBottom_.g, barBottom_.b);
+    cairo_set_source(cr, bars);
     cairo_paint(cr);
+    cairo_pattern_destroy(bars);
     if (box.scale > 0) {
         // Nothing of the layout spills into the bars.
         cairo_rectangle(cr, box.offsetX, box.offsetY, box.layout.x * box.scale, box.layout.y * box.scale);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Alert.h"
+#include "board/BoardPalette.h"
 #include "board/Spinner.h"
 #include "platform/engine/Image.h"
 #include "platform/render/ViewRenderer.h"
@@ -99,11 +100,14 @@ class ScreenshotsTest : public GamePlaySceneTest {
     // Renders the screen at both sizes and compares each with its picture in docs/.
     void Shoot(const std::string& name) {
         for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-            const ludo::SurfacePtr surface = renderer.RenderSurface(loop, width, height);
-            const PictureComparison::Result result =
-                comparison.Compare(surface.get(), Reference(name, width), name + "-" + std::to_string(width));
-            EXPECT_TRUE(result.same) << result.message;
+            ShootAt(name, width, height, Reference(name, width));
         }
+    }
+    void ShootAt(const std::string& name, int width, int height, const fs::path& reference) {
+        const ludo::SurfacePtr surface = renderer.RenderSurface(loop, width, height);
+        const PictureComparison::Result result =
+            comparison.Compare(surface.get(), reference, name + "-" + std::to_string(width));
+        EXPECT_TRUE(result.same) << result.message;
     }
 
     // The recorded pool game with two stacks: two of Asha's tokens and one of Bala's on one square of the
@@ -191,6 +195,16 @@ TEST_F(ScreenshotsTest, TheBoardAfterACaptureWithStackedTokens) {
     StepFor(2.0);
     EXPECT_EQ(Spot(SeatToken(1, 0)), "WaypointContainer") << "the victim is on its way back";
     Shoot("game");
+}
+
+// A taller phone (1080 x 2340) shows the whole 9:16 layout, letterboxed in the night sky's colour.
+TEST_F(ScreenshotsTest, TheBoardOnATallerPhone) {
+    renderer.SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
+                          BoardPalette::ToColor(BoardPalette::kScreenBottom));
+    OpenScreen("BLUE");
+    PlayUpToTheTokenTurn();
+    ShootAt("game-tall", 1080, 2340,
+            fs::path(LUDO_SOURCE_DIR) / "docs" / "1080x2340" / "screenshot-game.png");
 }
 
 TEST_F(ScreenshotsTest, TheStrategyStripOfAPlayersComingDice) {
