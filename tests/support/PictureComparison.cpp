@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/render/CairoHandles.h"
+#include "tests/support/PixelDiff.h"
 
 namespace ludo::testing {
 
@@ -85,19 +86,13 @@ PictureComparison::Result PictureComparison::Compare(cairo_surface_t* actual,
     }
     const SurfacePtr expected = Opaque(loaded.get());
     const SurfacePtr rendered = Opaque(actual);
-    const int width = cairo_image_surface_get_width(rendered.get());
-    const int height = cairo_image_surface_get_height(rendered.get());
-    if (width != cairo_image_surface_get_width(expected.get()) ||
-        height != cairo_image_surface_get_height(expected.get())) {
+    const PixelDiff::Result diff = PixelDiff::Compare(expected.get(), rendered.get(), channelTolerance);
+    if (!diff.sameSize) {
         return Mismatch(actual, nullptr, 0, name, "the reference has another size");
     }
-    long differing = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            differing +=
-                Distance(Pixel(rendered.get(), x, y), Pixel(expected.get(), x, y)) > channelTolerance;
-        }
-    }
+    const long differing = diff.differing;
+    const int width = cairo_image_surface_get_width(rendered.get());
+    const int height = cairo_image_surface_get_height(rendered.get());
     const long allowed = static_cast<long>(allowedFraction * width * height);
     if (differing > allowed) {
         return Mismatch(rendered.get(), expected.get(), differing, name,

@@ -9,6 +9,7 @@
 
 #include "board/Alert.h"
 #include "board/BoardPalette.h"
+#include "board/RotateSelf.h"
 #include "board/Spinner.h"
 #include "platform/engine/Image.h"
 #include "platform/render/ViewRenderer.h"
@@ -90,6 +91,12 @@ class ScreenshotsTest : public GamePlaySceneTest {
 
     void OpenScreen(const std::string& tokenColor) {
         GamePlaySceneTest::OpenScreen(tokenColor);
+        // The searching animations pick their faces from a seed of the test's, the same at every run.
+        std::vector<RotateSelf*> searching;
+        canvas->GetComponentsInChildren<RotateSelf>(searching, true);
+        for (RotateSelf* animation : searching) {
+            animation->random.seed(22);
+        }
         if (auto* joining = Find("PlayerJoining").GetComponent<PlayerJoining>()) {
             joining->utcNow = [] {
                 return PlayerJoining::UtcClock::time_point(std::chrono::milliseconds(kNowMs));
