@@ -203,7 +203,7 @@ void VersionUpdater::StartPackageDownload() {
             }
             SetShown(forceUpdate_Btn, true);
         },
-        packet.newApkSha256);
+        packet.newApkSha256, kMaxPackageBytes);
 }
 
 void VersionUpdater::ShowDownloadFailure(const std::string& text) {
