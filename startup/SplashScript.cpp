@@ -13,6 +13,7 @@
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "startup/SimpleHTTPServer.h"
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
 #include "startup/WebContent.h"
@@ -103,7 +104,8 @@ void SplashScript::WebContentStep() {
             panel->SetActive(true);
         }
         SetProgress(0, "-");
-        if (const std::string refused = VersionManager::RefuseUrl(packet.newZipUrl); !refused.empty()) {
+        if (const std::string refused = TzConstants::HostDeatils::RefuseUrl(packet.newZipUrl);
+            !refused.empty()) {
             ShowWhoops(refused);
             return;
         }
@@ -172,6 +174,10 @@ void SplashScript::OnUnpacked(const TzCommon::Functions::ExtractResult& result) 
     if (!result.ok) {
         ShowWhoops(result.error);
         return;
+    }
+    // The local web server may still hold files of the folder that was just replaced.
+    if (SimpleHTTPServer* server = SimpleHTTPServer::Instance) {
+        server->Invalidate();
     }
     // Stored only now: a version whose files are not all in place would never be fetched again.
     TzPreference::saveHtmlVersion(Versions().versionCode);

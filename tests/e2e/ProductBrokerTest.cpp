@@ -210,11 +210,12 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     const fs::path traceFile = temp.Path() / "trace.jsonl";
     ChildProcess::Options clientOptions;
     clientOptions.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
-    clientOptions.args = {"--rest-host", http,
-                          "--data-dir",  (temp.Path() / "data").string(),
-                          "--trace",     traceFile.string(),
-                          "--control",   "--autoplay",
-                          "--size",      "540x960"};
+    clientOptions.args = {"--environment", "DevLocal",
+                          "--rest-host",   http,
+                          "--data-dir",    (temp.Path() / "data").string(),
+                          "--trace",       traceFile.string(),
+                          "--control",     "--autoplay",
+                          "--size",        "540x960"};
     clientOptions.errors = temp.Path() / "client.log";
     // Xvfb has no GL: WebKit draws without compositing, so that the X server holds the page's pixels.
     clientOptions.environment = {"WEBKIT_DISABLE_COMPOSITING_MODE=1", "NO_AT_BRIDGE=1",

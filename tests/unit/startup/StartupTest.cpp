@@ -85,6 +85,7 @@ class StartupTest : public testing::EngineTest {
             scene.CreateRoot("Lobby");
         });
         AppRoot::Settings settings;
+        settings.environment = GameManager::Environment::DevLocal;
         settings.restHost = server_.Url("");
         AppRoot::Create(loop, settings);
     }
@@ -237,6 +238,20 @@ TEST_F(StartupTest, AServerErrorOffersARetryAfterOneAndAHalfSecondsAndAWayOut) {
     Tap(TheAlert().close_btn);
     EXPECT_TRUE(GameManager::Instance->isClose);
     EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(lobbyLoads_, 0);
+}
+
+TEST_F(StartupTest, InProductionAPlainHttpServerIsNeverAskedAndThePlayerIsTold) {
+    GameManager::Instance->environment_Select = GameManager::Environment::Production;
+    Serve(Versions().Web("1.0"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().header_Text->text, "Whoops!");
+    EXPECT_EQ(TheAlert().message_Text->text,
+              "No Internet Connection found. Check your connection or try again.\n"
+              "Only secure (https) connections are allowed: " +
+                  server_.Url("/api/v1/versions"));
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 0u);
     EXPECT_EQ(lobbyLoads_, 0);
 }
 
@@ -490,7 +505,8 @@ TEST_F(StartupTest, LeftoversOfAnEarlierRunAreRemovedAtTheStart) {
     for (const auto& entry : fs::directory_iterator(data_.Path())) {
         left.push_back(entry.path().filename().string());
     }
-    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt"));
+    // The web server's port file belongs to this run, not to the earlier one.
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt", SimpleHTTPServer::kPortFileName));
 }
 
 }  // namespace
