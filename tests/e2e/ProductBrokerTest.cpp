@@ -208,6 +208,10 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     const std::string http = ready->substr(httpAt + 9, ready->find('"', httpAt + 9) - httpAt - 9);
 
     const fs::path traceFile = temp.Path() / "trace.jsonl";
+    // What an earlier version left of the pages' storage, the user's keys among it, goes at the start.
+    const fs::path legacyStore = temp.Path() / "data" / "webview" / "data" / "localstorage";
+    fs::create_directories(legacyStore);
+    std::ofstream(legacyStore / "http_127.0.0.1_0.localstorage") << "secretKey";
     ChildProcess::Options clientOptions;
     clientOptions.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
     clientOptions.args = {"--environment", "DevLocal",
@@ -237,6 +241,8 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     EXPECT_THAT(version->text, HasSubstr("ApkVersion"));
     ASSERT_TRUE(trace.Script("navigateToDashboard", 10s));
     ASSERT_TRUE(trace.Scene("unloaded", "Splash", 30s));
+    // The page keeps nothing on disk.
+    EXPECT_FALSE(fs::exists(temp.Path() / "data" / "webview"));
 
     // The player signs in on the page and picks a short table.
     ScreenshotIfAsked("lobby.png");
