@@ -97,6 +97,7 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void LogPageData(const std::string& type, const std::string& text) const;
     void ClickSound() const;
     void StartPermissions();
+    void SendLocation();
     // Shows the "Whoops!" retry when the page is still not loaded; OK loads it again.
     void PageLoadTimedOut();
 };
