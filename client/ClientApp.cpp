@@ -283,8 +283,11 @@ bool ClientApp::InstallServices(std::string& error) {
     g_object_unref(area);
     gtk_container_add(GTK_CONTAINER(toplevel), overlay);
     gtk_widget_show_all(overlay);
+    // Earlier versions kept the pages' data, the user's keys in the page's local storage among it, in
+    // this folder; the web views keep nothing on disk now, and what is left of it goes.
+    std::error_code ignored;
+    std::filesystem::remove_all(ludo::DataFolder::Path() / "webview", ignored);
     ludo::DesktopWebViewFactory::Options web;
-    web.dataFolder = ludo::DataFolder::Path() / "webview";
     services.webViews = std::make_shared<ludo::DesktopWebViewFactory>(GTK_OVERLAY(overlay), web);
     services.intents = std::make_shared<ludo::DesktopIntents>();
     services.permissions = std::make_shared<ludo::DesktopPermissions>();
@@ -307,6 +310,7 @@ bool ClientApp::InstallServices(std::string& error) {
 
 bool ClientApp::OpenFirstScene(std::string& error) {
     AppRoot::Settings settings;
+    settings.environment = options_.environment;
     settings.restHost = options_.restHost;
     settings.debug = options_.debug;
     if (!options_.userFile.empty() && !ReadFile(options_.userFile, settings.userJson, error)) {
