@@ -67,11 +67,12 @@ TEST(DevServerProgram, PlaysAPoolGameFromItsCommandLineAndStopsOnSigterm) {
     }
     std::string exchange = BrokerNode::TestExchange("ludo.devserver.program.");
     std::string program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
-    ChildProcess server(program,
-                        {"--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/",
-                         "--exchange", exchange, "--templates", (dir / "templates.json").string(), "--speed",
-                         "40", "--bot-wait", "2", "--seed", "42"},
-                        (dir / "stderr.txt").string());
+    ChildProcess server(
+        program,
+        {"--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/", "--exchange",
+         exchange, "--broker-auth", node->AuthAddress(), "--templates", (dir / "templates.json").string(),
+         "--speed", "40", "--bot-wait", "2", "--seed", "42"},
+        (dir / "stderr.txt").string());
     auto line = server.ReadLine(30s);
     ASSERT_TRUE(line) << "no ready line";
     auto ready = JsonMapper::Parse<ReadyLine>(*line);

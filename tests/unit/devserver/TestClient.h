@@ -49,7 +49,8 @@ class TestClient {
     AmqpResult Open(const std::string& privateKey) {
         AmqpResult result = Await([&](auto done) { client_.Connect(settings_, done); });
         if (result.ok) {
-            result = Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); });
+            result = Await(
+                [&](auto done) { client_.DeclareExchange(exchange_, BrokerLink::kExchangeType, done); });
         }
         if (result.ok) {
             result = Await([&](auto done) { client_.DeclareQueue(done); });
