@@ -84,7 +84,7 @@ bool DevServer::Start(std::string& error) {
         return false;
     }
     Log::Info("ready: REST on " + url + ", broker " + AmqpUrl::Redacted(config_.amqp) + ", exchange " +
-              config_.exchange);
+              config_.exchange + ", the broker's authorisation questions on " + brokerAuth_.BaseUrl());
     return true;
 }
 

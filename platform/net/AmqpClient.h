@@ -17,7 +17,8 @@ namespace ludo {
 
 class AmqpIoLoop;
 
-// An AMQP 0-9-1 session on one connection and one channel, run by its own I/O thread. Operations are
+// An AMQP 0-9-1 session on one connection and one channel (replaced by a new one only where a declare
+// the broker refused is retried passively), run by its own I/O thread. Operations are
 // queued to that thread and carried out one after the other, in the order they were called; their
 // completions and the session's events are posted to the main loop. Deliveries go to the delivery
 // handler on the I/O thread. With automatic recovery on, a lost connection is rebuilt by the session
