@@ -92,4 +92,5 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void LogPageData(const std::string& type, const std::string& text) const;
     void ClickSound() const;
     void StartPermissions();
+    void SendLocation();
 };

@@ -369,9 +369,10 @@ std::string DiceRollSvg() {
     return svg + Close();
 }
 
-std::string AvatarSvg() {
+// A face without a picture: a light figure on a disc shaded from `top` to `bottom`.
+std::string AvatarSvg(const std::string& top = "#B39DDB", const std::string& bottom = "#5E35B1") {
     std::string svg = Open(124, 124);
-    svg += "<defs>" + Linear("sky", {{0, "#B39DDB"}, {1, "#5E35B1"}}) + "<clipPath id=\"round\">" +
+    svg += "<defs>" + Linear("sky", {{0, top}, {1, bottom}}) + "<clipPath id=\"round\">" +
            Circle(62, 62, 60, "") + "</clipPath></defs>\n";
     svg += Circle(62, 62, 60, Fill("url(#sky)"));
     svg += R"~(<g clip-path="url(#round)" fill="#FFFFFF" fill-opacity="0.92">)~";
@@ -750,21 +751,29 @@ std::string SeatBoxSvg() {
     return svg + Close();
 }
 
-// An empty seat while the pool searches: a dashed ring, a faint player and the word under it.
+// An empty seat while the pool searches: the word and its dots under the picture's place, where the
+// searching animation turns its ring and passes faces.
 std::string SearchingSvg() {
     const double w = 280;
     std::string svg = Open(w, 380);
-    svg += Circle(w / 2, 130, 92,
-                  Fill("none") + " " + Stroke("#FFFFFF", 5, 0.55) +
-                      R"( stroke-dasharray="18 12" stroke-linecap="round")");
-    svg += R"~(<g fill="#FFFFFF" fill-opacity="0.28">)~";
-    svg += Circle(w / 2, 112, 32, "");
-    svg += Path("M86,196C86,164 108,152 140,152C172,152 194,164 194,196Z", "");
-    svg += "</g>\n";
     svg += Caption(w / 2, 304, 30, "#FFFFFF", "Searching", R"(fill-opacity="0.8")");
     for (int i = 0; i < 3; ++i) {
         svg += Circle(w / 2 - 24 + 24 * i, 334, 6, Fill(C(Palette::kGold), 0.5 + 0.25 * i));
     }
+    return svg + Close();
+}
+
+// The searching animation's ring, drawn to turn: a dashed circle with a gold sweep on one side.
+std::string SearchingRingSvg() {
+    const double size = 200;
+    const double c = size / 2;
+    std::string svg = Open(size, size);
+    svg += Circle(c, c, 92,
+                  Fill("none") + " " + Stroke("#FFFFFF", 5, 0.45) +
+                      R"( stroke-dasharray="18 12" stroke-linecap="round")");
+    svg += Path(
+        "M" + N(c) + ",8A92,92 0 0 1 " + N(c + 92 * std::sin(kPi / 3)) + "," + N(c - 92 * std::cos(kPi / 3)),
+        Fill("none") + " " + Stroke(C(Palette::kGold), 7) + R"( stroke-linecap="round")");
     return svg + Close();
 }
 
@@ -964,6 +973,11 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("SeatBox", SeatBoxSvg());
     add("Searching", SearchingSvg());
     add("ProfilePlaceholder", AvatarSvg());
+    add("SearchingRing", SearchingRingSvg());
+    for (int k = 0; k < Palette::kSeatColors; ++k) {
+        const Palette::SeatColor& seat = SeatColour(k);
+        add(std::string("SearchingAvatar_") + seat.key, AvatarSvg(C(seat.lite), C(seat.deep)));
+    }
     add("Back", ButtonSvg(BackIcon()));
     add("Refresh", ButtonSvg(RefreshIcon()));
     add("ResultBackground", ResultBackgroundSvg());

@@ -123,6 +123,7 @@ ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
     // Taken now: an exit may drop the records while the rows are made.
     const bool atTable = CheckIAmExit(pResponse);
     const std::string me = LaunchPlayerId();
+    tournamentDetail = pResponse.responsePacket ? pResponse.responsePacket->tournamentDetail : nullptr;
     CancelInvoke();
     ClearRows();
     const Model::TableModel* table = TableOf(pResponse);

@@ -478,7 +478,7 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnectTimer = 0;
-    if (reachability && reachability->Current() == ludo::Reachability::NotReachable) {
+    if (reachability && factory && !reachability->Reaches(factory->host)) {
         ShowNetworkPopup(true);
         ShowLoader(true);
         return;
