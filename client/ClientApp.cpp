@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <gtk/gtk.h>
+#include "board/BoardPalette.h"
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
 #include "client/SceneDump.h"
@@ -199,6 +200,9 @@ bool ClientApp::Prepare(std::string& error) {
 
 bool ClientApp::InstallServices(std::string& error) {
     renderer_ = std::make_unique<ludo::ViewRenderer>();
+    // A screen taller or wider than the layout shows the night sky's colours round it, not black.
+    renderer_->SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
+                            BoardPalette::ToColor(BoardPalette::kScreenBottom));
     ludo::PlatformServices& services = ludo::PlatformServices::Current();
     services = {};
     // Neither shell has SMS or push: both come through the control channel ("sms", "push").

@@ -39,9 +39,14 @@ void SwitchRow(ludo::Toggle& toggle) {
     const ludo::Vec3 at = row.LocalPosition();
     row.SetLocalPosition({240, at.y, 0});
     row.SetSize({180, 90});
+    // Every caption starts at the same left margin of the card, whatever its length.
     if (ludo::ViewObject* caption = row.Find("Label")) {
         caption->SetLocalPosition({-400, 0, 0});
-        Style(caption->GetComponent<ludo::TextLabel>(), 44);
+        caption->SetSize({440, 100});
+        if (auto* label = caption->GetComponent<ludo::TextLabel>()) {
+            Style(label, 44);
+            label->alignment = ludo::TextLabel::Alignment::Left;
+        }
     }
     if (ludo::ViewObject* art = row.Find("Switch")) {
         art->SetLocalPosition({0, 0, 0});

@@ -478,7 +478,7 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnectTimer = 0;
-    if (reachability && factory && !reachability->Reaches(factory->host)) {
+    if (reachability && !reachability->Reaches(factory ? factory->host : std::string())) {
         ShowNetworkPopup(true);
         ShowLoader(true);
         return;
