@@ -484,6 +484,7 @@ void ViewRenderer::Describe(const Item& item, DamageTracker::Look& look) {
         }
         look.Add(static_cast<double>(image->fillMethod));
         look.Add(image->preserveAspect ? 1.0 : 0.0);
+        look.Add(static_cast<double>(image->mask));
     } else if (const RawImage* raw = item.views.rawImage) {
         look.Add(std::static_pointer_cast<const void>(raw->texture));
         for (const float value : {raw->color.r, raw->color.g, raw->color.b, raw->color.a}) {
@@ -500,6 +501,9 @@ void ViewRenderer::Describe(const Item& item, DamageTracker::Look& look) {
              {label->color.r, label->color.g, label->color.b, label->color.a, label->fontSize}) {
             look.Add(value);
         }
+        look.Add(static_cast<double>(label->overflow));
+        look.Add(static_cast<double>(label->alignment));
+        look.Add(label->bold ? 1.0 : 0.0);
     }
 }
 
@@ -517,9 +521,13 @@ void ViewRenderer::DrawItems(cairo_t* cr, const Letterbox& box, const std::vecto
         cairo_rectangle(cr, 0, 0, box.targetWidth, box.targetHeight);
     }
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_pattern_t* bars = cairo_pattern_create_linear(0, 0, 0, box.targetHeight);
+    cairo_pattern_add_color_stop_rgb(bars, 0, barTop_.r, barTop_.g, barTop_.b);
+    cairo_pattern_add_color_stop_rgb(bars, 1, barBottom_.r, barBottom_.g, barBottom_.b);
+    cairo_set_source(cr, bars);
+    cairo_pattern_destroy(bars);
     if (CoversLayout(items)) {
-        // The first object hides the whole layout, so only the bars need the black.
+        // The first object hides the whole layout, so only the bars need painting.
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, 0, 0, box.targetWidth, box.targetHeight);
         cairo_rectangle(cr, layoutBox_.x, layoutBox_.y, layoutBox_.width, layoutBox_.height);
@@ -581,6 +589,12 @@ void ViewRenderer::DrawItem(cairo_t* cr, const Item& item) {
 
 void ViewRenderer::DrawArt(cairo_t* cr, const Item& item) {
     cairo_save(cr);
+    if (item.views.image != nullptr && item.views.image->mask == Image::Mask::Circle) {
+        SetMatrix(cr, item.content);
+        const ViewGeometry::Rect& r = item.rect;
+        cairo_arc(cr, r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height) / 2, 0, 2 * M_PI);
+        cairo_clip(cr);
+    }
     if (item.views.image != nullptr && item.views.image->fillAmount < 1) {
         SetMatrix(cr, item.content);
         CairoShapes::ClipFill(cr, *item.views.image, item.rect);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Picture.h"
 #include "platform/render/CairoHandles.h"
 #include "platform/render/DamageTracker.h"
@@ -64,6 +65,13 @@ class ViewRenderer {
     bool RenderToPng(FrameLoop& loop, const std::filesystem::path& file, int width, int height,
                      std::string* error = nullptr);
     bool RenderToPicture(FrameLoop& loop, int width, int height, Picture& out);
+
+    // What the letterbox's bars show on a screen of another shape than the layout's (a taller phone):
+    // black unless the app gives the colours its screens start and end in, top and bottom.
+    void SetBarColors(Color top, Color bottom) {
+        barTop_ = top;
+        barBottom_ = bottom;
+    }
 
     SpriteLibrary& Sprites() { return sprites_; }
     const TextRenderer& Texts() const { return texts_; }
@@ -136,6 +144,8 @@ class ViewRenderer {
     // Maps the target's pixels to the user space of the context being drawn on.
     cairo_matrix_t pixelBase_{1, 0, 0, 1, 0, 0};
     double frameScale_ = 1;
+    Color barTop_{0, 0, 0, 1};
+    Color barBottom_{0, 0, 0, 1};
     int layerDraws_ = 0;
     std::uint64_t frame_ = 0;
 };
