@@ -202,7 +202,7 @@ Result& Result::Build(ludo::ViewObject& panel) {
     ludo::ViewObject& back = ViewLayout::Place(panel, "backBtn", {0, -320}, {460, 124});
     back.AddComponent<ludo::Image>().sprite.name = "BackToLobby";
     result.backBtn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
-    result.diceBadge = ludo::MakeHandle(&DiceBadge::Build(panel, {0, -372}));
+    result.diceBadge = ludo::MakeHandle(&DiceBadge::Build(panel, {0, -530}));
     result.cellTemplate = ResultCell::Template();
     result.winResultColor = Result::OwnRowColor();
     result.looseResultColor = Result::OtherRowColor();

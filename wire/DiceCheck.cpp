@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -170,7 +171,9 @@ bool DiceCheck::CheckRolls(Verdict& verdict) const {
         }
     }
     const std::int64_t last = rolls_.empty() ? 0 : rolls_.rbegin()->first;
-    verdict.rollsMissing = static_cast<int>(last - static_cast<std::int64_t>(rolls_.size()));
+    // A roll number far beyond the game's (a server fault) must not wrap the count round.
+    verdict.rollsMissing = static_cast<int>(std::min<std::int64_t>(
+        last - static_cast<std::int64_t>(rolls_.size()), std::numeric_limits<int>::max()));
     // Each missing roll may have taken one die of some chair's strategy list.
     int skips = verdict.rollsMissing;
     for (const auto& [number, roll] : rolls_) {

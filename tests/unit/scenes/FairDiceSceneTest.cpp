@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,8 @@
 #include "protocol/HandHistory.h"
 #include "screens/DiceBadge.h"
 #include "tests/support/FairDiceGame.h"
+#include "tests/support/FixedFonts.h"
+#include "tests/support/PictureComparison.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
 
@@ -24,6 +25,7 @@ using ::testing::HasSubstr;
 class FairDiceSceneTest : public GamePlaySceneTest {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(ludo::testing::FixedFonts::Use()) << "the DejaVu fonts (fonts-dejavu-core) are missing";
         GamePlaySceneTest::SetUp();
         recordResult = false;
         ASSERT_EQ(game_.Plain().size(), 12u);
@@ -40,27 +42,24 @@ class FairDiceSceneTest : public GamePlaySceneTest {
 
     DiceBadge& Badge() { return *Find("result_Obj/diceBadge").GetComponent<DiceBadge>(); }
 
-    // Kept in LUDO_SCREENSHOT_DIR when it is set (docs/ takes them), at both sizes of the layout.
+    // Renders the screen at the window's 540 x 960 and the layout's 1080 x 1920 and compares each with
+    // its picture in docs/ (LUDO_UPDATE_PICTURES=1 writes them anew).
     void Shoot(const std::string& name) {
-        std::filesystem::path folder = temp_.Path();
-        if (const char* dir = std::getenv("LUDO_SCREENSHOT_DIR")) {
-            folder = dir;
-        }
-        std::string error;
-        ASSERT_TRUE(renderer_.RenderToPng(loop, folder / ("screenshot-" + name + ".png"), 540, 960, &error))
-            << error;
-        ASSERT_TRUE(renderer_.RenderToPng(loop, temp_.Path() / (name + "-1080.png"), 1080, 1920, &error))
-            << error;
-        if (const char* large = std::getenv("LUDO_SCREENSHOT_LARGE_DIR")) {
-            std::filesystem::copy_file(temp_.Path() / (name + "-1080.png"),
-                                       std::filesystem::path(large) / (name + "-1080.png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path docs = std::filesystem::path(LUDO_SOURCE_DIR) / "docs";
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            const ludo::SurfacePtr surface = renderer_.RenderSurface(loop, width, height);
+            const std::filesystem::path reference =
+                (width == 540 ? docs : docs / "1080x1920") / ("screenshot-" + name + ".png");
+            const auto result =
+                comparison_.Compare(surface.get(), reference, name + "-" + std::to_string(width));
+            EXPECT_TRUE(result.same) << result.message;
         }
     }
 
     ludo::testing::FairDiceGame game_{std::string(LUDO_SOURCE_DIR) +
                                       "/tests/unit/scenes/data/pool_game.jsonl"};
     ludo::testing::TempFolder temp_;
+    ludo::testing::PictureComparison comparison_;
     ludo::ViewRenderer renderer_{std::string(LUDO_SOURCE_DIR) + "/assets"};
 };
 
