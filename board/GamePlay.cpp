@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
 #include "board/Token.h"
 #include "board/Waypoint.h"
@@ -287,11 +288,10 @@ void GamePlay::DiceNumberHandeler(Response& pResponse) {
         return;
     }
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    const GameManager* root = GameManager::Instance;
-    const std::string me =
-        root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : "";
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Login);
     // An empty id is nobody's: it must not find the first empty seat.
-    const std::shared_ptr<Model::Chair> mine = table && !me.empty() ? table->GetChairByPlayerId(me) : nullptr;
+    const std::shared_ptr<Model::Chair> mine =
+        table && !me.Id().empty() ? table->GetChairByPlayerId(me.Id()) : nullptr;
     if (mine && mine->preDefinedStrategyDiceMoves && !mine->preDefinedStrategyDiceMoves->empty()) {
         strip->Object().SetActive(true);
         strip->ShowData(*mine->preDefinedStrategyDiceMoves);

@@ -7,6 +7,7 @@
 
 #include "app/Functions.h"
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/ServerController.h"
 #include "platform/Log.h"
 #include "platform/RunObserver.h"
@@ -285,7 +286,7 @@ Model::Response& GamePlayCommunication::GetRearrangePlayer(Model::Response& pRes
         if (!chair || !chair->playerModel) {
             return pResponse;
         }
-        if (chair->playerModel->playerId == launch->playerId) {
+        if (LocalPlayer::Is(chair->playerModel->playerId, LocalPlayer::Record::Launch)) {
             k = chair->index;
             break;
         }
@@ -1115,30 +1116,26 @@ void GamePlayCommunication::ShowRound() {
 
 namespace {
 
-bool SeatedAt(const Model::RoundTable& table, const std::string& playerId) {
+// The tournament knows its players by their login record.
+bool SeatedAt(const Model::RoundTable& table) {
     for (const auto& player : table.tablePlayers) {
-        if (player && player->playerId == playerId) {
+        if (player && LocalPlayer::Is(player->playerId, LocalPlayer::Record::Login)) {
             return true;
         }
     }
     return false;
 }
 
-bool SeatedInStage(const Model::Round* stage, const std::string& playerId) {
+bool SeatedInStage(const Model::Round* stage) {
     if (stage == nullptr) {
         return false;
     }
     for (const auto& table : stage->roundTables) {
-        if (table && SeatedAt(*table, playerId)) {
+        if (table && SeatedAt(*table)) {
             return true;
         }
     }
     return false;
-}
-
-std::string LocalPlayerId() {
-    auto* root = GameManager::Instance;
-    return root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : std::string();
 }
 
 }  // namespace
@@ -1146,14 +1143,13 @@ std::string LocalPlayerId() {
 bool GamePlayCommunication::CheckIamExit(const Model::TournamentDetail& tournamentDetail) {
     const auto& rounds = tournamentDetail.rounds;
     round = static_cast<std::int32_t>(rounds.size());
-    const std::string me = LocalPlayerId();
     switch (rounds.size()) {
         case 0:
             return true;
         case 1:
-            return SeatedInStage(rounds[0].get(), me);
+            return SeatedInStage(rounds[0].get());
         case 2:
-            return SeatedInStage(rounds[1].get(), me);
+            return SeatedInStage(rounds[1].get());
         default:
             return false;
     }
@@ -1165,13 +1161,12 @@ void GamePlayCommunication::GetTableID(const Model::TournamentDetail& tournament
         return;
     }
     launch->tableId.clear();
-    const std::string me = LocalPlayerId();
     for (const auto& stage : tournamentDetail.rounds) {
         if (!stage) {
             continue;
         }
         for (const auto& table : stage->roundTables) {
-            if (table && SeatedAt(*table, me)) {
+            if (table && SeatedAt(*table)) {
                 launch->tableId = table->tableId;
             }
         }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
@@ -177,8 +178,7 @@ ludo::Routine PlayerJoining::PoolCountUpdate(Response& message) {
 ludo::Routine PlayerJoining::ShowData(Response& message) {
     GameManager* root = GameManager::Instance;
     // Taken now: an exit may drop the launch record while this screen still shows the table.
-    const std::string me =
-        root != nullptr && root->gameInfo_responnse ? root->gameInfo_responnse->playerId : std::string();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
     if (root != nullptr) {
         Show(root->Loader_Obj, false);
     }
@@ -207,7 +207,7 @@ ludo::Routine PlayerJoining::ShowData(Response& message) {
                     continue;
                 }
                 const Model::PlayerModel& player = *chair->playerModel;
-                if (!me.empty() && player.playerId == me) {
+                if (me.Is(player.playerId)) {
                     if (!boxs[0].isExit) {
                         FillBox(boxs[0], "You", amount, chair->index, player.avatar);
                     }

@@ -1,6 +1,7 @@
 #include "screens/Result.h"
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
@@ -60,10 +61,8 @@ std::vector<std::shared_ptr<Model::WinnerPlayerList>> Result::InRankOrder(
 }
 
 ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
-    GameManager* root = GameManager::Instance;
     // Taken now: an exit may drop the launch record while the rows are made.
-    const std::string me =
-        root != nullptr && root->gameInfo_responnse ? root->gameInfo_responnse->playerId : std::string();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
     if (ludo::ViewObject* rows = container.Get()) {
         for (const auto& row : rows->Children()) {
             row->Destroy();
@@ -78,7 +77,7 @@ ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
             ++index;
             ludo::ViewObject& row = cellTemplate.Instantiate(*container);
             row.SetActive(true);
-            const bool mine = !me.empty() && entry->playerId == me;
+            const bool mine = me.Is(entry->playerId);
             if (ResultCell* cell = row.GetComponent<ResultCell>()) {
                 cell->ShowData_G(index, *entry, mine ? winResultColor : looseResultColor);
             }
