@@ -89,6 +89,13 @@ class FuzzSession : public BrokerSession {
     void SetMessageCallback(MessageCallback callback) override { messageCallback = std::move(callback); }
     void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
+    bool IsConnected() const override { return true; }
+    void UnSubscribeAll() override {}
+    void CloseAsync(std::function<void()> closed) override {
+        if (closed) {
+            closed();
+        }
+    }
 
     void CompleteSubscriptions() {
         auto pending = std::move(pendingSubscribed);

@@ -13,7 +13,6 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/ViewLayout.h"
-#include "transport/RabbitMQClient.h"
 
 namespace {
 
@@ -386,14 +385,23 @@ StartCountDown* PlayerJoining::Spinner() const {
     return nullptr;
 }
 
-GamePlayRequest* PlayerJoining::Request() {
+GamePlayCommunication* PlayerJoining::Communication() {
     if (!communication) {
         if (auto* found = Loop().FindObjectOfType<GamePlayCommunication>()) {
             communication = ludo::MakeHandle(found);
         }
     }
-    GamePlayCommunication* owner = communication.Get();
+    return communication.Get();
+}
+
+GamePlayRequest* PlayerJoining::Request() {
+    GamePlayCommunication* owner = Communication();
     return owner != nullptr ? owner->Object().GetComponent<GamePlayRequest>() : nullptr;
+}
+
+std::shared_ptr<BrokerSession> PlayerJoining::Session() {
+    GamePlayCommunication* owner = Communication();
+    return owner != nullptr ? owner->session : nullptr;
 }
 
 void PlayerJoining::Back() {
@@ -415,7 +423,7 @@ void PlayerJoining::Refresh() {
     // The loop outlives this screen, which the reload replaces.
     ludo::FrameLoop* loop = &Loop();
     const auto reload = [loop] { loop->Scenes().LoadScene("GamePlayScene"); };
-    if (RabbitMQClient* session = RabbitMQClient::Instance) {
+    if (const std::shared_ptr<BrokerSession> session = Session()) {
         session->CloseAsync(reload);
     } else {
         reload();

@@ -61,7 +61,8 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     bool isAllReady = false;
     bool isPush = false;
 
-    // The scene's communication object, whose request sender the Back button uses; found when not wired.
+    // The scene's communication object, whose request sender the Back button uses and whose broker
+    // session the Refresh button closes; found when not wired.
     ludo::Handle<GamePlayCommunication> communication;
     // The device's UTC clock; tests put their own in its place.
     std::function<UtcClock::time_point()> utcNow = [] { return UtcClock::now(); };
@@ -121,5 +122,8 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     void StartGame(std::int32_t countDown, const std::string& potPrize, bool showEntryFireCrackers);
     void Back();
     void Refresh();
+    GamePlayCommunication* Communication();
     GamePlayRequest* Request();
+    // The broker session of the scene's communication object, through which Refresh closes it.
+    std::shared_ptr<BrokerSession> Session();
 };

@@ -45,6 +45,10 @@ class RecordingSession : public BrokerSession {
     MessageCallback messageCallback;
     std::function<void()> connectCallback;
     bool connectionStarted = false;
+    bool connected = true;
+    int unsubscribeAlls = 0;
+    int closes = 0;
+    std::function<void()> pendingClose;
 
     void Connect(std::function<void()> connect) override { pendingConnect = std::move(connect); }
     void SubscribeQueue(std::function<void()> onSubscribed) override {
@@ -62,6 +66,16 @@ class RecordingSession : public BrokerSession {
         connectCallback = std::move(callback);
     }
     void SetConnectionStarted(bool started) override { connectionStarted = started; }
+    bool IsConnected() const override { return connected; }
+    void UnSubscribeAll() override {
+        ++unsubscribeAlls;
+        boundTableKey.clear();
+    }
+    // The close completes when the test says so, as the real one does later on the main loop.
+    void CloseAsync(std::function<void()> closed) override {
+        ++closes;
+        pendingClose = std::move(closed);
+    }
 
     // Completes every subscription asked for so far.
     void CompleteSubscriptions() {

@@ -322,10 +322,16 @@ TEST_F(PlayerJoiningTest, ATableShownAfterTheLaunchRecordIsGoneHasNoOwnBox) {
     EXPECT_THAT(session->sent, IsEmpty());
 }
 
-TEST_F(PlayerJoiningTest, RefreshReloadsTheGameScene) {
+// The screen's own broker session is closed first; the reload follows when the close has completed.
+TEST_F(PlayerJoiningTest, RefreshClosesTheScreensSessionThenReloadsTheGameScene) {
     bool rebuilt = false;
     loop.Scenes().Register("GamePlayScene", 2, [&rebuilt](ludo::Scene&) { rebuilt = true; });
     joining->ReferashBtn->Click();
+    Step();
+    EXPECT_EQ(session->closes, 1);
+    EXPECT_FALSE(rebuilt);
+    ASSERT_TRUE(session->pendingClose);
+    session->pendingClose();
     Step();
     EXPECT_TRUE(rebuilt);
 }
