@@ -492,17 +492,18 @@ void RabbitMQClient::OnDelivery(const ludo::AmqpDelivery& delivery) {
                     std::string(delivery.routingKey));
 }
 
+// The session knows for itself whether its connection was lost; the popup only shows it. The table's
+// recovery hangs on the callback, so it runs when the connection comes back whether or not there is a
+// popup to take away. A first connect that never failed is no coming back.
 void RabbitMQClient::ShowNetworkPopup(bool visible) {
-    ludo::ViewObject* popup = network_Obj.Get();
-    if (popup == nullptr) {
-        return;
-    }
-    popup->SetActive(visible);
-    if (visible != isconn) {
+    const bool cameBack = connectionLost_ && !visible;
+    connectionLost_ = visible;
+    if (ludo::ViewObject* popup = network_Obj.Get()) {
+        popup->SetActive(visible);
         isconn = visible;
-        if (!visible) {
-            RunGuarded(connectCallback);
-        }
+    }
+    if (cameBack) {
+        RunGuarded(connectCallback);
     }
 }
 
