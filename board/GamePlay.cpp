@@ -21,6 +21,10 @@ std::shared_ptr<Model::TableModel> TableOf(const Model::Response& state) {
     return state.responsePacket ? state.responsePacket->tableModel : nullptr;
 }
 
+std::shared_ptr<Model::TableModel> TableOf(const std::shared_ptr<const Model::Response>& state) {
+    return state ? TableOf(*state) : nullptr;
+}
+
 bool IsEmptyOrOut(const Model::Chair& record) {
     return record.playerStatus == "None" || record.playerStatus == "KnockOut";
 }
@@ -55,6 +59,28 @@ TzSoundManager* Sounds() {
     return TzSoundManager::Instance;
 }
 
+// The state as the seats show it once a player has left: the same state, with the leaver's chair record
+// replaced by a copy that is knocked out, with no score and no auto-played turns. The shared state and
+// its chair records stay as the server sent them; the server's next state says the same for itself.
+std::shared_ptr<const Model::Response> WithKnockedOut(const Model::Response& state, std::int32_t chairIndex) {
+    auto packet = std::make_shared<Model::TableDetailResponse>(*state.responsePacket);
+    auto table = std::make_shared<Model::TableModel>(*packet->tableModel);
+    for (auto& record : table->chairs) {
+        if (record && record->index == chairIndex) {
+            auto left = std::make_shared<Model::Chair>(*record);
+            left->playerStatus = "KnockOut";
+            left->countScore = 0;
+            left->autoPlayCount = 0;
+            record = std::move(left);
+            break;
+        }
+    }
+    packet->tableModel = std::move(table);
+    auto shown = std::make_shared<Model::Response>(state);
+    shown->responsePacket = std::move(packet);
+    return shown;
+}
+
 }  // namespace
 
 void GamePlay::Awake() {
@@ -73,14 +99,14 @@ void GamePlay::SetResultVisible(bool visible) {
     }
 }
 
-ludo::Routine GamePlay::ControlPlayer(Response& pResponse, bool isTimer) {
+ludo::Routine GamePlay::ControlPlayer(Message pResponse, bool isTimer) {
     if (::PlayerController* seats = playerController.Get()) {
         co_await seats->ControlPlayer(pResponse, isTimer);
     }
 }
 
-ludo::Routine GamePlay::TableDetailCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TableDetailCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     co_await ControlPlayer(pResponse, false);
@@ -92,11 +118,11 @@ ludo::Routine GamePlay::TableDetailCallback(Response& pResponse) {
             }
         }
     }
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::GameStartCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::GameStartCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -104,26 +130,26 @@ ludo::Routine GamePlay::GameStartCallback(Response& pResponse) {
     co_await SetTokenDefault();
 }
 
-ludo::Routine GamePlay::WaitingForGameCallback(Response& pResponse) {
-    if (pResponse.success) {
+ludo::Routine GamePlay::WaitingForGameCallback(Message pResponse) {
+    if (pResponse->success) {
         co_await ControlPlayer(pResponse, false);
     }
 }
 
-ludo::Routine GamePlay::TakeSeatCallback(Response& pResponse) {
+ludo::Routine GamePlay::TakeSeatCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::SeatTakenCallback(Response& pResponse) {
+ludo::Routine GamePlay::SeatTakenCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::SeatLeavedCallback(Response& pResponse) {
+ludo::Routine GamePlay::SeatLeavedCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::DiceTurnCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::DiceTurnCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -131,11 +157,11 @@ ludo::Routine GamePlay::DiceTurnCallback(Response& pResponse) {
     co_await MoveToken_KO();
     co_await ludo::Wait(1);
     co_await SetTokenDefault();
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::DiceRolledCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::DiceRolledCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -143,18 +169,18 @@ ludo::Routine GamePlay::DiceRolledCallback(Response& pResponse) {
     co_await MoveToken_KO();
 }
 
-ludo::Routine GamePlay::TokenTurnCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TokenTurnCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
     co_await ControlPlayer(pResponse, false);
     co_await MoveToken_KO();
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::TokenPlayedCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TokenPlayedCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -163,8 +189,8 @@ ludo::Routine GamePlay::TokenPlayedCallback(Response& pResponse) {
 }
 
 // The panel waits for the game's last move: a step per dice point and a little more.
-ludo::Routine GamePlay::ResultCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::ResultCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
@@ -177,7 +203,7 @@ ludo::Routine GamePlay::ResultCallback(Response& pResponse) {
     co_await ControlPlayer(pResponse, false);
     SetResultVisible(true);
     if (std::shared_ptr<GameResultScreen> screen = result.lock()) {
-        co_await screen->ShowGameResult(pResponse);
+        co_await screen->ShowGameResult(*pResponse);
     }
     if (::PlayerController* seats = playerController.Get()) {
         for (const auto& handle : seats->chairs) {
@@ -214,51 +240,47 @@ void GamePlay::StopAllCourtine1f() {
     }
 }
 
-ludo::Routine GamePlay::KnowOut(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::KnowOut(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
-    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse.responsePacket;
-    const std::shared_ptr<Model::TableModel> table = packet ? packet->tableModel : nullptr;
-    if (packet && table && packet->whoLeftGameChairId != -1) {
-        for (const auto& record : table->chairs) {
-            if (record && record->index == packet->whoLeftGameChairId) {
-                record->playerStatus = "KnockOut";
-                record->countScore = 0;
-                record->autoPlayCount = 0;
-                break;
-            }
-        }
+    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse->responsePacket;
+    Message shown = pResponse;
+    if (packet && packet->tableModel && packet->whoLeftGameChairId != -1) {
+        shown = WithKnockedOut(*pResponse, packet->whoLeftGameChairId);
     }
     if (::PlayerController* seats = playerController.Get()) {
-        co_await seats->KnowOut(pResponse);
+        co_await seats->KnowOut(shown);
     }
 }
 
-ludo::Routine GamePlay::ShowDetailTurn(Response& message) {
-    if (!message.success) {
+// The running game is rebuilt as a game start and then handed to the turn handler as the turn the chairs
+// show. Both are actions of this board's own copy of the state: the shared state keeps its own.
+ludo::Routine GamePlay::ShowDetailTurn(Message message) {
+    if (!message->success) {
         co_return;
     }
-    message.action = "GameStart";
+    auto rebuilt = std::make_shared<Response>(*message);
+    rebuilt->action = "GameStart";
     SetResultVisible(false);
-    co_await ControlPlayer(message, true);
-    co_await MovePlayers(message);
-    co_await ShowPoolPrize(message, true);
+    co_await ControlPlayer(rebuilt, true);
+    co_await MovePlayers(rebuilt);
+    co_await ShowPoolPrize(rebuilt, true);
     co_await ludo::Wait(0.1);
-    co_await TableDetailCall(message);
-    if (const std::shared_ptr<Model::TableModel> table = TableOf(message)) {
+    co_await TableDetailCall(rebuilt);
+    if (const std::shared_ptr<Model::TableModel> table = TableOf(*rebuilt)) {
         for (const auto& record : table->chairs) {
             if (record && record->playerStatus == "TokenTurn") {
-                message.action = "TokenTurn";
+                rebuilt->action = "TokenTurn";
             } else if (record && record->playerStatus == "DiceTurn") {
-                message.action = "DiceTurn";
+                rebuilt->action = "DiceTurn";
             }
         }
     }
-    co_await TokenTurnCallback(message);
+    co_await TokenTurnCallback(rebuilt);
 }
 
-ludo::Routine GamePlay::TableDetailCall(Response& pResponse) {
+ludo::Routine GamePlay::TableDetailCall(Message pResponse) {
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
     ::PlayerController* seats = playerController.Get();
     if (table && seats != nullptr) {
@@ -282,7 +304,7 @@ void GamePlay::UpdateScoreAll() {
     }
 }
 
-void GamePlay::DiceNumberHandeler(Response& pResponse) {
+void GamePlay::DiceNumberHandeler(const Response& pResponse) {
     ::DiceNumberHandeler* strip = diceNumberHandeler.Get();
     if (strip == nullptr) {
         return;
@@ -310,10 +332,10 @@ void GamePlay::ShowPrizeLine(const ludo::Handle<ludo::TextLabel>& line, bool sho
 }
 
 // A winner count whose percentages did not all come shows the one prize line rather than made-up shares.
-ludo::Routine GamePlay::ShowPoolPrize(Response& pResponse, bool isRun) {
+ludo::Routine GamePlay::ShowPoolPrize(Message pResponse, bool isRun) {
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    if (pResponse.success && isRun && table) {
-        const std::string& action = pResponse.action;
+    if (pResponse->success && isRun && table) {
+        const std::string& action = pResponse->action;
         if (action == "GameStart" || action == "TableDetail") {
             const double pool = table->gamePoolPrize;
             const std::shared_ptr<Model::TableConfig> config = table->tableConfig;
@@ -366,7 +388,7 @@ GamePlay::Token* GamePlay::MovingToken(const Model::TokenMovement& data, Chair**
     return (*seat)->token[static_cast<std::size_t>(data.tokenIndex)].Get();
 }
 
-ludo::Routine GamePlay::MovePlayer(Response& pResponse) {
+ludo::Routine GamePlay::MovePlayer(Message pResponse) {
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
     if (!table) {
         co_return;
@@ -582,7 +604,7 @@ ludo::Routine GamePlay::SetTokenDefault() {
     }
 }
 
-ludo::Routine GamePlay::MovePlayers(Response& pResponse) {
+ludo::Routine GamePlay::MovePlayers(Message pResponse) {
     co_await ludo::NextFrame();
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
     ::PlayerController* seats = playerController.Get();

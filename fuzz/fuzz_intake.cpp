@@ -111,29 +111,29 @@ class FuzzSession : public BrokerSession {
 
 class FuzzBoard : public GamePlayEvents {
   public:
-    ludo::Routine TableDetailCallback(Response&) override { return Busy(); }
-    ludo::Routine GameStartCallback(Response&) override { return Busy(); }
-    ludo::Routine DiceTurnCallback(Response&) override { return Busy(); }
-    ludo::Routine DiceRolledCallback(Response&) override { return Busy(); }
-    ludo::Routine TokenTurnCallback(Response&) override { return Busy(); }
-    ludo::Routine TokenPlayedCallback(Response&) override { return Busy(); }
-    ludo::Routine ResultCallback(Response&) override { return Busy(); }
-    ludo::Routine KnowOut(Response&) override { return Busy(); }
-    ludo::Routine TakeSeatCallback(Response&) override { return Busy(); }
-    ludo::Routine SeatTakenCallback(Response&) override { return Busy(); }
-    ludo::Routine SeatLeavedCallback(Response&) override { return Busy(); }
-    ludo::Routine WaitingForGameCallback(Response&) override { return Busy(); }
-    ludo::Routine ShowDetailTurn(Response&) override { return Busy(); }
-    ludo::Routine ShowPoolPrize(Response&, bool) override { return Busy(); }
-    ludo::Routine ControlPlayer(Response&, bool) override { return Busy(); }
+    ludo::Routine TableDetailCallback(Message) override { return Busy(); }
+    ludo::Routine GameStartCallback(Message) override { return Busy(); }
+    ludo::Routine DiceTurnCallback(Message) override { return Busy(); }
+    ludo::Routine DiceRolledCallback(Message) override { return Busy(); }
+    ludo::Routine TokenTurnCallback(Message) override { return Busy(); }
+    ludo::Routine TokenPlayedCallback(Message) override { return Busy(); }
+    ludo::Routine ResultCallback(Message) override { return Busy(); }
+    ludo::Routine KnowOut(Message) override { return Busy(); }
+    ludo::Routine TakeSeatCallback(Message) override { return Busy(); }
+    ludo::Routine SeatTakenCallback(Message) override { return Busy(); }
+    ludo::Routine SeatLeavedCallback(Message) override { return Busy(); }
+    ludo::Routine WaitingForGameCallback(Message) override { return Busy(); }
+    ludo::Routine ShowDetailTurn(Message) override { return Busy(); }
+    ludo::Routine ShowPoolPrize(Message, bool) override { return Busy(); }
+    ludo::Routine ControlPlayer(Message, bool) override { return Busy(); }
     void SetResultVisible(bool) override {}
 };
 
 class FuzzMatchmaking : public MatchmakingScreen {
   public:
-    ludo::Routine PoolCountUpdate(Response&) override { return Busy(); }
-    ludo::Routine ShowTemplateData(Response&) override { return Busy(); }
-    ludo::Routine ShowData(Response&) override { return Busy(); }
+    ludo::Routine PoolCountUpdate(Message) override { return Busy(); }
+    ludo::Routine ShowTemplateData(Message) override { return Busy(); }
+    ludo::Routine ShowData(Message) override { return Busy(); }
     void GameStartEvent(std::int32_t, const std::string&, bool) override {}
     void GameStartEvent_(std::int32_t, const std::string&, bool) override {}
     bool IsVisible() const override { return visible_; }
@@ -242,7 +242,7 @@ class FuzzScreen {
         if (comm == nullptr) {
             return;
         }
-        const std::string state = ludo::JsonMapper::Serialize(comm->gameData);
+        const std::string state = ludo::JsonMapper::Serialize(*comm->gameData);
         ludo::JsonReadStatus status;
         auto back = ludo::JsonMapper::Parse<Response>(state, &status);
         if (!back || !status.clean() || ludo::JsonMapper::Serialize(*back) != state) {
@@ -270,7 +270,7 @@ class FuzzScreen {
         if (comm == nullptr) {
             return;
         }
-        CheckComplete(Response::JsonInfo(), &comm->gameData, "gameData");
+        CheckComplete(Response::JsonInfo(), comm->gameData.get(), "gameData");
     }
 
     ludo::ManualClock clock_;

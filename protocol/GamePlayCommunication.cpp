@@ -51,6 +51,10 @@ Model::TableModel* TableOf(const Model::Response& message) {
     return message.responsePacket ? message.responsePacket->tableModel.get() : nullptr;
 }
 
+Model::TableModel* TableOf(const std::shared_ptr<Model::Response>& message) {
+    return message ? TableOf(*message) : nullptr;
+}
+
 // The amount as plain decimal text: shortest form, no trailing zeros, no currency sign.
 std::string PrizeText(double value) {
     char buffer[64];
@@ -264,7 +268,7 @@ GamePlayCommunication::Intake GamePlayCommunication::ProcessMessage(const std::s
     }
     oldTimeStamp = stamp;
     GetRearrangePlayer(*data);
-    if (!SetGameData(*data)) {
+    if (!SetGameData(data)) {
         DebugLog("A \"", data->action, "\" message lacks a part its merge needs");
         return Intake::Failed;
     }
@@ -358,10 +362,11 @@ bool GamePlayCommunication::MergeChairs(const Model::Response& data, ChairFields
     return true;
 }
 
-bool GamePlayCommunication::SetGameData(const Model::Response& data) {
+bool GamePlayCommunication::SetGameData(const std::shared_ptr<Model::Response>& message) {
+    const Model::Response& data = *message;
     const std::string& action = data.action;
     if (action == "TableDetail") {
-        gameData = data;
+        gameData = message;
         auto* table = TableOf(gameData);
         if (table == nullptr || !table->tableTurnTimer || !table->tableConfig) {
             return false;
@@ -372,7 +377,7 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
         return true;
     }
 
-    auto* storedPacket = gameData.responsePacket.get();
+    auto* storedPacket = gameData->responsePacket.get();
     const auto* packet = data.responsePacket.get();
     auto* stored = TableOf(gameData);
     const auto* table = TableOf(data);
@@ -381,12 +386,12 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
     }
     // The envelope and the packet's message, which every action brings.
     const auto envelope = [&] {
-        gameData.action = data.action;
-        gameData.errorCode = data.errorCode;
-        gameData.success = data.success;
-        gameData.message = data.message;
-        gameData.timeStamp = data.timeStamp;
-        gameData.et = data.et;
+        gameData->action = data.action;
+        gameData->errorCode = data.errorCode;
+        gameData->success = data.success;
+        gameData->message = data.message;
+        gameData->timeStamp = data.timeStamp;
+        gameData->et = data.et;
         storedPacket->message = packet->message;
     };
     const auto messageAndTable = [&] {
@@ -496,16 +501,17 @@ bool GamePlayCommunication::SetGameData(const Model::Response& data) {
     return true;
 }
 
-ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*isTokenTurn*/) {
+ludo::Routine GamePlayCommunication::Response(std::shared_ptr<Model::Response> message,
+                                              bool /*isTokenTurn*/) {
     auto* root = GameManager::Instance;
-    if (root == nullptr || !message.responsePacket) {
+    if (root == nullptr || !message || !message->responsePacket) {
         co_return;
     }
     auto board = gamePlay.lock();
     auto screen = playerJoining.lock();
-    const std::string action = message.action;
+    const std::string action = message->action;
     // Decided before the first wait: the paths that change the launch table end right after.
-    const bool ours = OurTable(message);
+    const bool ours = OurTable(*message);
     const auto disconnectOnOk = [this](bool ok) {
         if (ok) {
             DisconnectApp();
@@ -518,12 +524,12 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         }
         co_return;
     }
-    if (message.errorCode == 2) {
-        AlertWithOk(message.message, disconnectOnOk);
+    if (message->errorCode == 2) {
+        AlertWithOk(message->message, disconnectOnOk);
         co_return;
     }
-    if (!message.success) {
-        const std::string text = message.message;
+    if (!message->success) {
+        const std::string text = message->message;
         if (text == "Unauthorised Access") {
             AlertWithOk(text, [this](bool ok) {
                 if (ok) {
@@ -540,7 +546,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         co_return;
     }
 
-    auto* table = TableOf(message);
+    auto* table = TableOf(*message);
     if (ours) {
         if (auto* sender = Request()) {
             if (table != nullptr && table->customTimer) {
@@ -553,20 +559,20 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
 
     if (action == "InfoMessage" && ours) {
         if (services.ShowNotice) {
-            co_await services.ShowNotice(message.responsePacket->messageModel);
+            co_await services.ShowNotice(message->responsePacket->messageModel);
         }
         if (board) {
             co_await board->KnowOut(message);
         }
         // Only the server's own title, typographic apostrophe included, means the game ended level. The
         // state is read again: other messages may have been merged while the notice ran.
-        const auto& packet = message.responsePacket;
+        const auto& packet = message->responsePacket;
         if (packet && packet->messageModel && packet->messageModel->messageTitle == "It\u2019s a tie!") {
             AskTableDetail();
         }
         co_return;
     }
-    if (message.errorCode != 0) {
+    if (message->errorCode != 0) {
         co_return;
     }
     if (action == "MatchingTime") {
@@ -584,7 +590,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     }
     if (action == "JoinTemplatePool") {
         isBackBtn = true;
-        root->template_ = message.responsePacket->template_;
+        root->template_ = message->responsePacket->template_;
         DebugLog("JoinPolGame");
         ShowMatchmaking(true);
         if (screen) {
@@ -593,9 +599,9 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         co_return;
     }
     if (action == "GetTableDetails") {
-        if (!message.responsePacket->tableId.empty()) {
+        if (!message || !message->responsePacket->tableId.empty()) {
             if (auto* launch = Launch()) {
-                launch->tableId = message.responsePacket->tableId;
+                launch->tableId = message->responsePacket->tableId;
             }
             CreatePublicChannel();
         }
@@ -603,7 +609,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     }
     if (action == "UnJoinTemplatePool") {
         const auto* launch = Launch();
-        if (launch != nullptr && message.responsePacket->templateId == launch->templateId) {
+        if (launch != nullptr && message->responsePacket->templateId == launch->templateId) {
             UnJoinApp();
         }
         co_return;
@@ -611,7 +617,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     if (action == "Unauthorised Access") {
         SetVisible(root->alert_Obj, true);
         if (services.ShowMessage) {
-            services.ShowMessage("ALERT!", message.message, [self = ludo::MakeHandle(this)](bool ok) {
+            services.ShowMessage("ALERT!", message->message, [self = ludo::MakeHandle(this)](bool ok) {
                 if (ok && self) {
                     self->UnAuthorizedApp();
                 }
@@ -670,7 +676,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
     } else if (action == "GameStart") {
         isBackBtn = false;
         ClearOverlay();
-        SetSessionLabel(message);
+        SetSessionLabel(*message);
         root->gameisStart = true;
         if (board) {
             co_await board->GameStartCallback(message);
@@ -682,7 +688,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         isBackBtn = true;
         ClearOverlay();
         if (action == "DiceTurn") {
-            SetSessionLabel(message);
+            SetSessionLabel(*message);
         }
         root->gameisStart = true;
         ShowMatchmaking(false);
@@ -701,7 +707,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
         if (board) {
             co_await board->SeatLeavedCallback(message);
         }
-        const auto* now = TableOf(message);
+        const auto* now = TableOf(*message);
         if (now != nullptr && now->tableStatus == "WaitingForPlayer" && screen) {
             co_await screen->ShowData(message);
         }
@@ -721,7 +727,7 @@ ludo::Routine GamePlayCommunication::Response(Model::Response& message, bool /*i
 }
 
 // How the whole screen is rebuilt after joining, reconnecting or coming back from the background.
-void GamePlayCommunication::TableDetailRecovery(Model::Response& message,
+void GamePlayCommunication::TableDetailRecovery(const std::shared_ptr<Model::Response>& message,
                                                 const std::shared_ptr<GamePlayEvents>& board,
                                                 const std::shared_ptr<MatchmakingScreen>& screen) {
     auto* root = GameManager::Instance;
@@ -740,13 +746,13 @@ void GamePlayCommunication::TableDetailRecovery(Model::Response& message,
                                           : board->TableDetailCallback(message));
         }
     };
-    auto* table = TableOf(message);
+    auto* table = TableOf(*message);
     if (table == nullptr) {
         showWaiting(false);
         CreatePublicChannel();
         return;
     }
-    SetSessionLabel(message);
+    SetSessionLabel(*message);
     const std::string status = table->tableStatus;
     if (status == "None") {
         showWaiting(false);
@@ -786,7 +792,7 @@ void GamePlayCommunication::TableDetailRecovery(Model::Response& message,
         root->gameisStart = false;
         root->isSeatTaken = false;
         ClearOverlay();
-        message.action = "Result";
+        message->action = "Result";
         StopAllSound();
         ShowMatchmaking(false);
         if (board) {

@@ -29,7 +29,9 @@ class GamePlayCommunication : public ludo::Behaviour {
     std::weak_ptr<GamePlayEvents> gamePlay;
     // The request sender; found on the same object when not wired.
     ludo::Handle<GamePlayRequest> request;
-    RequestResponseModel::Response gameData;
+    // The one table state; shared with the routines that run for the messages merged into it.
+    std::shared_ptr<RequestResponseModel::Response> gameData =
+        std::make_shared<RequestResponseModel::Response>();
     ludo::Handle<ludo::TextLabel> sessionID_Text;
     std::weak_ptr<MatchmakingScreen> playerJoining;
     ludo::Handle<ludo::ViewObject> countDown_Obj;
@@ -72,12 +74,12 @@ class GamePlayCommunication : public ludo::Behaviour {
     Intake ProcessMessage(const std::string& receivedJson);
     RequestResponseModel::Response& GetRearrangePlayer(RequestResponseModel::Response& pResponse);
     // False when a part of the message or of the state that the action's merge needs is missing.
-    bool SetGameData(const RequestResponseModel::Response& data);
+    bool SetGameData(const std::shared_ptr<RequestResponseModel::Response>& data);
     void SetIndexing();
     void RemoveDataInList(std::int32_t index);
 
-    // Dispatch of one accepted message; `message` is always `gameData`.
-    ludo::Routine Response(RequestResponseModel::Response& message, bool isTokenTurn);
+    // Dispatch of one accepted message: `message` is `gameData` as the message was merged into it.
+    ludo::Routine Response(std::shared_ptr<RequestResponseModel::Response> message, bool isTokenTurn);
     void TurnStart();
 
     // Requests go out through the broker session.
@@ -118,7 +120,7 @@ class GamePlayCommunication : public ludo::Behaviour {
         bool scoreCheck = false;
     };
     bool MergeChairs(const RequestResponseModel::Response& data, ChairFields fields);
-    void TableDetailRecovery(RequestResponseModel::Response& message,
+    void TableDetailRecovery(const std::shared_ptr<RequestResponseModel::Response>& message,
                              const std::shared_ptr<GamePlayEvents>& board,
                              const std::shared_ptr<MatchmakingScreen>& screen);
     void StartTableDetail_0();

@@ -130,11 +130,11 @@ void PlayerJoining::FillBox(Box& box, const std::string& name, const std::string
     GameManager::LoadProfileImage(*this, avatar, box.Pic_Image);
 }
 
-ludo::Routine PlayerJoining::ShowTemplateData(Response& message) {
-    const Model::TableDetailResponse* packet = message.responsePacket.get();
+ludo::Routine PlayerJoining::ShowTemplateData(Message message) {
+    const Model::TableDetailResponse* packet = message->responsePacket.get();
     std::shared_ptr<Model::Template> pool = packet != nullptr ? packet->template_ : nullptr;
     if (pool) {
-        StartTime(pool->kickedTimeStamp, message.et);
+        StartTime(pool->kickedTimeStamp, message->et);
         GameManager* root = GameManager::Instance;
         if (root != nullptr) {
             root->MaxSeat = pool->playerCount;
@@ -160,11 +160,11 @@ ludo::Routine PlayerJoining::ShowTemplateData(Response& message) {
     co_await PoolCountUpdate(message);
 }
 
-ludo::Routine PlayerJoining::PoolCountUpdate(Response& message) {
+ludo::Routine PlayerJoining::PoolCountUpdate(Message message) {
     const GameManager* root = GameManager::Instance;
     const std::int32_t seats = root != nullptr ? root->MaxSeat : 0;
     if (seats != 0) {
-        const std::int32_t inPool = message.responsePacket ? message.responsePacket->poolPlayerCount : 0;
+        const std::int32_t inPool = message->responsePacket ? message->responsePacket->poolPlayerCount : 0;
         if (ludo::TextLabel* label = playerCount_Text.Get()) {
             label->text =
                 std::to_string(std::min(inPool, seats)) + " / " + std::to_string(seats) + "\nPlayers joined";
@@ -174,7 +174,7 @@ ludo::Routine PlayerJoining::PoolCountUpdate(Response& message) {
     co_await ludo::EndOfFrame();
 }
 
-ludo::Routine PlayerJoining::ShowData(Response& message) {
+ludo::Routine PlayerJoining::ShowData(Message message) {
     GameManager* root = GameManager::Instance;
     // Taken now: an exit may drop the launch record while this screen still shows the table.
     const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
@@ -188,7 +188,7 @@ ludo::Routine PlayerJoining::ShowData(Response& message) {
     StopWaitTimer();
 
     const Model::TableModel* table =
-        message.responsePacket ? message.responsePacket->tableModel.get() : nullptr;
+        message->responsePacket ? message->responsePacket->tableModel.get() : nullptr;
     const Model::TableConfig* config = table != nullptr ? table->tableConfig.get() : nullptr;
     if (table != nullptr && config != nullptr) {
         const std::int32_t seats = config->playerCount;

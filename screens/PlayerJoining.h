@@ -72,9 +72,9 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     void OnDisable() override;
     void Update() override;
 
-    ludo::Routine ShowTemplateData(Response& message) override;
-    ludo::Routine PoolCountUpdate(Response& message) override;
-    ludo::Routine ShowData(Response& message) override;
+    ludo::Routine ShowTemplateData(Message message) override;
+    ludo::Routine PoolCountUpdate(Message message) override;
+    ludo::Routine ShowData(Message message) override;
     void GameStartEvent(std::int32_t countDown, const std::string& potPrize,
                         bool showEntryFireCrackers) override;
     void GameStartEvent_(std::int32_t countDown, const std::string& potPrize,

@@ -107,7 +107,7 @@ TEST_F(GameScreenBrokerTest, AScreenJoinsItsTableAndPlaysThroughTheBroker) {
     ASSERT_TRUE(server_->Publish("BroadCast_Public_table-1",
                                  Message("TableDetail", 10, R"("tableStatus":"Turn","chairs":)" + chairs)));
     ASSERT_TRUE(StepUntil([&] { return journal.Count("ShowDetailTurn") == 1; }, 10s));
-    EXPECT_EQ(comm->gameData.responsePacket->tableModel->chairs[0]->playerModel->playerId, "p-me");
+    EXPECT_EQ(comm->gameData->responsePacket->tableModel->chairs[0]->playerModel->playerId, "p-me");
 
     ASSERT_TRUE(server_->Publish("BroadCast_Private_secret", Message("Ping", 11)));
     ASSERT_TRUE(ServerHeard(2));

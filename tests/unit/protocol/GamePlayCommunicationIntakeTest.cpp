@@ -25,7 +25,7 @@ class IntakeTest : public GameScreenTest {
         GameScreenTest::SetUp();
         OpenScreen();
     }
-    Model::TableModel& State() { return *comm->gameData.responsePacket->tableModel; }
+    Model::TableModel& State() { return *comm->gameData->responsePacket->tableModel; }
     int TableDetailsSent() const {
         int n = 0;
         for (const auto& action : session->Actions()) {
@@ -435,19 +435,19 @@ TEST_F(IntakeTest, EachActionMergesExactlyThePartsItOwns) {
     };
     for (const auto& [action, taken] : rows) {
         SCOPED_TRACE(action);
-        comm->gameData = Model::Response{};
+        comm->gameData = std::make_shared<Model::Response>();
         comm->SetIndexing();
         auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(incoming(action));
         ASSERT_TRUE(data);
-        ASSERT_TRUE(comm->SetGameData(*data));
+        ASSERT_TRUE(comm->SetGameData(data));
         for (const auto& [name, check] : parts) {
             const bool expected = std::find(taken.begin(), taken.end(), name) != taken.end();
-            EXPECT_EQ(check(comm->gameData), expected) << name;
+            EXPECT_EQ(check(*comm->gameData), expected) << name;
         }
-        EXPECT_EQ(comm->gameData.action, action);
-        EXPECT_EQ(comm->gameData.et, 77);
-        EXPECT_EQ(comm->gameData.message, "env");
-        EXPECT_EQ(comm->gameData.timeStamp, 5);
+        EXPECT_EQ(comm->gameData->action, action);
+        EXPECT_EQ(comm->gameData->et, 77);
+        EXPECT_EQ(comm->gameData->message, "env");
+        EXPECT_EQ(comm->gameData->timeStamp, 5);
     }
 }
 

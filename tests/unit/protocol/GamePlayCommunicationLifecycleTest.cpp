@@ -266,7 +266,7 @@ TEST_F(LifecycleTest, ComingBackFromTheBackgroundAsksForTheDetailAndKeepsAReadyS
 
 TEST_F(LifecycleTest, DestroyingTheScreenStopsRequestsAndTheTurnPoll) {
     OpenScreen();
-    comm->gameData.responsePacket->tableModel->tableStatus = "Turn";
+    comm->gameData->responsePacket->tableModel->tableStatus = "Turn";
     StepFor(3);
     EXPECT_EQ(journal.Count("spinner off"), 1);
     comm->Object().Destroy();
