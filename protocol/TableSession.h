@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Routine.h"
+
+class GamePlayCommunication;
+class GameScreenView;
+
+// The life of the game screen's link to one table: connecting and the first subscription, keeping the
+// table's routing key bound, recovering when the connection or the app comes back, a pool player's
+// question whether the server still matches him, the move to a tournament stage's table, and the ways
+// out to the web lobby.
+class TableSession {
+  public:
+    TableSession(GamePlayCommunication& owner, GameScreenView& view) : owner_(owner), view_(view) {}
+
+    // Connects the broker session; the first subscription follows.
+    void Open();
+    ludo::Routine FinalSub();
+    void CreatePublicChannel();
+    void GetTableDetails();
+    void OnConnection();
+    void TableNot_Reconnect();
+    // The app has come back from the background.
+    void ComeBack();
+    void JoinTournamentRoundWithTableID();
+
+    // The exits: `dropLaunch` forgets the launch records, `clearPreferences` wipes the stored ones.
+    void Leave(bool dropLaunch, bool clearPreferences);
+
+  private:
+    // Subscribes the current keys; when that has worked, asks for the table detail and hides the loader.
+    void SubscribeForTableDetail();
+    void StartTableDetail_0();
+    void EndMatchingWait();
+    // The answer of the server's "am I still matching" question after a reconnect.
+    void StillMatchingAnswer(bool ok, const std::string& text);
+    void ReturnToLobby();
+
+    GamePlayCommunication& owner_;
+    GameScreenView& view_;
+};
