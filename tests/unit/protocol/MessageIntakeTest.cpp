@@ -116,7 +116,9 @@ TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
         std::vector<std::int64_t> arriving;
         std::vector<std::int64_t> dispatched;
     };
-    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}}}) {
+    // A message delivered twice carries the same stamp the second time: it is shown once.
+    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}},
+                          Case{{100, 100, 110, 110}, {100, 110}}}) {
         comm->oldTimeStamp = 0;
         board->stamps.clear();
         for (auto stamp : c.arriving) {
