@@ -4,6 +4,7 @@
 
 #include "app/GameManager.h"
 #include "app/LocalPlayer.h"
+#include "app/SafeArithmetic.h"
 #include "board/BoardPalette.h"
 #include "board/Token.h"
 #include "board/Waypoint.h"
@@ -71,7 +72,7 @@ void Chair::SetData(bool seatTaken, bool turn, bool tokenTurn, bool tokenPlay, T
     isTokenTurn = tokenTurn;
     isTokenPlay = tokenPlay;
     isDice_No = diceNumber;
-    total_time = time.first + time.second;
+    total_time = SafeArithmetic::Add(time.first, time.second);
     current_time = time.first;
     if (ludo::TextLabel* label = playerName_Text.Get()) {
         label->text = SetPlayerName(PlayerOf(data.get()));
@@ -429,7 +430,8 @@ ludo::Routine Chair::RunTimer(std::int32_t T, bool Chair::*flag) {
         co_return;
     }
     const double total = T;
-    for (std::int32_t i = current_time; i <= T && this->*flag; ++i) {
+    // Wide enough that neither the step past the last unit nor the units left can overflow.
+    for (std::int64_t i = current_time; i <= T && this->*flag; ++i) {
         actualTime = static_cast<float>(i);
         SetFill(static_cast<float>(i / total));
         co_await ludo::WaitRealtime(0.2);

@@ -12,6 +12,7 @@
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "protocol/ChairRotation.h"
+#include "protocol/TableStateBounds.h"
 #include "protocol/TableStateMerge.h"
 #include "protocol/TournamentTables.h"
 #include "transport/RabbitMQSession.h"
@@ -122,9 +123,11 @@ void GamePlayCommunication::SetIndexing() {
     ChairRotation::Number(*gameData);
 }
 
-// One fresh table detail per dice turn brings every score back in step.
+// The numbers of the state are bounded as soon as the message is in it, before anything reads them. One
+// fresh table detail per dice turn brings every score back in step.
 bool GamePlayCommunication::SetGameData(const std::shared_ptr<RequestResponseModel::Response>& data) {
     const TableStateMerge::Result merged = TableStateMerge::Merge(gameData, data);
+    TableStateBounds::Bound(*gameData);
     isGameJoin = isGameJoin || merged.gameJoined;
     if (merged.scoreDiffers) {
         Invoke("TableDetail", 0.1, [this] { AskTableDetail(); });

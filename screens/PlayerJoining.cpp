@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "app/GameManager.h"
 #include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
+#include "app/SafeArithmetic.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
@@ -53,16 +53,6 @@ void StopAllSound() {
 
 std::int64_t UnixMilliseconds(PlayerJoining::UtcClock::time_point time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-}
-
-// `later` − `now` in milliseconds, held within the range of an int64.
-std::int64_t SaturatedDifference(std::int64_t now, std::int64_t later) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(later, now, &difference)) {
-        return later < now ? std::numeric_limits<std::int64_t>::min()
-                           : std::numeric_limits<std::int64_t>::max();
-    }
-    return difference;
 }
 
 }  // namespace
@@ -262,14 +252,14 @@ void PlayerJoining::FirstWork() {
     Show(timerContainer_Obj, true);
     Object().SetActive(false);
     StartCountDown* spinner = Spinner();
-    const std::int32_t full = countDown - 14;
+    const std::int32_t full = SafeArithmetic::Subtract(countDown, 14);
     if (full >= 1) {
         if (spinner != nullptr) {
             spinner->Show_CounterTimer(full);
         }
         return;
     }
-    countDown -= 2;
+    countDown = SafeArithmetic::Subtract(countDown, 2);
     if (spinner != nullptr) {
         spinner->Show_CounterTimer_(countDown);
     }
@@ -279,13 +269,13 @@ void PlayerJoining::FirstWork_() {
     Show(timerContainer_Obj, true);
     Object().SetActive(false);
     if (StartCountDown* spinner = Spinner()) {
-        spinner->Show_CounterTimer_(countDown - 3);
+        spinner->Show_CounterTimer_(SafeArithmetic::Subtract(countDown, 3));
     }
 }
 
 float PlayerJoining::SecondsBetween(std::int64_t now, std::int64_t later) {
     // Integer division truncates toward zero, as the whole seconds are meant to.
-    return static_cast<float>(SaturatedDifference(now, later) / 1000);
+    return static_cast<float>(SafeArithmetic::Subtract(later, now) / 1000);
 }
 
 void PlayerJoining::StartTime(std::int64_t kicked, std::int64_t currentTimeStamp) {
@@ -318,7 +308,7 @@ void PlayerJoining::TickWaitTimer(float& countdownTime, std::int64_t kickedTimeS
         }
         return;
     }
-    const std::int64_t remaining = SaturatedDifference(nowMs, kickedTimeStamp);
+    const std::int64_t remaining = SafeArithmetic::Subtract(kickedTimeStamp, nowMs);
     if (remaining <= 0) {
         // The drop is due; the screen waits for the server with the time run out, never below zero.
         countdownTime = 0;
