@@ -174,6 +174,7 @@ std::string GamePlayCommunication::PrintableRequest(const std::string& json) {
 
 void GamePlayCommunication::ExpectTableDetail() {
     intake_.Ordering().ExpectTableDetail();
+    table_.TableDetailAsked();
 }
 
 GamePlayRequest* GamePlayCommunication::Request() {

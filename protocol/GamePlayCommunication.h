@@ -95,7 +95,7 @@ class GamePlayCommunication : public ludo::Behaviour {
     // The request text as it may be shown in logs and traces: the access token blanked.
     static std::string PrintableRequest(const std::string& json);
     // The client is asking for the table detail: the next "TableDetail" for our table is accepted
-    // whatever its stamp.
+    // whatever its stamp, and a table that stays silent for long after it is given up.
     void ExpectTableDetail();
     // The request sender of this screen, or null.
     GamePlayRequest* Request();
@@ -119,7 +119,7 @@ class GamePlayCommunication : public ludo::Behaviour {
 
   private:
     GameScreenView view_{*this};
-    MessageIntake intake_{*this};
-    GameEventDispatcher dispatcher_{*this, view_};
     TableSession table_{*this, view_};
+    MessageIntake intake_{*this, table_};
+    GameEventDispatcher dispatcher_{*this, view_};
 };

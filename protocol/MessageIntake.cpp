@@ -6,6 +6,7 @@
 #include "platform/codec/JsonMapper.h"
 #include "protocol/ChairRotation.h"
 #include "protocol/GamePlayCommunication.h"
+#include "protocol/TableSession.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ bool IsPlainNull(const ludo::JsonReadStatus& status) {
 
 }  // namespace
 
-MessageIntake::MessageIntake(GamePlayCommunication& owner)
-    : owner_(owner), handOff_(owner.receivedJsons, owner.queueLock), ordering_(owner.oldTimeStamp) {}
+MessageIntake::MessageIntake(GamePlayCommunication& owner, TableSession& table)
+    : owner_(owner),
+      table_(table),
+      handOff_(owner.receivedJsons, owner.queueLock),
+      ordering_(owner.oldTimeStamp) {}
 
 ludo::Routine MessageIntake::Drain() {
     while (true) {
@@ -42,16 +46,17 @@ ludo::Routine MessageIntake::Drain() {
 }
 
 // A text that cannot be read or merged is skipped and the rest of its batch is still processed in
-// order; the batch then asks once for the table detail, which brings the state back in step.
+// order; the batch then asks once for the table detail, which brings the state back in step. So does the
+// first batch of a flood that filled the queue.
 void MessageIntake::DrainBatch() {
     MessageHandOff::Batch batch = handOff_.Take();
     for (const auto& reason : batch.dropped) {
         DebugLog("A game message was dropped: ", reason);
     }
-    bool failed = false;
+    bool resync = StartsAFlood(batch.overflowed);
     for (const auto& text : batch.texts) {
         const Result result = Process(text);
-        failed = failed || result == Result::Failed;
+        resync = resync || result == Result::Failed;
         if (result == Result::Accepted) {
             if (ludo::RunObserver* observer = ludo::RunObserver::Current()) {
                 observer->OnMessage(text);
@@ -61,10 +66,41 @@ void MessageIntake::DrainBatch() {
             owner_.onIntake(text, result);
         }
     }
+    ReportFarAhead();
     const auto* launch = Launch();
-    if (failed && launch != nullptr && !launch->tableId.empty()) {
+    if (resync && launch != nullptr && !launch->tableId.empty()) {
         owner_.AskTableDetail();
     }
+}
+
+bool MessageIntake::StartsAFlood(std::size_t overflowed) {
+    if (overflowed == 0) {
+        if (flooded_) {
+            ludo::Log::Warning(std::to_string(floodDropped_) +
+                               " game messages were dropped while the intake was full");
+        }
+        flooded_ = false;
+        floodDropped_ = 0;
+        return false;
+    }
+    floodDropped_ += overflowed;
+    if (flooded_) {
+        return false;
+    }
+    flooded_ = true;
+    ludo::Log::Warning("The intake is full: game messages are dropped until it has room again");
+    return true;
+}
+
+void MessageIntake::ReportFarAhead() {
+    if (farAhead_ == 0) {
+        return;
+    }
+    ludo::Log::Warning(std::to_string(farAhead_) +
+                       " game message(s) stamped far ahead of the server's time " +
+                       std::to_string(ordering_.LatestStamp()) + " were dropped, the first stamped " +
+                       std::to_string(firstFarAhead_));
+    farAhead_ = 0;
 }
 
 MessageIntake::Result MessageIntake::Process(const std::string& text) {
@@ -88,7 +124,7 @@ MessageIntake::Result MessageIntake::Process(const std::string& text) {
         AnswerPing();
         return Result::Ping;
     }
-    if (!ordering_.Admit(data->timeStamp, OurTableDetail(*data))) {
+    if (!Admit(*data)) {
         return Result::Dropped;
     }
     ChairRotation::Rotate(*data);
@@ -102,6 +138,25 @@ MessageIntake::Result MessageIntake::Process(const std::string& text) {
     return Result::Accepted;
 }
 
+// Any message the launch table sends shows that it answers; a flood of far-ahead stamps is reported
+// once per batch.
+bool MessageIntake::Admit(const Model::Response& message) {
+    const bool ourTable = OurTable(message);
+    const MessageOrdering::Verdict verdict =
+        ordering_.Admit(message.timeStamp, ourTable && message.action == "TableDetail");
+    if (verdict == MessageOrdering::Verdict::FarAhead) {
+        firstFarAhead_ = farAhead_ == 0 ? message.timeStamp : firstFarAhead_;
+        ++farAhead_;
+    }
+    if (verdict != MessageOrdering::Verdict::Accepted) {
+        return false;
+    }
+    if (ourTable) {
+        table_.TableAnswered();
+    }
+    return true;
+}
+
 // A ping is never ordered, merged or dispatched; it is answered unless the player is leaving.
 void MessageIntake::AnswerPing() {
     const GameManager* root = GameManager::Instance;
@@ -113,8 +168,7 @@ void MessageIntake::AnswerPing() {
     }
 }
 
-bool MessageIntake::OurTableDetail(const Model::Response& message) const {
+bool MessageIntake::OurTable(const Model::Response& message) const {
     const auto* launch = Launch();
-    return message.action == "TableDetail" && launch != nullptr && message.responsePacket &&
-           message.responsePacket->tableId == launch->tableId;
+    return launch != nullptr && message.responsePacket && message.responsePacket->tableId == launch->tableId;
 }

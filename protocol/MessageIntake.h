@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "wire/RequestResponseModel.h"
 
 class GamePlayCommunication;
+class TableSession;
 
 // The intake of the game screen: the hand-off from the broker's delivery thread, the drain of the main
 // loop every 0.05 s, the answer to "Ping", the order by stamp, and for each accepted message the chair
@@ -20,7 +22,7 @@ class MessageIntake {
     // asks for a fresh table detail.
     enum class Result { Accepted, Dropped, Ping, Failed };
 
-    explicit MessageIntake(GamePlayCommunication& owner);
+    MessageIntake(GamePlayCommunication& owner, TableSession& table);
 
     MessageHandOff& HandOff() { return handOff_; }
     MessageOrdering& Ordering() { return ordering_; }
@@ -32,10 +34,22 @@ class MessageIntake {
 
   private:
     void DrainBatch();
+    // Whether this batch's overflow is the first of a flood, which asks for the table detail once.
+    bool StartsAFlood(std::size_t overflowed);
+    // Reports the messages of the batch that came stamped far ahead of the server's time.
+    void ReportFarAhead();
+    bool Admit(const RequestResponseModel::Response& message);
     void AnswerPing();
-    bool OurTableDetail(const RequestResponseModel::Response& message) const;
+    bool OurTable(const RequestResponseModel::Response& message) const;
 
     GamePlayCommunication& owner_;
+    TableSession& table_;
     MessageHandOff handOff_;
     MessageOrdering ordering_;
+    // The queue was full when the last batch was taken, and how many texts the flood has cost so far.
+    bool flooded_ = false;
+    std::size_t floodDropped_ = 0;
+    // Messages stamped far ahead since the last report, and the first of them.
+    std::size_t farAhead_ = 0;
+    std::int64_t firstFarAhead_ = 0;
 };

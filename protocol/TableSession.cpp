@@ -45,6 +45,7 @@ ludo::Routine TableSession::FinalSub() {
     } else if (launch != nullptr && Usable(launch->templateId) && session) {
         session->SetPlayerRoutingKey(launch->secretKey);
         session->SubscribeQueue(ludo::Guarded(&owner_, [this] {
+            subscribed_ = true;
             if (GamePlayRequest* sender = owner_.Request()) {
                 sender->JoinTemplatePool();
             }
@@ -61,6 +62,7 @@ ludo::Routine TableSession::FinalSub() {
 
 void TableSession::SubscribeForTableDetail() {
     owner_.session->SubscribeQueue(ludo::Guarded(&owner_, [this] {
+        subscribed_ = true;
         owner_.AskTableDetail();
         view_.ShowLoader(false);
     }));
@@ -97,7 +99,15 @@ void TableSession::GetTableDetails() {
     StartTableDetail_0();
 }
 
+// A connection that comes back before the first subscription has completed (the broker was down when
+// the screen opened) still has to make it: the player has joined nothing yet.
 void TableSession::OnConnection() {
+    const auto* launch = Launch();
+    const bool joinable = launch != nullptr && (Usable(launch->tableId) || Usable(launch->templateId));
+    if (!subscribed_ && joinable) {
+        owner_.StartRoutine(FinalSub());
+        return;
+    }
     if (!LaunchTableUsable()) {
         TableNot_Reconnect();
     } else {
@@ -216,4 +226,40 @@ void TableSession::ReturnToLobby() {
     if (!owner_.IsDestroyed() && owner_.services.ReferashPage) {
         owner_.services.ReferashPage(owner_.ClosingLoader_Obj);
     }
+}
+
+void TableSession::TableDetailAsked() {
+    if (awaitingAnswer_) {
+        return;
+    }
+    awaitingAnswer_ = true;
+    owner_.Invoke("NoAnswer", kAnswerTimeout, [this] { NoAnswer(); });
+}
+
+void TableSession::TableAnswered() {
+    if (awaitingAnswer_) {
+        awaitingAnswer_ = false;
+        owner_.CancelInvoke("NoAnswer");
+    }
+}
+
+// While the session is down its own recovery is under way and the network popup says so: the wait
+// starts again. A player who is leaving is not stopped.
+void TableSession::NoAnswer() {
+    awaitingAnswer_ = false;
+    const GameManager* root = GameManager::Instance;
+    if (root == nullptr || root->isBack || root->isClose || !LaunchTableUsable()) {
+        return;
+    }
+    if (!owner_.session || !owner_.session->IsConnected()) {
+        TableDetailAsked();
+        return;
+    }
+    ludo::Log::Warning("The table has not answered for " + std::to_string(static_cast<int>(kAnswerTimeout)) +
+                       " s: leaving it");
+    view_.AlertWithOk(kNoAnswerText, [this](bool ok) {
+        if (ok) {
+            owner_.DisconnectApp();
+        }
+    });
 }

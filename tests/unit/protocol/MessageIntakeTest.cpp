@@ -164,6 +164,29 @@ TEST_F(IntakeTest, AStampAtTheTopOfTheRangeHoldsOnlyUntilTheClientAsksForTheTabl
     EXPECT_EQ(comm->oldTimeStamp, 220);
 }
 
+// A stamp far ahead of the latest the server has sent is no order to follow: it is dropped and logged,
+// and the table goes on. The table detail the client asked for still sets the order, whatever its stamp.
+TEST_F(IntakeTest, AStampFarAheadOfTheServersTimeIsDroppedAndLogged) {
+    ludo::LogCapture log;
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t now = 1'767'000'000'000'000;
+    Deliver(Message("DiceRolled", now));
+    Deliver(Message("DiceRolled", top));
+    Deliver(Message("DiceRolled", now + MessageOrdering::kMaxLead + 1));
+    Deliver(Message("DiceRolled", now + 10));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(now, now + 10));
+    EXPECT_EQ(log.CountStartingWith("2 game message(s) stamped far ahead of the server's time"), 1u);
+
+    board->stamps.clear();
+    request->TableDetail();
+    Deliver(Message("TableDetail", top - 5));
+    Deliver(Message("DiceRolled", now + 20));
+    Deliver(Message("DiceRolled", top - 4));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(top - 5, top - 4)) << "the detail asked for set the order";
+}
+
 TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {
     struct Case {
         bool isClose;
@@ -271,10 +294,11 @@ TEST_F(IntakeTest, ABatchWithAFailureAsksForNoResyncWithoutALaunchTable) {
 }
 
 // Several delivery threads append while the main loop drains: nothing is lost and each thread's
-// messages are dispatched in the order it delivered them.
+// messages are dispatched in the order it delivered them. Together they send as many as the queue holds,
+// so that none is dropped however the drains fall.
 TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
     constexpr int kThreads = 4;
-    constexpr int kEach = 200;
+    constexpr int kEach = static_cast<int>(MessageHandOff::kMaxQueuedTexts) / kThreads;
     std::vector<std::thread> threads;
     std::atomic<int> finished{0};
     auto callback = session->messageCallback;
@@ -302,6 +326,55 @@ TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
         const int t = std::stoi(message.substr(0, message.find(':')));
         EXPECT_EQ(std::stoi(message.substr(message.find(':') + 1)), next[static_cast<std::size_t>(t)]++);
     }
+}
+
+// No message of a game comes near a megabyte: a body whose content would be larger is dropped before
+// it is inflated, and the reason is logged by the main loop; one just within the cap goes through.
+TEST_F(IntakeTest, ABodyThatWouldInflatePastAMegabyteIsDropped) {
+    ludo::LogCapture log;
+    root.isDebug = true;
+    const auto padded = [](std::size_t size) {
+        std::string text = Message("DiceRolled", 100, "", "", R"("success":true,"errorCode":0,"message":"")");
+        text.insert(text.find(R"("message":"")") + 11, size - text.size(), 'x');
+        return text;
+    };
+    Deliver(padded(MessageHandOff::kMaxMessageBytes + 1));
+    Drain();
+    EXPECT_TRUE(board->stamps.empty());
+    EXPECT_EQ(log.CountStartingWith("A game message was dropped: "), 1u);
+    Deliver(padded(MessageHandOff::kMaxMessageBytes));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(100));
+}
+
+// A flood fills the queue between two drains: what comes past its bound is dropped, the client asks once
+// for the table detail to catch up, and the next flood asks again.
+TEST_F(IntakeTest, PastTheQueuesBoundMessagesAreDroppedAndTheTableDetailIsAskedForOnce) {
+    ludo::LogCapture log;
+    const auto flood = [&](std::int64_t first) {
+        auto callback = session->messageCallback;
+        std::thread([&, callback] {
+            for (std::size_t i = 0; i < MessageHandOff::kMaxQueuedTexts + 100; ++i) {
+                const auto stamp = first + static_cast<std::int64_t>(i);
+                callback(CompressAndDecomperassion::Compress(Message("DiceRolled", stamp)).bytes, "key");
+            }
+        }).join();
+    };
+    flood(1000);
+    Drain();
+    EXPECT_EQ(board->stamps.size(), MessageHandOff::kMaxQueuedTexts);
+    EXPECT_EQ(board->stamps.back(), 1000 + static_cast<std::int64_t>(MessageHandOff::kMaxQueuedTexts) - 1);
+    EXPECT_EQ(TableDetailsSent(), 1);
+    EXPECT_EQ(log.Count("The intake is full: game messages are dropped until it has room again"), 1u);
+
+    flood(5000);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 1) << "a flood that goes on asks once";
+    Drain();
+    EXPECT_EQ(log.Count("200 game messages were dropped while the intake was full"), 1u);
+    flood(9000);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 2) << "the next flood asks again";
 }
 
 // The delivery thread may hold the callback while the screen goes; a late call must not reach it.
