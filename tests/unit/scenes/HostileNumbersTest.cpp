@@ -76,6 +76,15 @@ class HostileNumbersTest : public GamePlaySceneTest {
             text.insert(1, R"("et":@,)");
             game.push_back(With(text, value));
         }
+        // A stamp of its own, when it is one no table sends: at the top of the range, far ahead of the
+        // table's, or before them. It must not stop the next turn. (A stamp a little ahead is a later
+        // message as far as anyone can tell.)
+        if (value.front() == '-' || value == "9223372036854775807") {
+            std::string stamped = Message("DiceRolled", HostileTable("Turn"));
+            const std::size_t at = stamped.find(R"("timeStamp":)") + 12;
+            stamped.replace(at, stamped.find(',', at) - at, "@");
+            game.push_back(With(stamped, value));
+        }
         return game;
     }
     std::string OrdinaryDiceTurn() {
@@ -114,6 +123,7 @@ TEST_F(HostileNumbersTest, ThePiecesThatCountCannotOverflowWithUnboundedValues) 
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     for (const Chair::TimePair& time : {Chair::TimePair{kMax, kMax}, Chair::TimePair{kMin, kMin},
                                         Chair::TimePair{kMax, 0}, Chair::TimePair{kMin, kMax}}) {
+        Seat(0).Object().SetActive(true);
         Seat(0).SetData(true, true, false, false, time, 3, nullptr, false);
         StepFor(1, 0.05);
     }
