@@ -69,6 +69,7 @@ class GamePlay : public ludo::Behaviour, public GamePlayEvents {
     void StopAllCourtine1f();
     void DiceNumberHandeler(const Response& pResponse);
 
+    // The token moves and placements (TokenMoves).
     ludo::Routine MovePlayer(Message pResponse);
     ludo::Routine MoveToken_ForWord(std::shared_ptr<const Model::TokenMovement> data,
                                     std::int32_t countScore);
@@ -81,10 +82,5 @@ class GamePlay : public ludo::Behaviour, public GamePlayEvents {
     void CloseHitEffect();
 
   private:
-    Chair* SeatOf(std::int32_t chairIndex) const;
-    // The moving token of a move record, with the record checked against the board: null (and a debug
-    // line) for a record that names no seat, a token outside 0..3 or a position outside -1..56.
-    Token* MovingToken(const Model::TokenMovement& data, Chair** seat) const;
-    void PlaceToken(Chair& seat, Token& token, std::int32_t position, std::int32_t tokenIndex);
     void ShowPrizeLine(const ludo::Handle<ludo::TextLabel>& line, bool shown, const std::string& text);
 };
