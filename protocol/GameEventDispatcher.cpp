@@ -12,7 +12,6 @@ namespace {
 
 using Model = RequestResponseModel;
 
-// The line is put together only when it is written.
 void DebugLog(const char* text) {
     if (GameManager::Debugging()) {
         ludo::Log::Info(text);
