@@ -10,6 +10,7 @@
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
+#include "device/LocationManager.h"
 #include "device/TzSoundManager.h"
 #include "lobby/CommonWebViewResponse.h"
 #include "lobby/LocalPageOrigin.h"
@@ -139,6 +140,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
     callback001 = std::move(pageAction);
     uri = PageUrl(pageName);
     GameManager::DebugLog("web-page url is :- " + uri);
+    Invoke("PageLoadTimedOut", kPageLoadTimeout, [this] { PageLoadTimedOut(); });
     const ludo::Handle<ludo::WebViewHolder> component = webViewComponent;
     if (ludo::WebViewHolder* holder = component.Get()) {
         holder->Object().SetActive(true);
@@ -224,6 +226,7 @@ void WebViewManager::OnLoadProgress(ludo::WebViewLoadKind kind) {
     if (kind != ludo::WebViewLoadKind::Finished) {
         return;
     }
+    CancelInvoke("PageLoadTimedOut");
     if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
         holder->Object().SetActive(true);
     }
@@ -237,6 +240,25 @@ void WebViewManager::PageLoadFailed(const std::string& /*url*/, const std::strin
         }
     }
     GameManager::DebugLog(" Page Load Failed...");
+}
+
+void WebViewManager::PageLoadTimedOut() {
+    ludo::Log::Warning("The lobby page did not load within " +
+                       std::to_string(static_cast<int>(kPageLoadTimeout)) + " s: " + uri);
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        return;
+    }
+    // As the start-up's failed download: the reason and OK only, which tries again.
+    alert->ShowMessage_WithOk("Whoops!", kPageLoadTimeoutText, ludo::Guarded(this, [this](bool) {
+                                  Invoke("PageLoadTimedOut", kPageLoadTimeout,
+                                         [this] { PageLoadTimedOut(); });
+                                  if (ludo::WebView* view = View()) {
+                                      view->LoadUrl(uri);
+                                  } else if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
+                                      holder->options.initialUrl = uri;
+                                  }
+                              }));
 }
 
 void WebViewManager::Start0000() {
@@ -454,7 +476,23 @@ void WebViewManager::OnPageMessage(const std::string& text, const std::string& o
         GameManager::DebugLog("RefershPageurl : " + uri);
     } else if (type == "DocumentReady") {
         GameManager::DebugLog("DocumentReady");
+    } else if (type == "GetLocation") {
+        SendLocation();
     }
+}
+
+void WebViewManager::SendLocation() {
+    GameManager* root = GameManager::Instance;
+    LocationManager* location = root != nullptr ? root->locationManager.Get() : nullptr;
+    if (location == nullptr) {
+        ludo::Log::Warning("The page asked for the location; this app has no location component");
+        return;
+    }
+    // The fix may take the permission prompt, the location dialog and up to 20 s of the service; the
+    // page that asked may be gone by then, which Run tells.
+    location->GetLocation(ludo::Guarded(this, [this](const LocationManager::LocationData& fix) {
+        Run(PageScript::OnLocationReceived(TzCommon::Functions::ToJsonString(fix)));
+    }));
 }
 
 void WebViewManager::OpenPaymentPage(const std::string& message) {

@@ -20,6 +20,8 @@
 void GamePlayCommunication::Awake() {
     if (!session) {
         session = std::make_shared<RabbitMQSession>();
+        // Only the app's own session crosses the network, with the player's credentials and moves.
+        brokerInTheClear_ = TableSession::BrokerInTheClear();
     }
     if (!services.MakeRequestGET) {
         // The request lives as long as this screen: a screen that is gone hears no answer.
@@ -39,7 +41,7 @@ void GamePlayCommunication::Awake() {
 }
 
 void GamePlayCommunication::OnEnable() {
-    if (!session) {
+    if (!session || brokerInTheClear_) {
         return;
     }
     // The delivery thread may still be inside the callback while this object goes; the weak reference
@@ -76,7 +78,11 @@ void GamePlayCommunication::Start() {
         const auto& scene = Loop().Scenes().ActiveScene();
         root->sceneName_ID = scene.Name() + " : " + std::to_string(scene.BuildIndex());
     }
-    table_.Open();
+    if (brokerInTheClear_) {
+        table_.RefuseBrokerInTheClear();
+    } else {
+        table_.Open();
+    }
 }
 
 void GamePlayCommunication::OnDestroy() {

@@ -118,6 +118,8 @@ class GamePlayCommunication : public ludo::Behaviour {
     void GetTableID(const RequestResponseModel::TournamentDetail& tournamentDetail);
 
   private:
+    // The launch record asks the app's broker connection to go without TLS where that is not allowed.
+    bool brokerInTheClear_ = false;
     GameScreenView view_{*this};
     TableSession table_{*this, view_};
     MessageIntake intake_{*this, table_};

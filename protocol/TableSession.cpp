@@ -4,6 +4,7 @@
 
 #include "app/Functions.h"
 #include "app/GameManager.h"
+#include "app/TzConstants.h"
 #include "platform/Log.h"
 #include "platform/engine/Guarded.h"
 #include "protocol/GamePlayCommunication.h"
@@ -27,6 +28,22 @@ bool LaunchTableUsable() {
 }
 
 }  // namespace
+
+bool TableSession::BrokerInTheClear() {
+    const auto* launch = Launch();
+    return TzConstants::HostDeatils::SecureOnly() && launch != nullptr && launch->mq &&
+           !launch->mq->sslEnable;
+}
+
+void TableSession::RefuseBrokerInTheClear() {
+    ludo::Log::Error("[RabbitMQ] The launch record's broker connection has no TLS; it is not opened");
+    view_.AlertWithOkAndClose("The connection to this table is not secure.\nThe game cannot start.",
+                              [this](bool ok) {
+                                  if (ok) {
+                                      owner_.DisconnectApp();
+                                  }
+                              });
+}
 
 void TableSession::Open() {
     if (owner_.session) {

@@ -21,8 +21,13 @@ class TableSession {
 
     TableSession(GamePlayCommunication& owner, GameScreenView& view) : owner_(owner), view_(view) {}
 
+    // Whether the launch record asks for a broker connection without TLS where that is not allowed.
+    static bool BrokerInTheClear();
     // Connects the broker session; the first subscription follows.
     void Open();
+    // The failure path of a launch whose broker connection would go in the clear: the alert, and OK
+    // takes the player back; the connection is never opened.
+    void RefuseBrokerInTheClear();
     ludo::Routine FinalSub();
     void CreatePublicChannel();
     void GetTableDetails();
