@@ -53,6 +53,14 @@ class ReplaySession : public BrokerSession {
     // player) must not run as if it had.
     void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
+    bool IsConnected() const override { return true; }
+    void UnSubscribeAll() override {}
+    // A replay has no connection to close; the screen's reload follows at once.
+    void CloseAsync(std::function<void()> closed) override {
+        if (closed) {
+            closed();
+        }
+    }
 
   private:
     std::vector<Message> messages_;

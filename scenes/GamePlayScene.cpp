@@ -316,6 +316,7 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     ludo::ViewObject& managerObject =
         Child(canvas, "GamePlayManager", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
     auto& manager = managerObject.AddComponent<GamePlayManager>();
+    manager.session = options.session;
     manager.CloseAsync = options.closeSession;
     ludo::ViewObject& gamePlayObject =
         Child(managerObject, "gamePlay", {}, {Layout::kScreenWidth, Layout::kScreenHeight});

@@ -23,7 +23,8 @@ class GamePlayScene {
 
     // What a caller may put in place of the app's own parts.
     struct Options {
-        // The broker session; null uses the app's RabbitMQClient.
+        // The broker session of the board and the communication object; null uses the app's
+        // RabbitMQClient.
         std::shared_ptr<BrokerSession> session;
         // Adjusts the calls of the game screen into the rest of the app after they are bound to it.
         std::function<void(GameScreenServices&)> services;

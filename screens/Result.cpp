@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
@@ -77,10 +78,8 @@ std::vector<std::int32_t> Result::SharedRanks(
 }
 
 ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
-    GameManager* root = GameManager::Instance;
     // Taken now: an exit may drop the launch record while the rows are made.
-    const std::string me =
-        root != nullptr && root->gameInfo_responnse ? root->gameInfo_responnse->playerId : std::string();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
     if (ludo::ViewObject* rows = container.Get()) {
         for (const auto& row : rows->Children()) {
             row->Destroy();
@@ -97,7 +96,7 @@ ludo::Routine Result::ShowGameResult(Model::Response pResponse) {
             const auto& entry = ordered[i];
             ludo::ViewObject& row = cellTemplate.Instantiate(*container);
             row.SetActive(true);
-            const bool mine = !me.empty() && entry->playerId == me;
+            const bool mine = me.Is(entry->playerId);
             if (ResultCell* cell = row.GetComponent<ResultCell>()) {
                 cell->ShowData_G(ranks[i], *entry, mine ? winResultColor : looseResultColor);
             }

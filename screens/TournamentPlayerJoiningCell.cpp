@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
@@ -73,9 +74,7 @@ void TournamentPlayerJoiningCell::ShowData(std::shared_ptr<RequestResponseModel:
     const RequestResponseModel::TablePlayer& shown = *tablePlayer;
     GameManager* root = GameManager::Instance;
     GameManager::LoadProfileImage(*this, shown.avatar, profile_Img);
-    const std::string me =
-        root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : "";
-    if (!me.empty() && shown.playerId == me) {
+    if (LocalPlayer::Is(shown.playerId, LocalPlayer::Record::Login)) {
         SetText(name_Text, "You");
     } else {
         SetText(name_Text, shown.playerName.empty() ? shown.userName : shown.playerName);

@@ -122,8 +122,8 @@ ludo::AmqpClient& RabbitMQClient::Session() {
 }
 
 // The broker refused an operation of the session (a bind or a publish it does not permit) and closed
-// the channel for it: the queue and its consumers are gone with it. The session is down until the
-// watchdog connects again, and the popup stands for that time, so that its going raises the table's
+// the channel for it: the queue and its consumers are gone with it. The session counts as lost until the
+// watchdog connects again (the popup shows it for that time), so that its coming back raises the table's
 // recovery (connectCallback asks for the table) as after a lost connection.
 void RabbitMQClient::OnSessionEvent(const ludo::AmqpEvent& event) {
     if (event.kind != ludo::AmqpEvent::Kind::ChannelClosed) {
@@ -506,17 +506,18 @@ void RabbitMQClient::OnDelivery(const ludo::AmqpDelivery& delivery) {
                     std::string(delivery.routingKey));
 }
 
+// The session knows for itself whether its connection was lost; the popup only shows it. The table's
+// recovery hangs on the callback, so it runs when the connection comes back whether or not there is a
+// popup to take away. A first connect that never failed is no coming back.
 void RabbitMQClient::ShowNetworkPopup(bool visible) {
-    ludo::ViewObject* popup = network_Obj.Get();
-    if (popup == nullptr) {
-        return;
-    }
-    popup->SetActive(visible);
-    if (visible != isconn) {
+    const bool cameBack = connectionLost_ && !visible;
+    connectionLost_ = visible;
+    if (ludo::ViewObject* popup = network_Obj.Get()) {
+        popup->SetActive(visible);
         isconn = visible;
-        if (!visible) {
-            RunGuarded(connectCallback);
-        }
+    }
+    if (cameBack) {
+        RunGuarded(connectCallback);
     }
 }
 

@@ -23,9 +23,9 @@ class ResultShowingBoard : public protocol_test::RecordingBoard {
   public:
     using RecordingBoard::RecordingBoard;
     Result* result = nullptr;
-    ludo::Routine ResultCallback(Response& message) override {
+    ludo::Routine ResultCallback(Message message) override {
         result->Object().SetActive(true);
-        co_await result->ShowGameResult(message);
+        co_await result->ShowGameResult(*message);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
@@ -348,6 +349,29 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     ServerSide server(node_->PlainSettings(), exchange_);
     ASSERT_TRUE(server.Publish("BroadCast_Public_t6", CompressAndDecomperassion::Compress("{}").bytes));
     EXPECT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
+}
+
+// The table's recovery hangs on the connection callback: a session without a popup object still tells
+// once when the connection it lost comes back, and never for a first connect that just worked.
+TEST_F(RabbitMQClientBrokerTest, WithoutAPopupTheConnectionComingBackIsStillToldOnce) {
+    session_->network_Obj.Reset();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(connectCallbacks_, 0);
+    session_->CloseAsync();
+    ClosedPort refusing;
+    const std::int32_t port = Mq().amqpPort;
+    Mq().amqpPort = refusing.Port();
+    session_->isConnectionStarted = true;
+    ASSERT_TRUE(
+        StepUntil([&] { return log_.CountStartingWith("[RabbitMQ] Connection Failed") >= 1; }, 30s, 0.05));
+    EXPECT_EQ(connectCallbacks_, 0);
+
+    Mq().amqpPort = port;
+    ASSERT_TRUE(StepUntil([&] { return connectCallbacks_ == 1; }, 30s, 0.05));
+    EXPECT_TRUE(session_->IsValid());
+    EXPECT_FALSE(session_->isconn) << "no popup was shown";
+    StepFor(7, 0.05);
+    EXPECT_EQ(connectCallbacks_, 1);
 }
 
 // The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
