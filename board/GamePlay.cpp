@@ -426,11 +426,7 @@ ludo::Routine GamePlay::MoveToken_ForWord(std::shared_ptr<const Model::TokenMove
             const ludo::Vec3 target = square->Object().Position();
             ludo::Tweens::Kill(object);
             ludo::Tweens::Jump(object, target, tokenJumpSpeed * worldUnit, 1, tokenJumpSpeed)
-                .OnComplete([handle = object.GetHandle(), target] {
-                    if (ludo::ViewObject* jumped = handle.Get()) {
-                        ludo::Tweens::Move(*jumped, target, 0.2);
-                    }
-                });
+                .OnComplete(object, [&object, target] { ludo::Tweens::Move(object, target, 0.2); });
         }
         co_await ludo::Wait(tokenJumpSpeed);
         if (Chair* flashing = seatHandle.Get(); flashing != nullptr && flashing->waypoint[j]) {

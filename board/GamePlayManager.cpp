@@ -54,10 +54,10 @@ void GamePlayManager::Awake() {
         };
     }
     if (ludo::Button* button = Setting_Btn.Get()) {
-        button->AddListener([this] { OpenSettings(); });
+        button->AddListener(this, [this] { OpenSettings(); });
     }
     if (ludo::Button* button = Referash_Btn.Get()) {
-        button->AddListener([this] { Refresh(); });
+        button->AddListener(this, [this] { Refresh(); });
     }
 }
 

@@ -147,7 +147,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
         holder->options.initialUrl = uri;
         holder->options.consoleLogging = GameManager::Debugging();
         holder->options.allowedOrigin = LocalPageOrigin::Get();
-        holder->OnInitialized([component] {
+        holder->OnInitialized(holder, [component] {
             if (ludo::WebViewHolder* initialized = component.Get()) {
                 initialized->options.scrolling = false;
             }

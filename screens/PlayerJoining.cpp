@@ -69,10 +69,10 @@ std::int64_t SaturatedDifference(std::int64_t now, std::int64_t later) {
 
 void PlayerJoining::Awake() {
     if (ludo::Button* back = BackBtn.Get()) {
-        back->AddListener([this] { Back(); });
+        back->AddListener(this, [this] { Back(); });
     }
     if (ludo::Button* refresh = ReferashBtn.Get()) {
-        refresh->AddListener([this] { Refresh(); });
+        refresh->AddListener(this, [this] { Refresh(); });
     }
 }
 

@@ -60,13 +60,13 @@ void VersionUpdater::Start() {
     // The storage and install permissions a phone asks for are granted to a desktop app; a platform
     // that asks for them would do it here, without waiting for the answers.
     if (ludo::Button* update = Update_Btn.Get()) {
-        update->AddListener([this] {
+        update->AddListener(this, [this] {
             ClickFeedback();
             StartPackageDownload();
         });
     }
     if (ludo::Button* install = forceUpdate_Btn.Get()) {
-        install->AddListener([this] {
+        install->AddListener(this, [this] {
             ClickFeedback();
             InstallApp(PackagePath());
         });

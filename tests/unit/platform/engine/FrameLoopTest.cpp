@@ -67,7 +67,7 @@ TEST_F(FrameLoopTest, OneFrameRunsItsStepsInTheFixedOrder) {
     recorder.logUpdates = true;
     recorder.StartRoutine(RoutineStep(journal));
     recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
-    Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+    Tweens::Value(recorder, 0, 1, 0, {}).OnComplete(recorder, [&] { journal.push_back("tween"); });
     auto receiver = std::make_shared<int>(0);
     loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
     object.Destroy();
@@ -223,13 +223,13 @@ TEST_F(FrameLoopTest, AStepThatThrowsIsLoggedAndTheRestOfTheFrameGoesOn) {
         } else if (step == "invoke") {
             thrower.Invoke("Boom", 0, boom);
         } else if (step == "tween") {
-            Tweens::Value(thrower, 0, 1, 0, {}).OnComplete(boom);
+            Tweens::Value(thrower, 0, 1, 0, {}).OnComplete(thrower, boom);
         }
         journal.clear();
         recorder.logUpdates = true;
         recorder.StartRoutine(RoutineStep(journal));
         recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
-        Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+        Tweens::Value(recorder, 0, 1, 0, {}).OnComplete(recorder, [&] { journal.push_back("tween"); });
         auto receiver = std::make_shared<int>(0);
         loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
         LogCapture log;
