@@ -13,6 +13,7 @@
 #include "platform/ScreenPolicy.h"
 #include "platform/Uuid.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "startup/VersionManager.h"
@@ -75,11 +76,8 @@ void SplashScript::ShowWhoops(const std::string& text) {
         ludo::Log::Error("No alert to show: " + text);
         return;
     }
-    alert->ShowMessage_WithOk("Whoops!", text, [this, alive = weak_from_this()](bool) {
-        if (!alive.expired()) {
-            Invoke("Begin", 0.1, [this] { Begin(); });
-        }
-    });
+    alert->ShowMessage_WithOk(
+        "Whoops!", text, ludo::Guarded(this, [this](bool) { Invoke("Begin", 0.1, [this] { Begin(); }); }));
 }
 
 void SplashScript::WebContentStep() {
@@ -106,12 +104,14 @@ void SplashScript::WebContentStep() {
         }
         download_ = TzCommon::Functions::DownloadFile(
             packet.newZipUrl, Content().ZipPath().string(),
-            [this](float p) {
-                if (p < 100) {
-                    SetProgress(p, VersionUpdater::PercentText(p));
-                }
-            },
-            [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }, packet.newZipSha256);
+            ludo::Guarded(this,
+                          [this](float p) {
+                              if (p < 100) {
+                                  SetProgress(p, VersionUpdater::PercentText(p));
+                              }
+                          }),
+            ludo::Guarded(this, [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }),
+            packet.newZipSha256);
         return;
     }
     SetProgress(100, "100%");

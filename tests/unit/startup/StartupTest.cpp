@@ -238,6 +238,34 @@ TEST_F(StartupTest, AServerErrorOffersARetryAfterOneAndAHalfSecondsAndAWayOut) {
     EXPECT_EQ(lobbyLoads_, 0);
 }
 
+// The alert belongs to the root and outlives the splash; its answers, like the update panel's buttons,
+// reach the version check only while the check is there, even when something still holds its memory.
+TEST_F(StartupTest, OnceTheVersionCheckIsGoneNeitherItsAlertNorItsButtonsReachIt) {
+    server_.Route("/api/v1/versions", Reply::Text(500, "down"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    Button& update = *updater_->Update_Btn;
+    Button& install = *updater_->forceUpdate_Btn;
+    for (Button* button : {&update, &install}) {
+        for (ViewObject* shown = &button->Object(); shown != nullptr; shown = shown->Parent()) {
+            shown->SetActive(true);
+        }
+    }
+    std::shared_ptr<Component> held = updater_->shared_from_this();
+    updater_->Destroy();
+    Step();
+    Tap(TheAlert().close_btn);
+    EXPECT_FALSE(loop.QuitRequested()) << "the answer came after the check had gone";
+    held.reset();
+    Step();
+    EXPECT_EQ(update.ListenerCount(), 0u);
+    EXPECT_TRUE(update.Click());
+    EXPECT_TRUE(install.Click());
+    StepFor(2);
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 1u);
+    EXPECT_EQ(server_.RequestCount("/content/ApkDownload.apk"), 0u);
+}
+
 TEST_F(StartupTest, AnUnreadableAnswerIsShownWithARetry) {
     for (const char* body :
          {"<html>gateway</html>",
