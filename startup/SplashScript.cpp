@@ -171,5 +171,19 @@ void SplashScript::LoadLobby() {
     if (runner == nullptr || !runner->IsActiveAndEnabled()) {
         runner = this;
     }
-    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, nullptr));
+    auto answer = ludo::Guarded(this, [this](bool loaded) {
+        if (!loaded) {
+            ShowStop(kLobbyFailed);
+        }
+    });
+    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, std::move(answer)));
+}
+
+void SplashScript::ShowStop(const std::string& text) {
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        ludo::Log::Error("No alert to show: " + text);
+        return;
+    }
+    alert->ShowMessage_WithOk("Alert", text, nullptr);
 }

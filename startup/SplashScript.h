@@ -21,6 +21,7 @@ class SplashScript : public TzBaseMono {
     // timeIndex reaches this 3.1 s after the scene's load.
     static constexpr float kMinimumTimeIndex = 2.0f;
     static constexpr const char* kLobbyScene = "MainDashBoard";
+    static constexpr const char* kLobbyFailed = "The lobby could not be opened. Please restart the app.";
 
     ludo::Handle<ludo::Slider> slider;
     ludo::Handle<ludo::TextLabel> persentage_Text;
@@ -40,6 +41,8 @@ class SplashScript : public TzBaseMono {
     void LoadLobby();
     void SetProgress(float value, const std::string& text);
     void ShowWhoops(const std::string& text);
+    // A failure the start-up cannot get past: the alert's only answer is OK, and nothing follows it.
+    void ShowStop(const std::string& text);
 
     std::shared_ptr<void> download_;
     bool lobbyRequested_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
@@ -80,6 +81,9 @@ class StartupTest : public testing::EngineTest {
         loop.Scenes().Register("MainDashBoard", 1, [this](Scene& scene) {
             ++lobbyLoads_;
             lobbyLoadedAt_ = loop.Times().gameTime;
+            if (lobbyBreaks_) {
+                throw std::runtime_error("the lobby's art is missing");
+            }
             scene.CreateRoot("Lobby");
         });
         AppRoot::Settings settings;
@@ -160,6 +164,7 @@ class StartupTest : public testing::EngineTest {
     VersionUpdater* updater_ = nullptr;
     SplashScript* splashScript_ = nullptr;
     int lobbyLoads_ = 0;
+    bool lobbyBreaks_ = false;
     double lobbyLoadedAt_ = -1;
     double splashLoadedAt_ = -1;
 };
@@ -186,6 +191,24 @@ TEST_F(StartupTest, AFirstInstallDownloadsUnpacksServesAndStoresTheVersionThenOp
     EXPECT_EQ(splashScript_->slider->Value(), 100);
     StepFor(5);
     EXPECT_EQ(lobbyLoads_, 1);
+}
+
+TEST_F(StartupTest, ALobbyThatNeverLoadsStopsTheStartUpWithAnAlert) {
+    ASSERT_TRUE(TzPreference::saveHtmlVersion("1.0"));
+    Serve(Versions().Web("1.0"));
+    lobbyBreaks_ = true;
+    StartSplash();
+    ASSERT_TRUE(WaitForLobby());
+    StepFor(TzConstants::Scene::kLoadTimeoutSeconds - 0.1);
+    EXPECT_FALSE(AlertShown());
+    StepFor(0.2);
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(TheAlert().header_Text->text, "Alert");
+    EXPECT_EQ(TheAlert().message_Text->text, SplashScript::kLobbyFailed);
+    EXPECT_FALSE(TheAlert().close_btn->Object().ActiveSelf());
+    Tap(TheAlert().ok_btn);
+    StepFor(5);
+    EXPECT_EQ(lobbyLoads_, 1) << "the start-up stops there";
 }
 
 TEST_F(StartupTest, TheSameVersionAgainDownloadsNothing) {
