@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -92,4 +93,8 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void LogPageData(const std::string& type, const std::string& text) const;
     void ClickSound() const;
     void StartPermissions();
+
+    // The permission walk under way, if any: one at a time, so page messages that follow each other
+    // quickly neither ask twice nor leave walks waiting behind it.
+    std::uint64_t permissionWalk_ = 0;
 };
