@@ -91,8 +91,10 @@ TEST_F(FrameLoopTest, HooksFollowTheLifeOfAnObject) {
     Step();
     parent.SetActive(false);
     parent.SetActive(true);
-    loop.SetPaused(true);
-    loop.SetPaused(false);
+    loop.SetPaused(false);  // running already: nothing to tell
+    for (const bool paused : {true, true, true, false, false}) {
+        loop.SetPaused(paused);
+    }
     loop.Quit();
     child.Destroy();
     EXPECT_EQ(journal.back(), "quit") << "destroy waits for the end of the frame";
