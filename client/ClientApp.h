@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,9 +46,16 @@ class ClientApp {
     void PumpReplay();
     void RunLoop();
     void OnControl(const std::string& line);
+    // Writes a picture of the screen now, for the end of the run.
     bool WriteScreenshot(const std::string& file, std::string& error);
-    // Called once a frame: the checks of a run that plays by itself, and whether to go on.
-    bool KeepRunning();
+    // Takes a picture of the screen in this frame and writes it on the loop's worker; `failed` hears
+    // on the loop why it could not be written.
+    void SaveScreenshot(const std::string& file, std::function<void(const std::string&)> failed);
+    // Once a frame, in its updates: the replay, the tournament screens and the pictures of a run that
+    // plays by itself.
+    void RunChores();
+    // Whether the loop goes on.
+    bool KeepRunning() const;
 
     ClientOptions options_;
     ludo::SteadyClock clock_;
