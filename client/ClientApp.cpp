@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 #include "app/TzPreference.h"
+#include "board/BoardPalette.h"
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
 #include "client/FrameChores.h"
@@ -25,6 +26,7 @@
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/DesktopLocationService.h"
+#include "platform/desktop/DesktopNetworkReachability.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
@@ -33,6 +35,7 @@
 #include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FilePreferenceStore.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
@@ -43,6 +46,7 @@
 #include "platform/headless/HeadlessInstaller.h"
 #include "platform/headless/HeadlessIntents.h"
 #include "platform/headless/HeadlessLocationService.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/HeadlessNotifications.h"
 #include "platform/headless/HeadlessPermissions.h"
 #include "platform/headless/HeadlessPushService.h"
@@ -205,6 +209,9 @@ bool ClientApp::Prepare(std::string& error) {
 
 bool ClientApp::InstallServices(std::string& error) {
     renderer_ = std::make_unique<ludo::ViewRenderer>();
+    // A screen taller or wider than the layout shows the night sky's colours round it, not black.
+    renderer_->SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
+                            BoardPalette::ToColor(BoardPalette::kScreenBottom));
     ludo::PlatformServices& services = ludo::PlatformServices::Current();
     services = {};
     // Neither shell has SMS or push: both come through the control channel ("sms", "push").
@@ -216,15 +223,21 @@ bool ClientApp::InstallServices(std::string& error) {
     phone_->sms = sms;
     phone_->push = push;
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
-    // user the same way.
+    // user (and the preferences) the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
     TzPreference::PrepareUserKey(loop_.Worker());
+    services.preferences = std::make_shared<ludo::FilePreferenceStore>(ludo::DataFolder::Path() /
+                                                                       ludo::FilePreferenceStore::kFileName);
     if (options_.headless) {
         services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
         services.vibration = std::make_shared<ludo::HeadlessVibration>();
         services.toast = std::make_shared<ludo::HeadlessToast>();
         services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
         services.installer = std::make_shared<ludo::HeadlessInstaller>();
+        // The network is there until the control channel reports it gone ("network off").
+        auto network = std::make_shared<ludo::HeadlessNetworkReachability>();
+        services.network = network;
+        phone_->network = network;
         const int width = options_.width;
         const int height = options_.height;
         services.screenCapture =
@@ -239,7 +252,10 @@ bool ClientApp::InstallServices(std::string& error) {
         services.permissions = permissions;
         services.dialogs = std::make_shared<ludo::HeadlessDialogs>();
         services.intents = std::make_shared<ludo::HeadlessIntents>();
-        services.location = std::make_shared<ludo::HeadlessLocationService>();
+        // No fix until the control channel gives one ("location LATITUDE LONGITUDE").
+        auto location = std::make_shared<ludo::HeadlessLocationService>();
+        services.location = location;
+        phone_->location = location;
         services.notifications = std::make_shared<ludo::HeadlessNotifications>();
         auto links = std::make_shared<ludo::HeadlessAppLinks>();
         links->openedWith = options_.appLink;
@@ -265,6 +281,7 @@ bool ClientApp::InstallServices(std::string& error) {
     services.toast = std::make_shared<ludo::DesktopToast>();
     services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
     services.installer = std::make_shared<ludo::DesktopInstaller>();
+    services.network = std::make_shared<ludo::DesktopNetworkReachability>();
 
     // The web lobby's view lies over the game's drawing area, in an overlay that takes the area's place.
     GtkWidget* area = window_->DrawingArea();
@@ -386,7 +403,16 @@ void ClientApp::RunLoop() {
     if (window_) {
         const double opened = clock_.Now();
         const long long firstFrame = loop_.Times().frame;
-        window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
+        window_->RunUntil(
+            [this] {
+                // The start-up's measure: when the player first sees anything at all.
+                if (!firstFrameNoted_ && window_->FramesDrawn() > 0) {
+                    firstFrameNoted_ = true;
+                    trace_.Note("firstFrame", "");
+                }
+                return !KeepRunning();
+            },
+            std::chrono::hours(24 * 365));
         // How smooth the run was, for whoever reads the log after a complaint about a slow window. The
         // game runs at its target frame rate; the window draws at most at the display's refresh.
         const double seconds = clock_.Now() - opened;

@@ -61,6 +61,7 @@ class ClientApp {
     ludo::SteadyClock clock_;
     ludo::FrameLoop loop_{clock_};
     Trace trace_;
+    bool firstFrameNoted_ = false;
     ObserverList observers_;
     std::unique_ptr<GameProgress> progress_;
     bool boardShotTaken_ = false;

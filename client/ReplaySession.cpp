@@ -107,9 +107,6 @@ void ReplaySession::Connect(std::function<void()> connect) {
     if (connect) {
         connect();
     }
-    if (connectCallback_) {
-        connectCallback_();
-    }
 }
 
 void ReplaySession::SubscribeQueue(std::function<void()> onSubscribed) {

@@ -48,9 +48,10 @@ class ReplaySession : public BrokerSession {
     std::string GetTableRoutingKey() const override { return tableKey_; }
     void SetTableRoutingKey(const std::string& key) override { tableKey_ = key; }
     void SetMessageCallback(MessageCallback callback) override { callback_ = std::move(callback); }
-    void SetConnectCallback(std::function<void()> callback) override {
-        connectCallback_ = std::move(callback);
-    }
+    // A replay's connection never drops, so it never comes back: the game screen's handler for a
+    // returning connection (a table detail, or asking the REST server whether the pool still holds the
+    // player) must not run as if it had.
+    void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
 
   private:
@@ -60,7 +61,6 @@ class ReplaySession : public BrokerSession {
     std::string playerKey_;
     std::string tableKey_;
     MessageCallback callback_;
-    std::function<void()> connectCallback_;
     bool subscribed_ = false;
     bool started_ = false;
     double start_ = 0;

@@ -13,6 +13,7 @@
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
+#include "device/LocationManager.h"
 #include "device/TzSoundManager.h"
 #include "lobby/CommonWebViewResponse.h"
 #include "lobby/LocalPageOrigin.h"
@@ -459,7 +460,23 @@ void WebViewManager::OnPageMessage(const std::string& text, const std::string& o
         GameManager::DebugLog("RefershPageurl : " + uri);
     } else if (type == "DocumentReady") {
         GameManager::DebugLog("DocumentReady");
+    } else if (type == "GetLocation") {
+        SendLocation();
     }
+}
+
+void WebViewManager::SendLocation() {
+    GameManager* root = GameManager::Instance;
+    LocationManager* location = root != nullptr ? root->locationManager.Get() : nullptr;
+    if (location == nullptr) {
+        ludo::Log::Warning("The page asked for the location; this app has no location component");
+        return;
+    }
+    // The fix may take the permission prompt, the location dialog and up to 20 s of the service; the
+    // page that asked may be gone by then, which Run tells.
+    location->GetLocation(ludo::Guarded(this, [this](const LocationManager::LocationData& fix) {
+        Run(PageScript::OnLocationReceived(TzCommon::Functions::ToJsonString(fix)));
+    }));
 }
 
 void WebViewManager::OpenPaymentPage(const std::string& message) {

@@ -93,6 +93,7 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void LogPageData(const std::string& type, const std::string& text) const;
     void ClickSound() const;
     void StartPermissions();
+    void SendLocation();
 
     // The permission walk under way, if any: one at a time, so page messages that follow each other
     // quickly neither ask twice nor leave walks waiting behind it.

@@ -449,9 +449,9 @@ PlayerJoining& PlayerJoining::Build(ludo::ViewObject& screen) {
         box.Animation_Obj = searching.GetHandle();
         ludo::ViewObject& data = ViewLayout::Place(object, "DataHolder_Obj", {0, 0}, {280, 380});
         box.DataHolder_Obj = data.GetHandle();
-        box.Pic_Image = ludo::MakeHandle(
-            &ViewLayout::Place(data, "Pic_Image", {0, 60}, {200, 200}).AddComponent<ludo::Image>());
-        box.Name_Text = ViewLayout::Label(data, "Name_Text", {0, -90}, {280, 50}, 34, "--");
+        box.Pic_Image = ViewLayout::Avatar(data, "Pic_Image", {0, 60}, {200, 200});
+        box.Name_Text = ViewLayout::Label(data, "Name_Text", {0, -90}, {250, 50}, 34, "--");
+        box.Name_Text->overflow = ludo::TextLabel::Overflow::Ellipsis;
         box.BetAmount_Text = ViewLayout::Label(data, "BetAmount_Text", {0, -150}, {280, 50}, 30, "--");
         data.SetActive(false);
         object.SetActive(false);

@@ -187,13 +187,13 @@ Setting& Setting::Build(ludo::ViewObject& panel) {
     panel.SetSize({1080, 1920});
     panel.AddComponent<ludo::Image>().sprite.name = "SettingBackground";
     auto& setting = panel.AddComponent<Setting>();
-    ludo::ViewObject& box = ViewLayout::Place(panel, "box", {0, 0}, {860, 900}, "SettingPanel");
-    ViewLayout::Place(box, "Title", {0, 360}, {760, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
-    setting.backBtn = ViewLayout::MakeButton(box, "backBtn", {360, 380}, {100, 100}, "Close", nullptr);
-    setting.soundTG = MakeToggle(box, "soundTG", {0, 160}, "Sound");
-    setting.vibrationsTG = MakeToggle(box, "vibrationsTG", {0, 0}, "Vibration");
+    ludo::ViewObject& box = ViewLayout::Place(panel, "box", {0, 0}, {860, 760}, "SettingPanel");
+    ViewLayout::Place(box, "Title", {0, 300}, {600, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
+    setting.backBtn = ViewLayout::MakeButton(box, "backBtn", {350, 310}, {96, 96}, "Close", nullptr);
+    setting.soundTG = MakeToggle(box, "soundTG", {0, 120}, "Sound");
+    setting.vibrationsTG = MakeToggle(box, "vibrationsTG", {0, -30}, "Vibration");
     setting.leaveGameBtn =
-        ViewLayout::MakeButton(box, "leaveGameBtn", {0, -260}, {520, 130}, "RedButton", "Leave Game");
+        ViewLayout::MakeButton(box, "leaveGameBtn", {0, -230}, {520, 130}, "RedButton", "Leave Game");
     ludo::ViewObject& leave = ViewLayout::Place(panel, "leavePanel_Obj", {0, 0}, {860, 600}, "SettingPanel");
     ViewLayout::Place(leave, "Question", {0, 140}, {760, 200}).AddComponent<ludo::TextLabel>().text =
         "Do you want to leave the game?";

@@ -133,10 +133,10 @@ TournamentPlayerJoiningCell& TournamentPlayerJoiningCell::Build(ludo::ViewObject
     cell.outline_TR = ViewLayout::Place(slot, "outline_TR", {0, 40}, {220, 220}, "OutlineRing").GetHandle();
     ludo::ViewObject& main = ViewLayout::Place(slot, "main_Obj", {0, 0}, {240, 300});
     cell.main_Obj = main.GetHandle();
-    cell.profile_Img = ludo::MakeHandle(
-        &ViewLayout::Place(main, "profile_Img", {0, 40}, {180, 180}).AddComponent<ludo::Image>());
+    cell.profile_Img = ViewLayout::Avatar(main, "profile_Img", {0, 40}, {180, 180});
     cell.name_Text = ludo::MakeHandle(
-        &ViewLayout::Place(main, "name_Text", {0, -90}, {240, 50}).AddComponent<ludo::TextLabel>());
+        &ViewLayout::Place(main, "name_Text", {0, -90}, {236, 50}).AddComponent<ludo::TextLabel>());
+    cell.name_Text->overflow = ludo::TextLabel::Overflow::Ellipsis;
     cell.money_Text = ludo::MakeHandle(
         &ViewLayout::Place(main, "money_Text", {0, -135}, {240, 40}).AddComponent<ludo::TextLabel>());
     cell.qualified_Obj =

@@ -123,6 +123,7 @@ ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
     // Taken now: an exit may drop the records while the rows are made.
     const bool atTable = CheckIAmExit(pResponse);
     const std::string me = LaunchPlayerId();
+    tournamentDetail = pResponse.responsePacket ? pResponse.responsePacket->tournamentDetail : nullptr;
     CancelInvoke();
     ClearRows();
     const Model::TableModel* table = TableOf(pResponse);
@@ -152,17 +153,18 @@ ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
                 sounds->Loose_sound(true);
             }
         }
-        std::int32_t index = 0;
-        for (const auto& entry : Result::InRankOrder(list)) {
+        const auto ordered = Result::InRankOrder(list);
+        const std::vector<std::int32_t> ranks = Result::SharedRanks(ordered);
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            const auto& entry = ordered[i];
             if (!container || !cellTemplate.Valid()) {
                 break;
             }
-            ++index;
             ludo::ViewObject& row = cellTemplate.Instantiate(*container);
             row.SetActive(true);
             const bool mine = atTable && !me.empty() && entry->playerId == me;
             if (ResultCell* cell = row.GetComponent<ResultCell>()) {
-                cell->ShowData_T(index, *entry, mine ? winResultColor : looseResultColor);
+                cell->ShowData_T(ranks[i], *entry, mine ? winResultColor : looseResultColor);
             }
         }
     }

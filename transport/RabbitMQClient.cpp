@@ -464,7 +464,7 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnectTimer = 0;
-    if (reachability && reachability->Current() == ludo::Reachability::NotReachable) {
+    if (reachability && !reachability->Reaches(factory ? factory->host : std::string())) {
         ShowNetworkPopup(true);
         ShowLoader(true);
         return;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameManager.h"
@@ -17,6 +18,7 @@
 #include "screens/TournamentPlayerJoining.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameStack.h"
 #include "tests/support/TempFolder.h"
 #include "wire/CompressAndDecomperassion.h"
 
@@ -189,6 +191,111 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
         messages += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(messages, 4);
+}
+
+// The program with the launch record of the game it replays, for a table and for a pool: the replay's
+// first connect is no connection coming back, so the screen neither asks the REST server whether the
+// pool still holds the player (and leaves for the lobby when nobody answers) nor asks the table again;
+// every message is shown in the game scene.
+TEST(ClientReplayRun, AReplayWithItsLaunchRecordPlaysToTheEnd) {
+    const std::string trace = GameTrace();
+    const std::size_t messages = RecordedGame().size();
+    for (
+        const char* launchJson :
+        {R"({"tableId":"table-1","playerId":"p-me","secretKey":"s-1","gameType":"Turn"})",
+         R"({"tableId":"","templateId":"classic-4","playerId":"p-me","secretKey":"s-1","gameType":"Turn"})"}) {
+        SCOPED_TRACE(launchJson);
+        ludo::testing::TempFolder folder;
+        const auto input = folder.Path() / "in.jsonl";
+        const auto launch = folder.Path() / "launch.json";
+        const auto output = folder.Path() / "out.jsonl";
+        std::ofstream(input) << trace;
+        std::ofstream(launch) << launchJson;
+        ludo::ChildProcess client(
+            {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+             .args = {"--headless", "--replay", input.string(), "--launch", launch.string(), "--trace",
+                      output.string(), "--exit-after", "3", "--data-dir", (folder.Path() / "data").string()},
+             .input = "/dev/null",
+             .errors = folder.Path() / "errors.txt",
+             .environment = {"SDL_AUDIODRIVER=dummy"}});
+        ASSERT_TRUE(client.Started());
+        ASSERT_EQ(client.Wait(std::chrono::seconds(60)), 0);
+        std::ifstream in(output);
+        std::size_t replayed = 0;
+        int tableDetails = 0;
+        for (std::string line; std::getline(in, line);) {
+            replayed += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
+            tableDetails += line.find(R"("kind":"request")") != std::string::npos &&
+                            line.find(R"("action":"TableDetail")") != std::string::npos;
+            EXPECT_EQ(line.find(R"("event":"unloaded")"), std::string::npos) << line;
+            EXPECT_EQ(line.find("amIStillMatching"), std::string::npos) << line;
+        }
+        EXPECT_EQ(replayed, messages);
+        EXPECT_LE(tableDetails, 1) << "the table is asked for once, at the start";
+    }
+}
+
+// The program on a pool's matchmaking screen: each box that waits for a player turns its searching ring
+// and passes faces across it, as two dumps a moment apart show.
+TEST(ClientReplayRun, TheBoxesThatWaitForAPlayerShowTheSearchingAnimation) {
+    ludo::testing::TempFolder folder;
+    const auto input = folder.Path() / "in.jsonl";
+    const auto launch = folder.Path() / "launch.json";
+    const auto output = folder.Path() / "out.jsonl";
+    std::ofstream(input)
+        << R"({"t":0.1,"kind":"message","body":{"errorCode":0,"success":true,"timeStamp":900,)"
+           R"("action":"JoinTemplatePool","responsePacket":{"poolPlayerCount":1,"template":{"playerCount":4,)"
+           R"("betAmount":250,"feeAmount":25}}}})"
+           "\n";
+    std::ofstream(launch) << R"({"tableId":"","templateId":"classic-4","playerId":"p-me","secretKey":"s-1"})";
+    ludo::ChildProcess client({.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+                               .args = {"--headless", "--control", "--replay", input.string(), "--launch",
+                                        launch.string(), "--trace", output.string(), "--exit-after", "60",
+                                        "--data-dir", (folder.Path() / "data").string()},
+                               .input = {},
+                               .errors = folder.Path() / "errors.txt",
+                               .environment = {"SDL_AUDIODRIVER=dummy"}});
+    ASSERT_TRUE(client.Started());
+    ludo::testing::TraceReader trace(output);
+    ASSERT_TRUE(
+        trace.WaitFor([](const std::string& l) { return l.find("JoinTemplatePool") != std::string::npos; },
+                      std::chrono::seconds(30)));
+    const std::string ring =
+        R"("path":"GamePlayScene/Canvas/PlayerJoining/boxs/Box3/Animation_Obj/anim_Transform")";
+    // The ring's rotation in the next dump that shows the box waiting, and whether a face is on its way
+    // across the ring then.
+    const auto look = [&](double& rotation, bool& face) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            client.Write("dump\n");
+            auto dump = trace.WaitFor(
+                [](const std::string& l) { return ludo::testing::TraceReader::KindOf(l) == "dump"; },
+                std::chrono::seconds(10));
+            if (!dump) {
+                return false;
+            }
+            const auto at = dump->find(ring + R"(,"active":true)");
+            if (at != std::string::npos) {
+                const auto end = dump->find('}', at);
+                const auto turned = dump->find(R"("rotation":)", at);
+                rotation = turned < end ? std::stod(dump->substr(turned + 11)) : 0;
+                face = dump->find(R"(Box3/Animation_Obj/Content/avatarTemplate/img","active":true)") !=
+                       std::string::npos;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    double first = 0;
+    double second = 0;
+    bool face = false;
+    ASSERT_TRUE(look(first, face)) << "the box waits with its animation shown";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(look(second, face));
+    EXPECT_NE(first, second) << "the ring turns";
+    EXPECT_TRUE(face);
+    client.Write("quit\n");
+    EXPECT_EQ(client.Wait(std::chrono::seconds(30)), 0);
 }
 
 // The program itself with --tournament: the lobby opens on the game screen without a broker, and a
