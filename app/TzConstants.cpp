@@ -52,6 +52,22 @@ std::string TzConstants::HostDeatils::GetFolderName() {
     return environemnts->getFolderName();
 }
 
+bool TzConstants::HostDeatils::SecureOnly() {
+    if (GameManager::Instance != nullptr) {
+        const GameManager::Environment selected = GameManager::Instance->environment_Select;
+        return selected != GameManager::Environment::DevLocal &&
+               selected != GameManager::Environment::DevLive;
+    }
+    return environemnts->getHttps() == "https";
+}
+
+std::string TzConstants::HostDeatils::RefuseUrl(const std::string& url) {
+    if (!SecureOnly() || url.starts_with("https://")) {
+        return {};
+    }
+    return "Only secure (https) connections are allowed: " + url;
+}
+
 void TzConstants::HostDeatils::SetHostOverride(std::string host) {
     while (!host.empty() && host.back() == '/') {
         host.pop_back();

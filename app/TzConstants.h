@@ -26,6 +26,13 @@ struct TzConstants {
         static void initEnvironment();
         static std::string GetFolderName();
 
+        // Whether the selected environment allows secure connections only: https for REST and
+        // downloads, TLS for the broker. All but the two development environments do; without a root,
+        // the current environment's scheme says.
+        static bool SecureOnly();
+        // Why `url` must not be fetched in the selected environment, or "" when it may.
+        static std::string RefuseUrl(const std::string& url);
+
         // Replaces the whole Host (e.g. "http://127.0.0.1:8411", from the client's --rest-host); an
         // empty text goes back to the environment's host. A trailing '/' is dropped.
         static void SetHostOverride(std::string host);

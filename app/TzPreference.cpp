@@ -78,7 +78,7 @@ void TzPreference::PrepareUserKey(ludo::WorkerThread& worker) {
     if (!store) {
         return;
     }
-    worker.Run([store] {
+    worker.Run([store](std::stop_token) {
         const ludo::KeyStore::Result key = store->LoadOrCreateKey(kUserFileKeyName);
         if (!key.ok) {
             ludo::Log::Warning("The key of the stored user is not at hand: " + key.error);

@@ -100,10 +100,11 @@ int MeasureStill(pid_t server, double seconds) {
         std::filesystem::temp_directory_path() / ("ludo-bench-still-" + std::to_string(getpid()));
     ludo::ChildProcess::Options options;
     options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
-    options.args = {"--rest-host",  "http://127.0.0.1:9",
-                    "--data-dir",   data.string(),
-                    "--size",       "540x960",
-                    "--exit-after", std::to_string(static_cast<int>(seconds) + 30)};
+    options.args = {"--environment", "DevLocal",
+                    "--rest-host",   "http://127.0.0.1:9",
+                    "--data-dir",    data.string(),
+                    "--size",        "540x960",
+                    "--exit-after",  std::to_string(static_cast<int>(seconds) + 30)};
     options.environment = {"NO_AT_BRIDGE=1"};
     ludo::ChildProcess client(options);
     std::this_thread::sleep_for(8s);

@@ -68,9 +68,9 @@ double ClientStart(const std::filesystem::path& dir, int run) {
     const auto trace = dir / ("trace-" + std::to_string(run) + ".jsonl");
     ludo::ChildProcess::Options options;
     options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
-    options.args = {
-        "--rest-host", "http://127.0.0.1:9", "--data-dir", data.string(), "--trace", trace.string(), "--size",
-        "540x960",     "--exit-after",       "20"};
+    options.args = {"--environment", "DevLocal",    "--rest-host",  "http://127.0.0.1:9",
+                    "--data-dir",    data.string(), "--trace",      trace.string(),
+                    "--size",        "540x960",     "--exit-after", "20"};
     options.environment = {"NO_AT_BRIDGE=1"};
     const auto start = Clock::now();
     ludo::ChildProcess client(options);

@@ -125,7 +125,7 @@ int ClientApp::Run() {
     RunLoop();
     // The pictures taken during the run are on the disk first, so that the last one is last, and what
     // their writing had to say is heard before the scenes go.
-    loop_.Worker().Wait();
+    worker_.Wait();
     loop_.Posts().Drain();
     if (!options_.screenshotFile.empty() && !WriteScreenshot(options_.screenshotFile, error)) {
         std::cerr << "ludo-client: " << error << '\n';
@@ -225,7 +225,7 @@ bool ClientApp::InstallServices(std::string& error) {
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
     // user (and the preferences) the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
-    TzPreference::PrepareUserKey(loop_.Worker());
+    TzPreference::PrepareUserKey(worker_);
     services.preferences = std::make_shared<ludo::FilePreferenceStore>(ludo::DataFolder::Path() /
                                                                        ludo::FilePreferenceStore::kFileName);
     if (options_.headless) {
@@ -293,8 +293,11 @@ bool ClientApp::InstallServices(std::string& error) {
     g_object_unref(area);
     gtk_container_add(GTK_CONTAINER(toplevel), overlay);
     gtk_widget_show_all(overlay);
+    // Earlier versions kept the pages' data, the user's keys in the page's local storage among it, in
+    // this folder; the web views keep nothing on disk now, and what is left of it goes.
+    std::error_code ignored;
+    std::filesystem::remove_all(ludo::DataFolder::Path() / "webview", ignored);
     ludo::DesktopWebViewFactory::Options web;
-    web.dataFolder = ludo::DataFolder::Path() / "webview";
     services.webViews = std::make_shared<ludo::DesktopWebViewFactory>(GTK_OVERLAY(overlay), web);
     services.intents = std::make_shared<ludo::DesktopIntents>();
     services.permissions = std::make_shared<ludo::DesktopPermissions>();
@@ -317,6 +320,7 @@ bool ClientApp::InstallServices(std::string& error) {
 
 bool ClientApp::OpenFirstScene(std::string& error) {
     AppRoot::Settings settings;
+    settings.environment = options_.environment;
     settings.restHost = options_.restHost;
     settings.debug = options_.debug;
     if (!options_.userFile.empty() && !ReadFile(options_.userFile, settings.userJson, error)) {
@@ -439,17 +443,12 @@ void ClientApp::SaveScreenshot(const std::string& file, std::function<void(const
     // The frame is drawn here, on the loop; compressing and writing it, which takes a good part of a
     // frame's time, goes to the worker.
     std::shared_ptr<cairo_surface_t> picture(frame.release(), cairo_surface_destroy);
-    loop_.Worker().Run(
-        [picture, file] {
-            std::string error;
-            ludo::ViewRenderer::WritePng(picture.get(), file, &error);
-            return error;
-        },
-        [failed = std::move(failed)](const std::string& error) {
-            if (!error.empty()) {
-                failed(error);
-            }
-        });
+    worker_.Run([picture, file, posts = &loop_.Posts(), failed = std::move(failed)](std::stop_token) {
+        std::string error;
+        if (!ludo::ViewRenderer::WritePng(picture.get(), file, &error)) {
+            posts->Post([failed, error] { failed(error); });
+        }
+    });
 }
 
 bool ClientApp::WriteScreenshot(const std::string& file, std::string& error) {

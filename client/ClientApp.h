@@ -12,6 +12,7 @@
 #include "client/Trace.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SteadyClock.h"
+#include "platform/engine/WorkerThread.h"
 
 namespace ludo {
 class DesktopSingleInstance;
@@ -60,6 +61,9 @@ class ClientApp {
     ClientOptions options_;
     ludo::SteadyClock clock_;
     ludo::FrameLoop loop_{clock_};
+    // Where the run's blocking work goes (the first key lookup, writing pictures); after the loop, whose
+    // post queue it answers through, so that it stops first.
+    ludo::WorkerThread worker_;
     Trace trace_;
     bool firstFrameNoted_ = false;
     ObserverList observers_;

@@ -143,6 +143,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
     callback001 = std::move(pageAction);
     uri = PageUrl(pageName);
     GameManager::DebugLog("web-page url is :- " + uri);
+    Invoke("PageLoadTimedOut", kPageLoadTimeout, [this] { PageLoadTimedOut(); });
     const ludo::Handle<ludo::WebViewHolder> component = webViewComponent;
     if (ludo::WebViewHolder* holder = component.Get()) {
         holder->Object().SetActive(true);
@@ -228,6 +229,7 @@ void WebViewManager::OnLoadProgress(ludo::WebViewLoadKind kind) {
     if (kind != ludo::WebViewLoadKind::Finished) {
         return;
     }
+    CancelInvoke("PageLoadTimedOut");
     if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
         holder->Object().SetActive(true);
     }
@@ -241,6 +243,25 @@ void WebViewManager::PageLoadFailed(const std::string& /*url*/, const std::strin
         }
     }
     GameManager::DebugLog(" Page Load Failed...");
+}
+
+void WebViewManager::PageLoadTimedOut() {
+    ludo::Log::Warning("The lobby page did not load within " +
+                       std::to_string(static_cast<int>(kPageLoadTimeout)) + " s: " + uri);
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        return;
+    }
+    // As the start-up's failed download: the reason and OK only, which tries again.
+    alert->ShowMessage_WithOk("Whoops!", kPageLoadTimeoutText, ludo::Guarded(this, [this](bool) {
+                                  Invoke("PageLoadTimedOut", kPageLoadTimeout,
+                                         [this] { PageLoadTimedOut(); });
+                                  if (ludo::WebView* view = View()) {
+                                      view->LoadUrl(uri);
+                                  } else if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
+                                      holder->options.initialUrl = uri;
+                                  }
+                              }));
 }
 
 void WebViewManager::Start0000() {

@@ -8,6 +8,7 @@
 #include "app/Functions.h"
 #include "app/GameManager.h"
 #include "app/ServerController.h"
+#include "app/TzConstants.h"
 #include "platform/Log.h"
 #include "platform/RunObserver.h"
 #include "platform/codec/JsonMapper.h"
@@ -72,6 +73,10 @@ bool IsPlainNull(const ludo::JsonReadStatus& status) {
 void GamePlayCommunication::Awake() {
     if (!session) {
         session = std::make_shared<RabbitMQSession>();
+        // Only the app's own session crosses the network, with the player's credentials and moves.
+        const auto* launch = Launch();
+        brokerInTheClear_ = TzConstants::HostDeatils::SecureOnly() && launch != nullptr && launch->mq &&
+                            !launch->mq->sslEnable;
     }
     if (!services.MakeRequestGET) {
         // The request lives as long as this screen: a screen that is gone hears no answer.
@@ -91,7 +96,7 @@ void GamePlayCommunication::Awake() {
 }
 
 void GamePlayCommunication::OnEnable() {
-    if (!session) {
+    if (!session || brokerInTheClear_) {
         return;
     }
     // The delivery thread may still be inside the callback while this object goes; the weak reference
@@ -128,8 +133,26 @@ void GamePlayCommunication::Start() {
         const auto& scene = Loop().Scenes().ActiveScene();
         root->sceneName_ID = scene.Name() + " : " + std::to_string(scene.BuildIndex());
     }
-    if (session) {
+    if (brokerInTheClear_) {
+        RefuseBrokerInTheClear();
+    } else if (session) {
         session->Connect(Guarded([this] { StartRoutine(FinalSub()); }));
+    }
+}
+
+// The failure path of a launch that cannot be used: the alert, and OK takes the player back.
+void GamePlayCommunication::RefuseBrokerInTheClear() {
+    ludo::Log::Error("[RabbitMQ] The launch record's broker connection has no TLS; it is not opened");
+    if (auto* root = GameManager::Instance) {
+        SetVisible(root->alert_Obj, true);
+    }
+    if (services.ShowMessage) {
+        services.ShowMessage("ALERT!", "The connection to this table is not secure.\nThe game cannot start.",
+                             [self = ludo::MakeHandle(this)](bool ok) {
+                                 if (ok && self) {
+                                     self->DisconnectApp();
+                                 }
+                             });
     }
 }
 

@@ -108,6 +108,8 @@ class GamePlayCommunication : public ludo::Behaviour {
     // delivery thread hands the reasons over and the drain logs them.
     std::vector<std::string> undecodedBodies_;
     bool tableDetailExpected_ = false;
+    // The launch record asks the app's broker connection to go without TLS where that is not allowed.
+    bool brokerInTheClear_ = false;
 
     // Which chair fields an action brings; `scoreCheck` compares the scores instead of taking them.
     struct ChairFields {
@@ -122,6 +124,7 @@ class GamePlayCommunication : public ludo::Behaviour {
                              const std::shared_ptr<GamePlayEvents>& board,
                              const std::shared_ptr<MatchmakingScreen>& screen);
     void StartTableDetail_0();
+    void RefuseBrokerInTheClear();
     bool OurTable(const RequestResponseModel::Response& message) const;
     void AlertWithOk(const std::string& text, GameScreenServices::AlertAction action);
     void ClearOverlay();

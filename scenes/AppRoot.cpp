@@ -37,6 +37,7 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     object.SetSize(kScreen);
     auto& root = object.AddComponent<GameManager>();
     root.isDebug = settings.debug;
+    root.environment_Select = settings.environment;
     auto& sounds = object.CreateChild("TzSoundManager").AddComponent<TzSoundManager>();
     if (const auto& audio = ludo::PlatformServices::Current().audio) {
         SoundClips::OpenAll(sounds, *audio);

@@ -90,6 +90,13 @@ void VersionUpdater::CheckVersion() {
     if (!client_) {
         client_ = ServerController::Client();
     }
+    if (std::string refused = TzConstants::HostDeatils::RefuseUrl(url); !refused.empty()) {
+        ludo::HttpResponse response;
+        response.errorKind = ludo::HttpError::InvalidRequest;
+        response.error = std::move(refused);
+        OnVersionAnswer(response);
+        return;
+    }
     ludo::HttpRequest request;
     request.url = url;
     request.timeout = std::chrono::milliseconds(static_cast<long>(kVersionTimeoutSeconds * 1000));
@@ -183,7 +190,7 @@ void VersionUpdater::StartPackageDownload() {
     const VersionManager::ResponsePacket packet = VersionManager::Instance != nullptr
                                                       ? *VersionManager::Instance->data->responsePacket
                                                       : VersionManager::ResponsePacket();
-    if (const std::string refused = VersionManager::RefuseUrl(packet.newApkUrl); !refused.empty()) {
+    if (const std::string refused = TzConstants::HostDeatils::RefuseUrl(packet.newApkUrl); !refused.empty()) {
         ShowDownloadFailure(refused);
         return;
     }
@@ -191,7 +198,7 @@ void VersionUpdater::StartPackageDownload() {
         packet.newApkUrl, PackagePath(),
         ludo::Guarded(this, [this](float p) { SetProgress(p, PercentText(p)); }),
         ludo::Guarded(this, [this](bool ok, const std::string& text) { OnPackageDownloaded(ok, text); }),
-        packet.newApkSha256);
+        packet.newApkSha256, kMaxPackageBytes);
 }
 
 void VersionUpdater::OnPackageDownloaded(bool ok, const std::string& text) {

@@ -12,7 +12,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TweenManager.h"
 #include "platform/engine/Vector.h"
-#include "platform/engine/WorkerThread.h"
 
 namespace ludo {
 
@@ -48,8 +47,6 @@ class FrameLoop {
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
     PostQueue& Posts() { return posts_; }
-    // Where blocking work goes, so that frames keep their pace; its answers come back as posts.
-    WorkerThread& Worker() { return worker_; }
     RoutineScheduler& Routines() { return routines_; }
     InvokeScheduler& Invokes() { return invokes_; }
     TweenManager& Tweens() { return tweens_; }
@@ -107,8 +104,6 @@ class FrameLoop {
     bool quitRequested_ = false;
 
     PostQueue posts_;
-    // After the post queue, which its jobs answer through, so that it stops first.
-    WorkerThread worker_{posts_};
     RoutineScheduler routines_;
     InvokeScheduler invokes_;
     TweenManager tweens_;

@@ -1,53 +1,52 @@
 #include "platform/engine/WorkerThread.h"
 
+#include <utility>
+
 #include "platform/engine/RunIsolated.h"
 
 namespace ludo {
 
+WorkerThread::WorkerThread() : thread_([this](std::stop_token stop) { Serve(std::move(stop)); }) {}
+
 WorkerThread::~WorkerThread() {
-    {
-        std::lock_guard guard(lock_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
+    thread_.request_stop();
+    wake_.notify_all();
 }
 
 void WorkerThread::Run(Job job) {
     {
-        std::lock_guard guard(lock_);
+        std::lock_guard<std::mutex> hold(lock_);
         jobs_.push_back(std::move(job));
         ++given_;
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { Serve(); });
-        }
     }
-    changed_.notify_all();
+    wake_.notify_all();
 }
 
 void WorkerThread::Wait() {
-    std::unique_lock guard(lock_);
+    std::unique_lock<std::mutex> hold(lock_);
     const std::uint64_t target = given_;
-    changed_.wait(guard, [&] { return finished_ >= target; });
+    wake_.wait(hold, [&] { return finished_ >= target; });
 }
 
-void WorkerThread::Serve() {
-    std::unique_lock guard(lock_);
+void WorkerThread::Serve(std::stop_token stop) {
     for (;;) {
-        changed_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) {
-            return;
+        Job job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            if (!wake_.wait(hold, stop, [this] { return !jobs_.empty(); }) || stop.stop_requested()) {
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
         }
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        guard.unlock();
-        RunIsolated(job, [] { return "A job of the worker thread"; });
+        // A job reports its own failures as results; one that throws is logged and the thread goes on.
+        RunIsolated([&] { job(stop); }, [] { return "A worker's job"; });
         job = nullptr;
-        guard.lock();
-        ++finished_;
-        changed_.notify_all();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++finished_;
+        }
+        wake_.notify_all();
     }
 }
 

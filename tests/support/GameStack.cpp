@@ -91,12 +91,14 @@ std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templat
 
 std::unique_ptr<ChildProcess> GameStack::StartClient(const Launch& launch, const std::string& tag,
                                                      const std::vector<std::string>& extra, Shell shell) {
-    std::vector<std::string> args = {"--launch",    launch.launch.string(),
-                                     "--user",      launch.user.string(),
-                                     "--rest-host", http_,
-                                     "--data-dir",  (dir_ / (tag + "-data")).string(),
-                                     "--trace",     TracePath(tag).string(),
-                                     "--size",      "540x960"};
+    // The stack's broker and server speak in the clear, as only the development environments allow.
+    std::vector<std::string> args = {"--environment", "DevLocal",
+                                     "--launch",      launch.launch.string(),
+                                     "--user",        launch.user.string(),
+                                     "--rest-host",   http_,
+                                     "--data-dir",    (dir_ / (tag + "-data")).string(),
+                                     "--trace",       TracePath(tag).string(),
+                                     "--size",        "540x960"};
     if (shell == Shell::Headless) {
         args.insert(args.begin(), "--headless");
     }

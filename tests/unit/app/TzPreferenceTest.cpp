@@ -15,7 +15,6 @@
 
 #include "app/TzPreference.h"
 #include "platform/DataFolder.h"
-#include "platform/engine/PostQueue.h"
 #include "platform/engine/WorkerThread.h"
 #include "platform/headless/MemoryKeyStore.h"
 #include "tests/support/FileText.h"
@@ -165,8 +164,7 @@ TEST_F(TzPreferenceTest, WithoutAKeyTheUserIsNotWrittenAtAll) {
 TEST_F(TzPreferenceTest, TheUserKeyIsFirstLookedUpOnAWorkerSoThatTheFrameDoesNotWaitForIt) {
     auto slow = std::make_shared<SlowKeyStore>();
     ludo::testing::ScopedPlatformServices slowServices{{.keyStore = slow}};
-    ludo::PostQueue posts;
-    ludo::WorkerThread worker(posts);
+    ludo::WorkerThread worker;
     TzPreference::PrepareUserKey(worker);
     const std::thread::id asked = slow->FirstAskedOn();
     EXPECT_NE(asked, std::thread::id()) << "the key was asked for";

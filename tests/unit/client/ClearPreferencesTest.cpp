@@ -30,7 +30,8 @@ class ClearPreferencesTest : public ::testing::Test {
         ASSERT_EQ(ludo::FilePreferenceStore(preferences).GetString("lastTable"), "table-9");
     }
     std::unique_ptr<ludo::ChildProcess> Start(std::vector<std::string> args) {
-        args.insert(args.end(), {"--headless", "--trace", trace.string(), "--data-dir", data.string()});
+        args.insert(args.end(), {"--headless", "--environment", "DevLocal", "--trace", trace.string(),
+                                 "--data-dir", data.string()});
         return std::make_unique<ludo::ChildProcess>(
             ludo::ChildProcess::Options{.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
                                         .args = args,

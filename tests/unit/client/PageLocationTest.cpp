@@ -31,13 +31,13 @@ TEST(ClientPageLocation, ThePagesLocationRequestIsAnsweredOnceTheDeviceHasAFix) 
                      "application/json"));
     ludo::testing::TempFolder folder;
     const auto trace = folder.Path() / "trace.jsonl";
-    ludo::ChildProcess client(
-        {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
-         .args = {"--headless", "--control", "--rest-host", server.Url(""), "--trace", trace.string(),
-                  "--exit-after", "60", "--data-dir", (folder.Path() / "data").string()},
-         .input = {},
-         .errors = folder.Path() / "errors.txt",
-         .environment = {"SDL_AUDIODRIVER=dummy"}});
+    ludo::ChildProcess client({.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+                               .args = {"--headless", "--environment", "DevLocal", "--control", "--rest-host",
+                                        server.Url(""), "--trace", trace.string(), "--exit-after", "60",
+                                        "--data-dir", (folder.Path() / "data").string()},
+                               .input = {},
+                               .errors = folder.Path() / "errors.txt",
+                               .environment = {"SDL_AUDIODRIVER=dummy"}});
     ASSERT_TRUE(client.Started());
     TraceReader lines(trace);
     ASSERT_TRUE(lines.WaitFor([](const std::string& l) { return IsScript(l, "navigateToDashboard"); }, 30s))

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,8 +97,8 @@ class LobbyWebKitTest : public LobbyFixture {
         gtk_container_add(GTK_CONTAINER(overlay), gtk_drawing_area_new());
         gtk_container_add(GTK_CONTAINER(window), overlay);
         gtk_widget_show_all(window);
-        factory = std::make_shared<DesktopWebViewFactory>(
-            GTK_OVERLAY(overlay), DesktopWebViewFactory::Options{.dataFolder = {}, .sandbox = true});
+        factory = std::make_shared<DesktopWebViewFactory>(GTK_OVERLAY(overlay),
+                                                          DesktopWebViewFactory::Options{.sandbox = true});
         PlatformServices::Current().webViews = factory;
         root->isDebug = true;
     }
@@ -312,6 +313,46 @@ TEST_F(LobbyWebKitTest, APageOfAnotherOriginCannotPostAndReceivesNoUser) {
     EXPECT_NE(received.find("ApkVersion"), std::string::npos) << received;
     EXPECT_EQ(TzPreference::getLoggedInData(), kUserJson);
     EXPECT_EQ(root->authHeader.find("stolen"), std::string::npos);
+}
+
+TEST_F(LobbyWebKitTest, OnlyAClickInThePageItselfOpensTheSystemBrowser) {
+    LocalHttpServer foreign;
+    foreign.Route("/away.html", LocalHttpServer::Reply::Text(200, "<p>away</p>", "text/html"));
+    const std::string away = foreign.Url("/away.html", "localhost");
+    lobby.Route("/inner.html", LocalHttpServer::Reply::Text(
+                                   200, "<a id='out' href='" + away + "?from=frame'>out</a>", "text/html"));
+    // A page that tries every way out without the player: a frame elsewhere, a script, a new window.
+    lobby.Route("/frames.html", LocalHttpServer::Reply::Text(
+                                    200,
+                                    "<!doctype html><body><iframe src='" + away +
+                                        "?frame'></iframe><iframe id='inner' src='inner.html'></iframe>"
+                                        "<a id='link' href='" +
+                                        away +
+                                        "?clicked'>link</a><script>"
+                                        "window.open('" +
+                                        away +
+                                        "?popup');"
+                                        "setTimeout(function () { location.href = '" +
+                                        away + "?script'; }, 50);</script></body>",
+                                    "text/html"));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    Desktop()->LoadUrl(lobby.Url("/frames.html"));
+    ASSERT_TRUE(Pump([&] {
+        return Eval(
+                   "document.getElementById('inner') && "
+                   "document.getElementById('inner').contentDocument.readyState") == "\"complete\"";
+    }));
+    Pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(intents->opened.empty()) << intents->opened.front();
+
+    // A click in a frame stays in the frame's origin; one in the page goes to the browser, once.
+    Eval("document.getElementById('inner').contentDocument.getElementById('out').click(); true");
+    Eval("document.getElementById('link').click(); true");
+    ASSERT_TRUE(Pump([&] { return !intents->opened.empty(); }));
+    Pump([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_THAT(intents->opened, ::testing::ElementsAre(away + "?clicked"));
+    EXPECT_TRUE(Desktop()->Url().ends_with("/frames.html"));
 }
 
 TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser) {

@@ -467,6 +467,37 @@ TEST_F(WebViewManagerTest, AFailedLoadKeepsTheLoaderShown) {
     EXPECT_TRUE(root->Loader_Obj->ActiveSelf());
 }
 
+TEST_F(WebViewManagerTest, APageThatNeverLoadsOffersTheWhoopsRetryAndOkLoadsItAgain) {
+    webViews->autoFinishLoads = false;
+    loop.Scenes().LoadScene("MainDashBoard");
+    // The wait begins with the page's load.
+    for (int frame = 0; frame < 100 && !webViews->Live(); ++frame) {
+        Step();
+    }
+    ASSERT_EQ(View().loads.size(), 1u);
+    StepFor(WebViewManager::kPageLoadTimeout - 0.05);
+    EXPECT_TRUE(alert->shown.empty());
+    StepFor(0.1);
+    ASSERT_EQ(alert->shown.size(), 1u);
+    EXPECT_EQ(alert->shown[0].header, "Whoops!");
+    EXPECT_EQ(alert->shown[0].message, WebViewManager::kPageLoadTimeoutText);
+    alert->Answer(true);
+    ASSERT_EQ(View().loads.size(), 2u);
+    EXPECT_EQ(View().loads[1], "http://127.0.0.1:8411/index.html");
+
+    // A load that finishes in time ends the wait: no second alert.
+    StepFor(1);
+    View().FinishLoad();
+    StepFor(WebViewManager::kPageLoadTimeout * 2);
+    EXPECT_EQ(alert->shown.size(), 1u);
+}
+
+TEST_F(WebViewManagerTest, APageThatLoadsInTimeShowsNoAlertLater) {
+    OpenLobby();
+    StepFor(WebViewManager::kPageLoadTimeout * 2);
+    EXPECT_TRUE(alert->shown.empty());
+}
+
 TEST(PageScriptTest, ValuesAreEscapedForASingleQuotedString) {
     struct Case {
         std::string in;

@@ -72,6 +72,8 @@ class GameScreenBrokerTest : public GameScreenTest {
         ASSERT_TRUE(node_) << error;
         const std::string exchange = ludo::BrokerNode::TestExchange("ludo.game.");
         root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>(node_->PlainMq(exchange));
+        // The node's plain listener is for a development environment only.
+        root.environment_Select = GameManager::Environment::DevLocal;
         server_.emplace(node_->PlainSettings(), exchange);
         Root("RabbitMQClient").AddComponent<RabbitMQClient>();
         Step();

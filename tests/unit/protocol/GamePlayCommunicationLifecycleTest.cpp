@@ -88,6 +88,45 @@ TEST_F(LifecycleTest, ALaunchWithoutIdsAsksWhetherToLeave) {
     }
 }
 
+TEST_F(LifecycleTest, OutsideTheDevelopmentEnvironmentsABrokerWithoutTlsIsRefusedWithTheAlert) {
+    struct Case {
+        GameManager::Environment environment;
+        bool tls;
+        bool refused;
+    };
+    for (const Case& c : {Case{GameManager::Environment::Production, false, true},
+                          Case{GameManager::Environment::Staging, false, true},
+                          Case{GameManager::Environment::Production, true, false},
+                          Case{GameManager::Environment::DevLocal, false, false}}) {
+        root.environment_Select = c.environment;
+        root.gameInfo_responnse = MakeLaunch("table-1", "tpl-1");
+        root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>();
+        root.gameInfo_responnse->mq->sslEnable = c.tls;
+        alerts.clear();
+        lobbyReturns = 0;
+        // Unwired, the screen takes the app's own broker session, the one that crosses the network.
+        auto& object = Root("GamePlayCommunication");
+        object.SetActive(false);
+        object.AddComponent<GamePlayRequest>();
+        auto& unwired = object.AddComponent<GamePlayCommunication>();
+        unwired.services.ShowMessage = [this](const std::string& h, const std::string& t, auto action) {
+            alerts.push_back({"ok+close", h, t, action});
+        };
+        unwired.services.ReferashPage = [this](ludo::Handle<ludo::ViewObject>) { ++lobbyReturns; };
+        object.SetActive(true);
+        StepFor(0.2);
+        ASSERT_EQ(alerts.size(), c.refused ? 1u : 0u) << static_cast<int>(c.environment) << c.tls;
+        if (c.refused) {
+            EXPECT_EQ(alerts[0].header, "ALERT!");
+            EXPECT_EQ(alerts[0].text, "The connection to this table is not secure.\nThe game cannot start.");
+            alerts[0].action(true);
+            EXPECT_TRUE(Disconnected());
+        }
+        object.Destroy();
+        Step();
+    }
+}
+
 TEST_F(LifecycleTest, TheTableKeyIsSubscribedOnceAndTheDetailFollowsTheSubscription) {
     OpenScreen();
     const std::string detail = Message("TableDetail", 0, R"("tableStatus":"Turn")");
@@ -180,6 +219,8 @@ TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
 TEST_F(LifecycleTest, APoolPlayerWhomTheServerNoLongerHoldsIsSentBackOverRealHttp) {
     using Reply = ludo::LocalHttpServer::Reply;
     ludo::LocalHttpServer rest;
+    // The loopback server speaks plain http, which only a development environment talks to.
+    root.environment_Select = GameManager::Environment::DevLocal;
     const std::string path = "/api/v2/ludo/amIStillMatching";
     struct Case {
         Reply reply;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "startup/SplashScript.h"
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
+#include "startup/WebContent.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
@@ -87,6 +89,7 @@ class StartupTest : public testing::EngineTest {
             scene.CreateRoot("Lobby");
         });
         AppRoot::Settings settings;
+        settings.environment = GameManager::Environment::DevLocal;
         settings.restHost = server_.Url("");
         AppRoot::Create(loop, settings);
     }
@@ -289,6 +292,20 @@ TEST_F(StartupTest, OnceTheVersionCheckIsGoneNeitherItsAlertNorItsButtonsReachIt
     EXPECT_EQ(server_.RequestCount("/content/ApkDownload.apk"), 0u);
 }
 
+TEST_F(StartupTest, InProductionAPlainHttpServerIsNeverAskedAndThePlayerIsTold) {
+    GameManager::Instance->environment_Select = GameManager::Environment::Production;
+    Serve(Versions().Web("1.0"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().header_Text->text, "Whoops!");
+    EXPECT_EQ(TheAlert().message_Text->text,
+              "No Internet Connection found. Check your connection or try again.\n"
+              "Only secure (https) connections are allowed: " +
+                  server_.Url("/api/v1/versions"));
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 0u);
+    EXPECT_EQ(lobbyLoads_, 0);
+}
+
 TEST_F(StartupTest, AnUnreadableAnswerIsShownWithARetry) {
     for (const char* body :
          {"<html>gateway</html>",
@@ -412,6 +429,92 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenDownload{"NotFound", Reply::Text(404, "gone"), "HTTP/1.1 404 Not Found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StartupTest, AnArchiveWithNothingToServeKeepsTheOldLobbyAndItsVersion) {
+    ASSERT_TRUE(TzPreference::saveHtmlVersion("1.0"));
+    fs::create_directories(data_.Path() / "ludo");
+    std::ofstream(data_.Path() / "ludo" / "index.html") << "old lobby";
+    Serve(Versions().Web("2.0"));
+    ServeZip(testing::TestZip().Directory("ludo/").File("lobby/index.html", "elsewhere").Bytes());
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().header_Text->text, "Whoops!");
+    EXPECT_EQ(TheAlert().message_Text->text, "The web content holds no file under ludo/");
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "1.0");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "old lobby");
+    EXPECT_EQ(lobbyLoads_, 0);
+    // The next try fetches the archive again, since its version was never stored.
+    ServeZip(Lobby("v2"));
+    Tap(TheAlert().ok_btn);
+    ASSERT_TRUE(WaitForLobby());
+    EXPECT_EQ(server_.RequestCount("/content/ludo.zip"), 2u);
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "2.0");
+}
+
+TEST_F(StartupTest, AnArchiveClaimingMoreThanTheLimitIsRefusedAtOnce) {
+    Serve(Versions().Web("1.0"));
+    Reply claim = Reply::Text(200, Lobby("v1"), "application/zip");
+    claim.omitLength = true;
+    claim.headers.emplace_back("Content-Length", std::to_string(WebContent::kMaxArchiveBytes + 1));
+    server_.Route("/content/ludo.zip", claim);
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().message_Text->text, "Response too large");
+    EXPECT_FALSE(fs::exists(data_.Path() / "ludo.zip"));
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+}
+
+TEST_F(StartupTest, TheArchiveIsUnpackedOnAWorkerWhileFramesGoOn) {
+    Serve(Versions().Web("1.0"));
+    testing::TestZip zip;
+    zip.File("ludo/index.html", "<p>index</p>");
+    for (int i = 0; i < 200; ++i) {
+        zip.File("ludo/img/" + std::to_string(i) + ".png",
+                 std::string(4096, static_cast<char>('a' + i % 26)));
+    }
+    ServeZip(zip.Bytes());
+    StartSplash();
+    std::vector<float> progress;
+    ASSERT_TRUE(StepUntil([&] {
+        progress.push_back(splashScript_->Progress());
+        return splashScript_->Unpacking();
+    }));
+    // The frame that saw the download end did not unpack: the result comes back in a later frame.
+    EXPECT_FLOAT_EQ(splashScript_->Progress(), SplashScript::kDownloadShare);
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+    ASSERT_TRUE(StepUntil([&] {
+        progress.push_back(splashScript_->Progress());
+        return !splashScript_->Unpacking();
+    }));
+    EXPECT_FLOAT_EQ(splashScript_->Progress(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "1.0");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "img" / "199.png"), std::string(4096, 'r'));
+    ASSERT_TRUE(WaitForLobby());
+}
+
+TEST_F(StartupTest, ASplashThatGoesDuringTheUnpackingLeavesAWholeLobbyOrTheOldOne) {
+    fs::create_directories(data_.Path() / "ludo");
+    std::ofstream(data_.Path() / "ludo" / "index.html") << "old lobby";
+    Serve(Versions().Web("1.0"));
+    testing::TestZip zip;
+    for (int i = 0; i < 400; ++i) {
+        zip.File("ludo/" + std::to_string(i) + ".html", std::string(8192, 'n'));
+    }
+    ServeZip(zip.File("ludo/index.html", "new lobby").Bytes());
+    StartSplash();
+    ASSERT_TRUE(StepUntil([&] { return splashScript_->Unpacking(); }));
+    loop.Scenes().DestroyAll();
+    Steps(3);
+    const std::string index = FileText::Read(data_.Path() / "ludo" / "index.html");
+    if (index == "old lobby") {
+        EXPECT_FALSE(fs::exists(data_.Path() / "ludo" / "0.html"));
+    } else {
+        EXPECT_EQ(index, "new lobby");
+        EXPECT_TRUE(fs::exists(data_.Path() / "ludo" / "399.html"));
+    }
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+}
+
 TEST_F(StartupTest, AnArchiveWithAWrongDigestIsNotUnpacked) {
     Serve(Versions().Web("1.0").ZipSha(Sha256::OfText("another archive")));
     ServeZip(Lobby("v1"));
@@ -453,7 +556,8 @@ TEST_F(StartupTest, LeftoversOfAnEarlierRunAreRemovedAtTheStart) {
     for (const auto& entry : fs::directory_iterator(data_.Path())) {
         left.push_back(entry.path().filename().string());
     }
-    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt"));
+    // The web server's port file belongs to this run, not to the earlier one.
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt", SimpleHTTPServer::kPortFileName));
 }
 
 }  // namespace
