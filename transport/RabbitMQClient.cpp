@@ -116,8 +116,22 @@ ludo::AmqpClient& RabbitMQClient::Session() {
     if (!connection) {
         connection = std::make_unique<ludo::AmqpClient>(Loop().Posts(), Receiver());
         connection->SetDeliveryHandler([this](const ludo::AmqpDelivery& delivery) { OnDelivery(delivery); });
+        connection->SetEventHandler([this](const ludo::AmqpEvent& event) { OnSessionEvent(event); });
     }
     return *connection;
+}
+
+// The broker refused an operation of the session (a bind or a publish it does not permit) and closed
+// the channel for it: the queue and its consumers are gone with it. The session is down until the
+// watchdog connects again, and the popup stands for that time, so that its going raises the table's
+// recovery (connectCallback asks for the table) as after a lost connection.
+void RabbitMQClient::OnSessionEvent(const ludo::AmqpEvent& event) {
+    if (event.kind != ludo::AmqpEvent::Kind::ChannelClosed) {
+        return;
+    }
+    Log::Error("[RabbitMQ] Channel Closed by the broker → " + event.text);
+    isConnected = false;
+    ShowNetworkPopup(true);
 }
 
 bool RabbitMQClient::IsValid() const {

@@ -118,6 +118,7 @@ class RabbitMQClient : public ludo::Behaviour {
     void DoClose(Callback action, Callback next);
     void Watchdog();
     void OnDelivery(const ludo::AmqpDelivery& delivery);
+    void OnSessionEvent(const ludo::AmqpEvent& event);
 
     void ShowNetworkPopup(bool visible);
     void HideNetworkPopupWhileConnecting();

@@ -193,6 +193,8 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
         "amqp://" + user + ":" + password + "@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/",
         "--exchange",
         exchange,
+        "--broker-auth",
+        node->AuthAddress(),
         "--speed",
         "10",
         "--bot-wait",

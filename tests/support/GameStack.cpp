@@ -28,7 +28,8 @@ std::string MemberText(const rapidjson::Value& value) {
 
 }  // namespace
 
-GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed) {
+GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed,
+                     double botWait) {
     node_ = BrokerNode::FromEnvironment(&error_);
     if (!node_) {
         return;
@@ -42,8 +43,9 @@ GameStack::GameStack(const std::string& name, const std::string& templatesJson, 
         program,
         std::vector<std::string>{
             "--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/", "--exchange",
-            BrokerNode::TestExchange("ludo.e2e."), "--templates", (dir_ / "templates.json").string(),
-            "--speed", std::to_string(speed), "--bot-wait", "1", "--seed", "7"},
+            BrokerNode::TestExchange("ludo.e2e."), "--broker-auth", node_->AuthAddress(), "--templates",
+            (dir_ / "templates.json").string(), "--speed", std::to_string(speed), "--bot-wait",
+            std::to_string(botWait), "--seed", "7"},
         (dir_ / "server-stderr.txt").string());
     auto ready = server_->ReadLine(std::chrono::seconds(60));
     rapidjson::Document line;

@@ -25,14 +25,16 @@ class GameStack {
         std::string launchJson;
     };
 
-    // `templatesJson` is the server's settings file ({"templates": [...]}); `speed` divides its timers.
-    GameStack(const std::string& name, const std::string& templatesJson, double speed);
+    // `templatesJson` is the server's settings file ({"templates": [...]}); `speed` divides its timers;
+    // a pool waits `botWait` game seconds for people before bots fill it.
+    GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait = 1);
     ~GameStack();
 
     // Empty when the stack is up, else why it is not.
     const std::string& Error() const { return error_; }
     const BrokerNode& Node() const { return *node_; }
     const std::string& Http() const { return http_; }
+    pid_t ServerPid() const { return server_ ? server_->Pid() : -1; }
     const std::filesystem::path& Folder() const { return dir_; }
     std::string ServerLog() const;
 
