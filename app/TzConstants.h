@@ -56,9 +56,12 @@ struct TzConstants {
     // The routines that change the app's scenes; each is started on a behaviour that outlives the
     // scenes it replaces (the root). `action` hears whether the load was started: true once the scene
     // is there (or, for a load alone, once it has been asked for), false at once when there is no such
-    // scene to load, and then input and sound are given back to the current scenes.
+    // scene to load, and then input and sound are given back to the current scenes. A load beside the
+    // current scenes that has not been built after kLoadTimeoutSeconds of real time fails the same way.
     struct Scene {
         using Action = std::function<void(bool loaded)>;
+
+        static constexpr double kLoadTimeoutSeconds = 10;
 
         // Loads `name` beside the current scenes and waits until it has been built.
         static ludo::Routine LoadYourAsyncScene(std::string name, ludo::Handle<ludo::ViewObject> obj,

@@ -51,10 +51,10 @@ void GamePlayManager::Awake() {
         CloseAsync = [session = session](CloseAction action) { session->CloseAsync(std::move(action)); };
     }
     if (ludo::Button* button = Setting_Btn.Get()) {
-        button->AddListener([this] { OpenSettings(); });
+        button->AddListener(this, [this] { OpenSettings(); });
     }
     if (ludo::Button* button = Referash_Btn.Get()) {
-        button->AddListener([this] { Refresh(); });
+        button->AddListener(this, [this] { Refresh(); });
     }
 }
 

@@ -137,11 +137,7 @@ ludo::Routine TokenMoves::MoveToken_ForWord(GamePlay& board, std::shared_ptr<con
             ludo::Tweens::Kill(object);
             ludo::Tweens::Jump(object, target, board.tokenJumpSpeed * board.worldUnit, 1,
                                board.tokenJumpSpeed)
-                .OnComplete([handle = object.GetHandle(), target] {
-                    if (ludo::ViewObject* jumped = handle.Get()) {
-                        ludo::Tweens::Move(*jumped, target, 0.2);
-                    }
-                });
+                .OnComplete(object, [&object, target] { ludo::Tweens::Move(object, target, 0.2); });
         }
         co_await ludo::Wait(board.tokenJumpSpeed);
         if (Chair* flashing = seatHandle.Get(); flashing != nullptr && flashing->waypoint[j]) {

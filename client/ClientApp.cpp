@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include <gtk/gtk.h>
+#include "app/TzPreference.h"
 #include "board/BoardPalette.h"
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
+#include "client/FrameChores.h"
 #include "client/SceneDump.h"
 #include "client/TapTarget.h"
 #include "platform/DataFolder.h"
@@ -122,6 +124,10 @@ int ClientApp::Run() {
         return 0;
     }
     RunLoop();
+    // The pictures taken during the run are on the disk first, so that the last one is last, and what
+    // their writing had to say is heard before the scenes go.
+    worker_.Wait();
+    loop_.Posts().Drain();
     if (!options_.screenshotFile.empty() && !WriteScreenshot(options_.screenshotFile, error)) {
         std::cerr << "ludo-client: " << error << '\n';
     }
@@ -191,6 +197,9 @@ bool ClientApp::Prepare(std::string& error) {
     if (!OpenFirstScene(error)) {
         return false;
     }
+    ludo::ViewObject& chores = loop_.Scenes().ActiveScene().CreateRoot("FrameChores");
+    chores.AddComponent<FrameChores>([this] { RunChores(); });
+    loop_.Scenes().DontDestroyOnLoad(chores);
     if (options_.autoplay) {
         ludo::ViewObject& player = loop_.Scenes().ActiveScene().CreateRoot("AutoPlayer");
         player.AddComponent<AutoPlayer>();
@@ -221,6 +230,7 @@ bool ClientApp::InstallServices(std::string& error) {
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
     // user (and the preferences) the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
+    TzPreference::PrepareUserKey(worker_);
     services.preferences = std::make_shared<ludo::FilePreferenceStore>(ludo::DataFolder::Path() /
                                                                        ludo::FilePreferenceStore::kFileName);
     if (options_.headless) {
@@ -372,26 +382,27 @@ void ClientApp::PumpReplay() {
     }
 }
 
-bool ClientApp::KeepRunning() {
-    if (quitAsked_ || loop_.QuitRequested()) {
-        return false;
-    }
+void ClientApp::RunChores() {
     PumpReplay();
-    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
-        return false;
-    }
     if (!progress_) {
-        return true;
+        return;
     }
     if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {
         boardShotTaken_ = true;
-        std::string error;
-        if (!WriteScreenshot(options_.boardScreenshotFile, error)) {
-            std::cerr << "ludo-client: " << error << '\n';
-        }
+        SaveScreenshot(options_.boardScreenshotFile,
+                       [](const std::string& error) { std::cerr << "ludo-client: " << error << '\n'; });
     }
     if (progress_->Finished() && resultSeenAt_ < 0) {
         resultSeenAt_ = clock_.Now();
+    }
+}
+
+bool ClientApp::KeepRunning() const {
+    if (quitAsked_ || loop_.QuitRequested()) {
+        return false;
+    }
+    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
+        return false;
     }
     // The result screen stays up a moment, so that the screenshot at the end shows it.
     return resultSeenAt_ < 0 || clock_.Now() - resultSeenAt_ < 5;
@@ -425,6 +436,26 @@ void ClientApp::RunLoop() {
     loop_.Run([this] { return KeepRunning(); });
 }
 
+void ClientApp::SaveScreenshot(const std::string& file, std::function<void(const std::string&)> failed) {
+    const int width = window_ ? window_->Width() : options_.width;
+    const int height = window_ ? window_->Height() : options_.height;
+    ludo::SurfacePtr frame =
+        width > 0 && height > 0 ? renderer_->RenderSurface(loop_, width, height) : nullptr;
+    if (!frame) {
+        failed(window_ && width <= 0 ? "the window is not shown" : "cannot make a picture of the screen");
+        return;
+    }
+    // The frame is drawn here, on the loop; compressing and writing it, which takes a good part of a
+    // frame's time, goes to the worker.
+    std::shared_ptr<cairo_surface_t> picture(frame.release(), cairo_surface_destroy);
+    worker_.Run([picture, file, posts = &loop_.Posts(), failed = std::move(failed)](std::stop_token) {
+        std::string error;
+        if (!ludo::ViewRenderer::WritePng(picture.get(), file, &error)) {
+            posts->Post([failed, error] { failed(error); });
+        }
+    });
+}
+
 bool ClientApp::WriteScreenshot(const std::string& file, std::string& error) {
     if (window_) {
         return window_->Screenshot(file, &error);
@@ -449,9 +480,11 @@ void ClientApp::OnControl(const std::string& line) {
             TapTarget::Tap(*target);
         }
     } else if (command == "screenshot") {
-        std::string error;
-        if (argument.empty() || !WriteScreenshot(argument, error)) {
-            ludo::Log::Warning("screenshot: " + (argument.empty() ? std::string("no file named") : error));
+        if (argument.empty()) {
+            ludo::Log::Warning("screenshot: no file named");
+        } else {
+            SaveScreenshot(argument,
+                           [](const std::string& error) { ludo::Log::Warning("screenshot: " + error); });
         }
     } else if (command == "quit") {
         quitAsked_ = true;

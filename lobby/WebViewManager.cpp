@@ -3,6 +3,9 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/Functions.h"
@@ -150,7 +153,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
         holder->options.initialUrl = uri;
         holder->options.consoleLogging = GameManager::Debugging();
         holder->options.allowedOrigin = LocalPageOrigin::Get();
-        holder->OnInitialized([component] {
+        holder->OnInitialized(holder, [component] {
             if (ludo::WebViewHolder* initialized = component.Get()) {
                 initialized->options.scrolling = false;
             }
@@ -367,7 +370,9 @@ void WebViewManager::ClickSound() const {
 }
 
 void WebViewManager::StartPermissions() {
-    StartRoutine(AskForPermissions());
+    if (!IsRoutineRunning(permissionWalk_)) {
+        permissionWalk_ = StartRoutine(AskForPermissions());
+    }
 }
 
 void WebViewManager::OnPageMessage(const std::string& text, const std::string& origin) {
@@ -594,17 +599,22 @@ void WebViewManager::CellJavaScript_OTP(const std::string& otp) {
 
 ludo::Routine WebViewManager::AskForPermissions() {
     for (const char* permission : kPermissions) {
-        bool asked = false;
-        for (;;) {
-            const auto& permissions = ludo::PlatformServices::Current().permissions;
-            if (!permissions || permissions->HasUserAuthorizedPermission(permission)) {
-                break;
-            }
-            if (!asked) {
-                asked = true;
-                permissions->RequestUserPermission(permission);
-            }
-            co_await ludo::EndOfFrame();
+        const auto& permissions = ludo::PlatformServices::Current().permissions;
+        if (!permissions || permissions->HasUserAuthorizedPermission(permission)) {
+            continue;
+        }
+        // The player's answer is final: a refusal ends the walk, and the later permissions are not asked.
+        auto answer = std::make_shared<std::optional<bool>>();
+        permissions->RequestUserPermission(permission, [answer](bool granted) { *answer = granted; });
+        const std::optional<bool>* answered = answer.get();
+        auto decided = ludo::WaitUntil([answered, permission] {
+            const auto& asked = ludo::PlatformServices::Current().permissions;
+            return answered->has_value() || !asked || asked->HasUserAuthorizedPermission(permission);
+        });
+        co_await decided;
+        if (answer->has_value() && !**answer) {
+            GameManager::DebugLog(std::string("Permission refused: ") + permission);
+            co_return;
         }
     }
 }

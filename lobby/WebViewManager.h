@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -100,4 +101,8 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void SendLocation();
     // Shows the "Whoops!" retry when the page is still not loaded; OK loads it again.
     void PageLoadTimedOut();
+
+    // The permission walk under way, if any: one at a time, so page messages that follow each other
+    // quickly neither ask twice nor leave walks waiting behind it.
+    std::uint64_t permissionWalk_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "board/SenderCell.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
-#include "platform/engine/Guarded.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/engine/TextLabel.h"
@@ -68,7 +67,9 @@ void BuildSearchingFace(ludo::ViewObject& cell) {
     sender.text->Object().SetActive(false);
     auto& fade = cell.AddComponent<ludo::OpacityGroup>();
     fade.alpha = 0;
-    ludo::Tweens::Fade(fade, 1, 0.3).OnComplete([&fade] { ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4); });
+    ludo::Tweens::Fade(fade, 1, 0.3).OnComplete(fade, [&fade] {
+        ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4);
+    });
 }
 
 // An empty box's searching animation, round the place where the player's picture will be: the ring
@@ -102,7 +103,7 @@ void BindBackToTournament(TournamentResult& result, TournamentPlayerJoining& lob
     if (button == nullptr) {
         return;
     }
-    button->AddListener(ludo::Guarded(&result, [&result, bracket = ludo::MakeHandle(&lobby)] {
+    button->AddListener(result, [&result, bracket = ludo::MakeHandle(&lobby)] {
         if (TzSoundManager* sounds = TzSoundManager::Instance) {
             sounds->Click_Sound();
             sounds->Viberate();
@@ -116,7 +117,7 @@ void BindBackToTournament(TournamentResult& result, TournamentPlayerJoining& lob
         if (result.tournamentDetail) {
             screen->ShowData(result.tournamentDetail, false);
         }
-    }));
+    });
 }
 
 }  // namespace

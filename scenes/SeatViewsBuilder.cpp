@@ -113,11 +113,7 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
         auto& toggle = life.AddComponent<ludo::Toggle>();
         toggle.interactable = false;
         toggle.SetIsOn(true, false);
-        toggle.AddListener([mark = heart.GetHandle()](bool on) {
-            if (ludo::ViewObject* shown = mark.Get()) {
-                shown->SetActive(on);
-            }
-        });
+        toggle.AddListener(heart, [&heart](bool on) { heart.SetActive(on); });
         chair.skip_Tgs[static_cast<std::size_t>(i)] = ludo::MakeHandle(&toggle);
     }
     auto& scoreClip = pulse;
@@ -141,7 +137,7 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
     ludo::Image& face = Picture(dice, "dice_roll");
     auto& roll = dice.AddComponent<ludo::AnimationController>();
     AddDiceClips(roll, face);
-    dice.AddComponent<ludo::Button>().AddListener([&chair] { chair.PlayerTrigger(0); });
+    dice.AddComponent<ludo::Button>().AddListener(chair, [&chair] { chair.PlayerTrigger(0); });
     chair.dice_Obj = dice.GetHandle();
     chair.anim = ludo::MakeHandle(&roll);
     // Under the dice, pointing up at it, inside the card on every seat.
@@ -155,7 +151,7 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
         ludo::Image& bigFace = Picture(big, "dice_roll");
         auto& bigRoll = big.AddComponent<ludo::AnimationController>();
         AddDiceClips(bigRoll, bigFace);
-        big.AddComponent<ludo::Button>().AddListener([&chair] { chair.PlayerTrigger(0); });
+        big.AddComponent<ludo::Button>().AddListener(chair, [&chair] { chair.PlayerTrigger(0); });
         chair.main_dice_Obj = big.GetHandle();
         chair.main_anim = ludo::MakeHandle(&bigRoll);
         // The bar's slot stays as a faint groove, so that the running time reads as a share of a turn.

@@ -187,8 +187,11 @@ void BuildLook(ludo::ViewObject& canvas, VersionUpdater& updater, SplashScript& 
     auto& bar = look.AddComponent<LoadingBar>();
     bar.fill = ludo::MakeHandle(&fill);
     bar.caption = ludo::MakeHandle(&Label(Place(look, "ProgressStatus", 0, -630, 900, 60), "", 36));
-    bar.progress = [&updater, &splash] { return StartProgress(updater, splash); };
-    bar.status = [&updater, &splash] { return StartStatus(updater, splash); };
+    // The bar asks the scripts every frame and may outlive them; without them there is nothing to tell.
+    const ludo::Handle<VersionUpdater> check = ludo::MakeHandle(&updater);
+    const ludo::Handle<SplashScript> start = ludo::MakeHandle(&splash);
+    bar.progress = [check, start] { return check && start ? StartProgress(*check, *start) : 1.0f; };
+    bar.status = [check, start] { return check && start ? StartStatus(*check, *start) : std::string(); };
     Label(Place(look, "Version", 0, -880, 600, 50), "Version " + updater.installedVersion, 30, kPale);
 }
 

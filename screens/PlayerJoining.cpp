@@ -59,10 +59,10 @@ std::int64_t UnixMilliseconds(PlayerJoining::UtcClock::time_point time) {
 
 void PlayerJoining::Awake() {
     if (ludo::Button* back = BackBtn.Get()) {
-        back->AddListener([this] { Back(); });
+        back->AddListener(this, [this] { Back(); });
     }
     if (ludo::Button* refresh = ReferashBtn.Get()) {
-        refresh->AddListener([this] { Refresh(); });
+        refresh->AddListener(this, [this] { Refresh(); });
     }
 }
 

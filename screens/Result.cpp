@@ -32,7 +32,7 @@ void StopWinAndLose() {
 
 void Result::Awake() {
     if (ludo::Button* button = backBtn.Get()) {
-        button->AddListener([this] { Back(); });
+        button->AddListener(this, [this] { Back(); });
     }
 }
 

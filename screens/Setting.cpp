@@ -42,31 +42,31 @@ std::string Setting::SettingsBody(bool music, bool sound, bool vibration) {
 
 void Setting::Awake() {
     if (ludo::Toggle* toggle = soundTG.Get()) {
-        toggle->AddListener([this](bool on) { SoundChanged(on); });
+        toggle->AddListener(this, [this](bool on) { SoundChanged(on); });
     }
     if (ludo::Toggle* toggle = vibrationsTG.Get()) {
-        toggle->AddListener([this](bool on) { VibrationChanged(on); });
+        toggle->AddListener(this, [this](bool on) { VibrationChanged(on); });
     }
     if (ludo::Button* button = backBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Object().SetActive(false);
         });
     }
     if (ludo::Button* button = leaveGameBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Show(leavePanel_Obj, true);
         });
     }
     if (ludo::Button* button = backToGameBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Show(leavePanel_Obj, false);
         });
     }
     if (ludo::Button* button = exitBtn.Get()) {
-        button->AddListener([this] { Exit(); });
+        button->AddListener(this, [this] { Exit(); });
     }
 }
 

@@ -66,7 +66,7 @@ bool FillTable(const std::vector<ludo::Handle<TournamentPlayerJoiningCell>>& cel
 
 void TournamentPlayerJoining::Awake() {
     if (ludo::Button* button = back_Btn.Get()) {
-        button->AddListener([this] { Back(); });
+        button->AddListener(this, [this] { Back(); });
     }
     ShowData();
 }

@@ -37,7 +37,7 @@ void TournamentPlayerJoiningCell::Awake() {
     Show(main_Obj, false);
     Show(blocked_Obj, false);
     if (ludo::Button* button = preview_Btn.Get()) {
-        button->AddListener([this] { Preview(); });
+        button->AddListener(this, [this] { Preview(); });
     }
 }
 

@@ -44,7 +44,7 @@ const Model::TableModel* TableOf(const Model::Response& response) {
 
 void TournamentResult::Awake() {
     if (ludo::Button* button = backToLobby_Btn.Get()) {
-        button->AddListener([this] { Lobby(); });
+        button->AddListener(this, [this] { Lobby(); });
     }
 }
 

@@ -79,11 +79,8 @@ void SplashScript::ShowWhoops(const std::string& text) {
         ludo::Log::Error("No alert to show: " + text);
         return;
     }
-    alert->ShowMessage_WithOk("Whoops!", text, [this, alive = weak_from_this()](bool) {
-        if (!alive.expired()) {
-            Invoke("Begin", 0.1, [this] { Begin(); });
-        }
-    });
+    alert->ShowMessage_WithOk(
+        "Whoops!", text, ludo::Guarded(this, [this](bool) { Invoke("Begin", 0.1, [this] { Begin(); }); }));
 }
 
 void SplashScript::WebContentStep() {
@@ -112,14 +109,15 @@ void SplashScript::WebContentStep() {
         progress_ = 0;
         download_ = TzCommon::Functions::DownloadFile(
             packet.newZipUrl, Content().ZipPath().string(),
-            [this](float p) {
-                if (p < 100) {
-                    SetProgress(p, VersionUpdater::PercentText(p));
-                    progress_ = kDownloadShare * p / 100;
-                }
-            },
-            [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }, packet.newZipSha256,
-            WebContent::kMaxArchiveBytes);
+            ludo::Guarded(this,
+                          [this](float p) {
+                              if (p < 100) {
+                                  SetProgress(p, VersionUpdater::PercentText(p));
+                                  progress_ = kDownloadShare * p / 100;
+                              }
+                          }),
+            ludo::Guarded(this, [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }),
+            packet.newZipSha256, WebContent::kMaxArchiveBytes);
         return;
     }
     SetProgress(100, "100%");
@@ -212,5 +210,19 @@ void SplashScript::LoadLobby() {
     if (runner == nullptr || !runner->IsActiveAndEnabled()) {
         runner = this;
     }
-    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, nullptr));
+    auto answer = ludo::Guarded(this, [this](bool loaded) {
+        if (!loaded) {
+            ShowStop(kLobbyFailed);
+        }
+    });
+    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, std::move(answer)));
+}
+
+void SplashScript::ShowStop(const std::string& text) {
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        ludo::Log::Error("No alert to show: " + text);
+        return;
+    }
+    alert->ShowMessage_WithOk("Alert", text, nullptr);
 }

@@ -23,6 +23,7 @@ class SplashScript : public TzBaseMono {
     // timeIndex reaches this 3.1 s after the scene's load.
     static constexpr float kMinimumTimeIndex = 2.0f;
     static constexpr const char* kLobbyScene = "MainDashBoard";
+    static constexpr const char* kLobbyFailed = "The lobby could not be opened. Please restart the app.";
 
     // The share of the web content step's progress that the download takes; the unpacking takes the rest.
     static constexpr float kDownloadShare = 0.8f;
@@ -56,6 +57,8 @@ class SplashScript : public TzBaseMono {
     void LoadLobby();
     void SetProgress(float value, const std::string& text);
     void ShowWhoops(const std::string& text);
+    // A failure the start-up cannot get past: the alert's only answer is OK, and nothing follows it.
+    void ShowStop(const std::string& text);
 
     std::shared_ptr<void> download_;
     std::unique_ptr<ludo::WorkerThread> worker_;

@@ -58,6 +58,7 @@ class VersionUpdater : public ludo::Behaviour {
     void ShowVersionFailure(const std::string& message);
     void PackageUpdateRequired();
     void StartPackageDownload();
+    void OnPackageDownloaded(bool ok, const std::string& text);
     void ShowDownloadFailure(const std::string& text);
     void StartGameLoad();
     void SetProgress(float value, const std::string& text);

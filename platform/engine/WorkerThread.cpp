@@ -17,8 +17,15 @@ void WorkerThread::Run(Job job) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         jobs_.push_back(std::move(job));
+        ++given_;
     }
-    wake_.notify_one();
+    wake_.notify_all();
+}
+
+void WorkerThread::Wait() {
+    std::unique_lock<std::mutex> hold(lock_);
+    const std::uint64_t target = given_;
+    wake_.wait(hold, [&] { return finished_ >= target; });
 }
 
 void WorkerThread::Serve(std::stop_token stop) {
@@ -34,6 +41,12 @@ void WorkerThread::Serve(std::stop_token stop) {
         }
         // A job reports its own failures as results; one that throws is logged and the thread goes on.
         RunIsolated([&] { job(stop); }, [] { return "A worker's job"; });
+        job = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++finished_;
+        }
+        wake_.notify_all();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,9 @@ class WorkerThread {
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     void Run(Job job);
+    // Returns once every job given before the call has run, for a program's last words (the pictures
+    // it was asked for are on the disk before it ends).
+    void Wait();
 
   private:
     void Serve(std::stop_token stop);
@@ -31,6 +35,8 @@ class WorkerThread {
     std::mutex lock_;
     std::condition_variable_any wake_;
     std::deque<Job> jobs_;
+    std::uint64_t given_ = 0;
+    std::uint64_t finished_ = 0;
     // Declared last: the thread starts once the queue exists and is joined before it goes.
     std::jthread thread_;
 };

@@ -711,7 +711,11 @@ bool ViewRenderer::RenderToPng(FrameLoop& loop, const std::filesystem::path& fil
         }
         return false;
     }
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
+    return WritePng(surface.get(), file, error);
+}
+
+bool ViewRenderer::WritePng(cairo_surface_t* surface, const std::filesystem::path& file, std::string* error) {
+    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         if (error != nullptr) {
             *error = "cannot write " + file.string() + ": " + cairo_status_to_string(status);

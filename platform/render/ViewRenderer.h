@@ -64,6 +64,9 @@ class ViewRenderer {
     SurfacePtr RenderSurface(FrameLoop& loop, int width, int height);
     bool RenderToPng(FrameLoop& loop, const std::filesystem::path& file, int width, int height,
                      std::string* error = nullptr);
+    // Writes a rendered frame as a PNG file. Touches nothing of the renderer or the tree, so it may run
+    // on another thread than the frame's.
+    static bool WritePng(cairo_surface_t* surface, const std::filesystem::path& file, std::string* error);
     bool RenderToPicture(FrameLoop& loop, int width, int height, Picture& out);
 
     // What the letterbox's bars show on a screen of another shape than the layout's (a taller phone):

@@ -104,7 +104,7 @@ TEST_F(ClientViewTest, TheDumpListsTheTreeInOrderAndATapTakesTheFirstLiveButton)
     auto& dice = board.CreateChild("Seat0").CreateChild("dice_Obj");
     dice.SetLocalPosition({10, 20, 0});
     int taps = 0;
-    dice.AddComponent<ludo::Button>().AddListener([&] { ++taps; });
+    dice.AddComponent<ludo::Button>().AddListener(dice, [&] { ++taps; });
     auto& image = dice.AddComponent<ludo::Image>();
     image.sprite.name = "Dice_3";
     image.fillAmount = 0.5f;

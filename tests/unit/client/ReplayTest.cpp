@@ -406,4 +406,31 @@ TEST(ClientTournamentRun, TheTournamentFileOpensTheLobbyOrSaysWhyNot) {
     }
 }
 
+// The program itself with --control: a picture asked for is on the disk when the run ends, and one that
+// cannot be written is said so on standard error.
+TEST(ClientControlRun, ScreenshotsAskedForAreWrittenOrSaidWhyNot) {
+    ludo::testing::TempFolder folder;
+    const auto shot = folder.Path() / "shot.png";
+    const auto unwritable = folder.Path() / "missing" / "shot.png";
+    const auto commands = folder.Path() / "commands.txt";
+    const auto errors = folder.Path() / "errors.txt";
+    std::ofstream(commands) << "screenshot " << shot.string() << "\nscreenshot " << unwritable.string()
+                            << "\nquit\n";
+    ludo::ChildProcess client(
+        {.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+         .args = {"--headless", "--control", "--tournament", "/dev/null", "--exit-after", "20", "--data-dir",
+                  (folder.Path() / "data").string()},
+         .input = commands,
+         .errors = errors,
+         .environment = {"SDL_AUDIODRIVER=dummy"}});
+    ASSERT_TRUE(client.Started());
+    ASSERT_EQ(client.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    std::ifstream in(errors);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("screenshot: cannot write " + unwritable.string()), std::string::npos)
+        << said.str();
+}
+
 }  // namespace

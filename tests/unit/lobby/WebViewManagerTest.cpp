@@ -258,6 +258,29 @@ TEST_F(WebViewManagerTest, PermissionsAreAskedOnceEachInOrderAndARefusalStopsThe
     EXPECT_EQ(permissions->requests.size(), 2u);
 }
 
+TEST_F(WebViewManagerTest, OneWalkAsksAtATimeAndEndsWithTheAnswerThatRefuses) {
+    OpenLobby();
+    permissions->grantAll = false;
+    WebViewManager& manager = *WebViewManager::Instance;
+    const std::size_t others = loop.Routines().CountOf(manager);
+    for (const char* type : {"SocialShare", "UpdateShowUrl", "SocialShare"}) {
+        Post(type, "https://example.com/");
+    }
+    StepFor(0.5);
+    EXPECT_EQ(permissions->requests, (std::vector<std::string>{"android.permission.RECORD_AUDIO"}));
+    EXPECT_EQ(loop.Routines().CountOf(manager), others + 1);
+
+    permissions->AnswerRequests("android.permission.RECORD_AUDIO", false);
+    Step();
+    EXPECT_EQ(loop.Routines().CountOf(manager), others) << "a refusal is final";
+    StepFor(0.5);
+    EXPECT_EQ(permissions->requests.size(), 1u);
+
+    Post("SocialShare", "again");
+    StepFor(0.1);
+    EXPECT_EQ(permissions->requests.size(), 2u) << "a later message walks again";
+}
+
 TEST_F(WebViewManagerTest, OnlyWebAddressesAreOpenedWithTheSystem) {
     OpenLobby();
     Post("UpdateShowUrl", "https://example.com/help");

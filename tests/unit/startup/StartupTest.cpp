@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
@@ -82,6 +83,9 @@ class StartupTest : public testing::EngineTest {
         loop.Scenes().Register("MainDashBoard", 1, [this](Scene& scene) {
             ++lobbyLoads_;
             lobbyLoadedAt_ = loop.Times().gameTime;
+            if (lobbyBreaks_) {
+                throw std::runtime_error("the lobby's art is missing");
+            }
             scene.CreateRoot("Lobby");
         });
         AppRoot::Settings settings;
@@ -163,6 +167,7 @@ class StartupTest : public testing::EngineTest {
     VersionUpdater* updater_ = nullptr;
     SplashScript* splashScript_ = nullptr;
     int lobbyLoads_ = 0;
+    bool lobbyBreaks_ = false;
     double lobbyLoadedAt_ = -1;
     double splashLoadedAt_ = -1;
 };
@@ -189,6 +194,24 @@ TEST_F(StartupTest, AFirstInstallDownloadsUnpacksServesAndStoresTheVersionThenOp
     EXPECT_EQ(splashScript_->slider->Value(), 100);
     StepFor(5);
     EXPECT_EQ(lobbyLoads_, 1);
+}
+
+TEST_F(StartupTest, ALobbyThatNeverLoadsStopsTheStartUpWithAnAlert) {
+    ASSERT_TRUE(TzPreference::saveHtmlVersion("1.0"));
+    Serve(Versions().Web("1.0"));
+    lobbyBreaks_ = true;
+    StartSplash();
+    ASSERT_TRUE(WaitForLobby());
+    StepFor(TzConstants::Scene::kLoadTimeoutSeconds - 0.1);
+    EXPECT_FALSE(AlertShown());
+    StepFor(0.2);
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(TheAlert().header_Text->text, "Alert");
+    EXPECT_EQ(TheAlert().message_Text->text, SplashScript::kLobbyFailed);
+    EXPECT_FALSE(TheAlert().close_btn->Object().ActiveSelf());
+    Tap(TheAlert().ok_btn);
+    StepFor(5);
+    EXPECT_EQ(lobbyLoads_, 1) << "the start-up stops there";
 }
 
 TEST_F(StartupTest, TheSameVersionAgainDownloadsNothing) {
@@ -239,6 +262,34 @@ TEST_F(StartupTest, AServerErrorOffersARetryAfterOneAndAHalfSecondsAndAWayOut) {
     EXPECT_TRUE(GameManager::Instance->isClose);
     EXPECT_TRUE(loop.QuitRequested());
     EXPECT_EQ(lobbyLoads_, 0);
+}
+
+// The alert belongs to the root and outlives the splash; its answers, like the update panel's buttons,
+// reach the version check only while the check is there, even when something still holds its memory.
+TEST_F(StartupTest, OnceTheVersionCheckIsGoneNeitherItsAlertNorItsButtonsReachIt) {
+    server_.Route("/api/v1/versions", Reply::Text(500, "down"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    Button& update = *updater_->Update_Btn;
+    Button& install = *updater_->forceUpdate_Btn;
+    for (Button* button : {&update, &install}) {
+        for (ViewObject* shown = &button->Object(); shown != nullptr; shown = shown->Parent()) {
+            shown->SetActive(true);
+        }
+    }
+    std::shared_ptr<Component> held = updater_->shared_from_this();
+    updater_->Destroy();
+    Step();
+    Tap(TheAlert().close_btn);
+    EXPECT_FALSE(loop.QuitRequested()) << "the answer came after the check had gone";
+    held.reset();
+    Step();
+    EXPECT_EQ(update.ListenerCount(), 0u);
+    EXPECT_TRUE(update.Click());
+    EXPECT_TRUE(install.Click());
+    StepFor(2);
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 1u);
+    EXPECT_EQ(server_.RequestCount("/content/ApkDownload.apk"), 0u);
 }
 
 TEST_F(StartupTest, InProductionAPlainHttpServerIsNeverAskedAndThePlayerIsTold) {

@@ -63,7 +63,7 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
     dice.SetSize({300, 300});
     dice.AddComponent<Image>().color = {1, 0, 0, 1};
     int clicks = 0;
-    dice.AddComponent<Button>().AddListener([&clicks] { ++clicks; });
+    dice.AddComponent<Button>().AddListener(dice, [&clicks] { ++clicks; });
 
     ViewRenderer renderer;
     DesktopWindow window(loop, renderer);

@@ -21,7 +21,7 @@ TEST_F(EngineTest, AButtonTakesTapsOnlyWhenInteractableAndShown) {
     auto& object = Root("OK_Btn");
     auto& button = object.AddComponent<Button>();
     int taps = 0;
-    button.AddListener([&] { ++taps; });
+    button.AddListener(object, [&] { ++taps; });
     EXPECT_TRUE(button.Click());
     button.interactable = false;
     EXPECT_FALSE(button.Click());
@@ -37,7 +37,7 @@ TEST_F(EngineTest, AButtonTakesTapsOnlyWhenInteractableAndShown) {
 TEST_F(EngineTest, TogglesAndSlidersTellTheirListenersOfChanges) {
     auto& toggle = Root("soundTG").AddComponent<Toggle>();
     std::vector<bool> heard;
-    toggle.AddListener([&](bool on) { heard.push_back(on); });
+    toggle.AddListener(toggle, [&](bool on) { heard.push_back(on); });
     toggle.SetIsOn(true);
     toggle.SetIsOn(true);
     toggle.Click();

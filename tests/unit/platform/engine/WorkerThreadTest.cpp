@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,21 @@ TEST(WorkerThreadTest, GoingAwayStopsTheRunningJobAndDropsTheRest) {
     }
     EXPECT_TRUE(sawStop);
     EXPECT_FALSE(laterRan);
+}
+
+TEST(WorkerThreadTest, WaitReturnsOnceTheJobsGivenBeforeHaveRun) {
+    WorkerThread worker;
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i) {
+        worker.Run([&ran](std::stop_token) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++ran;
+        });
+    }
+    worker.Run([](std::stop_token) { throw std::runtime_error("disk full"); });
+    worker.Wait();
+    EXPECT_EQ(ran, 3);
+    worker.Wait();
 }
 
 TEST(WorkerThreadTest, AJobThatThrowsLeavesTheWorkerServing) {
