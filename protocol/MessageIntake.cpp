@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/RunObserver.h"
 #include "platform/codec/JsonMapper.h"
+#include "platform/engine/FrameLoop.h"
 #include "protocol/ChairRotation.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/TableSession.h"

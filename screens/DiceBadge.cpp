@@ -46,11 +46,11 @@ void Click() {
 
 void DiceBadge::Awake() {
     if (ludo::Button* button = openBtn.Get()) {
-        button->AddListener(ludo::Guarded(this, [this] { OpenDetails(); }));
+        button->AddListener(this, [this] { OpenDetails(); });
     }
     for (const auto& handle : {closeBtn, backdropBtn}) {
         if (ludo::Button* button = handle.Get()) {
-            button->AddListener(ludo::Guarded(this, [this] { CloseDetails(); }));
+            button->AddListener(this, [this] { CloseDetails(); });
         }
     }
 }
