@@ -10,4 +10,7 @@ class LobbyWebViewHost {
     // True once the web view component is present and its web view has been created.
     virtual bool HasWebView() const = 0;
     virtual void RunScript(const std::string& script) = 0;
+    // The lobby comes soon (the splash has its web content and waits out its minimum time): the host
+    // may have the page's web view made and loaded, hidden, ahead of it.
+    virtual void PreparePage() {}
 };

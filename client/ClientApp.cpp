@@ -11,10 +11,12 @@
 #include "board/BoardPalette.h"
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
+#include "client/DesktopLateStart.h"
 #include "client/FrameChores.h"
 #include "client/SceneDump.h"
 #include "client/TapTarget.h"
 #include "platform/DataFolder.h"
+#include "platform/DeferredWebViewFactory.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 
@@ -33,10 +35,8 @@
 #include "platform/desktop/DesktopSingleInstance.h"
 #include "platform/desktop/DesktopToast.h"
 #include "platform/desktop/DesktopVibration.h"
-#include "platform/desktop/DesktopWebViewFactory.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/FilePreferenceStore.h"
-#include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/WebViewHolder.h"
@@ -279,7 +279,7 @@ bool ClientApp::InstallServices(std::string& error) {
     }
     services.keyInput = window_->Keys();
     services.screenCapture = window_->Capture();
-    services.audio = ludo::SdlAudioOutput::Open();
+    // The sound output comes after the first frame (DesktopLateStart); until then effects are silent.
     auto vibration = std::make_shared<ludo::DesktopVibration>();
     vibration->Attach(window_->DrawingArea());
     services.vibration = vibration;
@@ -302,8 +302,10 @@ bool ClientApp::InstallServices(std::string& error) {
     // this folder; the web views keep nothing on disk now, and what is left of it goes.
     std::error_code ignored;
     std::filesystem::remove_all(ludo::DataFolder::Path() / "webview", ignored);
-    ludo::DesktopWebViewFactory::Options web;
-    services.webViews = std::make_shared<ludo::DesktopWebViewFactory>(GTK_OVERLAY(overlay), web);
+    // The web views come once WebKit has been loaded, after the first frame.
+    auto webViews = std::make_shared<ludo::DeferredWebViewFactory>();
+    services.webViews = webViews;
+    late_ = std::make_unique<DesktopLateStart>(loop_, worker_, GTK_OVERLAY(overlay), webViews);
     services.intents = std::make_shared<ludo::DesktopIntents>();
     services.permissions = std::make_shared<ludo::DesktopPermissions>();
     services.dialogs = std::make_shared<ludo::DesktopDialogs>(GTK_WINDOW(toplevel));
@@ -418,6 +420,10 @@ void ClientApp::RunLoop() {
                 if (!firstFrameNoted_ && window_->FramesDrawn() > 0) {
                     firstFrameNoted_ = true;
                     trace_.Note("firstFrame", "");
+                    // What the splash does not need to show itself may start now.
+                    if (late_) {
+                        late_->Begin();
+                    }
                 }
                 return !KeepRunning();
             },

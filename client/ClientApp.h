@@ -22,6 +22,7 @@ class ViewRenderer;
 }  // namespace ludo
 
 class ControlChannel;
+class DesktopLateStart;
 
 // One run of ludo-client: installs the platform services of the chosen shell, registers the scenes,
 // opens the first one (the splash, or the game screen for a launch record), runs the frame loop until
@@ -75,6 +76,8 @@ class ClientApp {
     std::unique_ptr<ludo::DesktopSingleInstance> instance_;
     bool forwarded_ = false;
     std::unique_ptr<ludo::DesktopWindow> window_;
+    // What the window starts after its first frame: WebKit and the sound.
+    std::unique_ptr<DesktopLateStart> late_;
     std::unique_ptr<ControlChannel> control_;
     // What the control channel hands to the phone's parts a desktop or headless run has no source of.
     std::unique_ptr<ludo::PhoneControl> phone_;

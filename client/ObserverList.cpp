@@ -30,3 +30,9 @@ void ObserverList::OnScript(const std::string& name, const std::vector<std::stri
         observer->OnScript(name, args);
     }
 }
+
+void ObserverList::OnPagePaint(const std::string& url, bool shown) {
+    for (ludo::RunObserver* observer : observers_) {
+        observer->OnPagePaint(url, shown);
+    }
+}

@@ -17,6 +17,7 @@ class ObserverList : public ludo::RunObserver {
     void OnScene(const std::string& event, const std::string& name) override;
     void OnTap(const ludo::ViewObject& object, bool taken) override;
     void OnScript(const std::string& name, const std::vector<std::string>& args) override;
+    void OnPagePaint(const std::string& url, bool shown) override;
 
   private:
     std::vector<ludo::RunObserver*> observers_;

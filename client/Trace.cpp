@@ -83,6 +83,10 @@ void Trace::OnScript(const std::string& name, const std::vector<std::string>& ar
     Write("script", "\"name\":" + Quote(name) + ",\"args\":[" + list + "]");
 }
 
+void Trace::OnPagePaint(const std::string& url, bool shown) {
+    Write("pagePaint", "\"url\":" + Quote(url) + ",\"shown\":" + (shown ? "true" : "false"));
+}
+
 void Trace::Dump(const std::string& objects) {
     Write("dump", "\"objects\":" + objects);
 }

@@ -31,6 +31,7 @@ class Trace : public ludo::RunObserver {
     // "script" with the page function's `name` and its printable `args` (the lobby leaves out those that
     // carry a credential or a code).
     void OnScript(const std::string& name, const std::vector<std::string>& args) override;
+    void OnPagePaint(const std::string& url, bool shown) override;
 
     // `objects` is the JSON array of a scene dump.
     void Dump(const std::string& objects);

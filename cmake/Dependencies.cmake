@@ -49,11 +49,16 @@ add_library(ludo_audio_deps INTERFACE)
 add_library(ludo::audio_deps ALIAS ludo_audio_deps)
 target_link_libraries(ludo_audio_deps INTERFACE PkgConfig::SDL_AUDIO)
 
-# The web lobby's view and the desktop's phone services: WebKitGTK (which brings GTK), desktop
-# notifications and the location service. Only the desktop adapters link them.
-pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+# The desktop's phone services: desktop notifications and the location service. Only the desktop
+# adapters link them.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(GEOCLUE REQUIRED IMPORTED_TARGET libgeoclue-2.0)
-add_library(ludo_webview_deps INTERFACE)
-add_library(ludo::webview_deps ALIAS ludo_webview_deps)
-target_link_libraries(ludo_webview_deps INTERFACE PkgConfig::WEBKIT PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)
+add_library(ludo_phone_deps INTERFACE)
+add_library(ludo::phone_deps ALIAS ludo_phone_deps)
+target_link_libraries(ludo_phone_deps INTERFACE PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)
+
+# The web lobby's view: WebKitGTK (which brings GTK). Only the web view's adapters link it.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+add_library(ludo_webkit_deps INTERFACE)
+add_library(ludo::webkit_deps ALIAS ludo_webkit_deps)
+target_link_libraries(ludo_webkit_deps INTERFACE PkgConfig::WEBKIT)

@@ -77,3 +77,23 @@ function(ludo_check_layers)
     add_dependencies(${name} ${name}_layers)
   endforeach()
 endfunction()
+
+# ludo_module(NAME LIBRARY lib OUTPUT dir LINKS outside...): a shared module made of the sources of the
+# library `lib`, for a program to load while it runs (dlopen) instead of when it starts. It is compiled as
+# `lib` is but links only the outside libraries: the project's own code it calls is the program's, which
+# exports it (client/exported-symbols.map), so that both share one frame loop, one log and one set of
+# services. The module itself exports only its entries, the C functions named ludo_*.
+function(ludo_module name)
+  cmake_parse_arguments(ARG "" "LIBRARY;OUTPUT" "LINKS" ${ARGN})
+  get_property(sources TARGET ${ARG_LIBRARY} PROPERTY SOURCES)
+  add_library(${name} MODULE ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT}")
+  target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${ARG_LIBRARY},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${ARG_LIBRARY},COMPILE_DEFINITIONS>)
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:${ARG_LIBRARY},COMPILE_OPTIONS>)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set(exports "${PROJECT_SOURCE_DIR}/cmake/module-exports.map")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${exports}")
+  add_dependencies(${name} ${ARG_LIBRARY})
+endfunction()

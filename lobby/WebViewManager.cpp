@@ -148,11 +148,12 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
     const ludo::Handle<ludo::WebViewHolder> component = webViewComponent;
     if (ludo::WebViewHolder* holder = component.Get()) {
         holder->Object().SetActive(true);
-        holder->options.visible = false;
-        holder->options.remoteDebugging = GameManager::Debugging();
-        holder->options.initialUrl = uri;
-        holder->options.consoleLogging = GameManager::Debugging();
-        holder->options.allowedOrigin = LocalPageOrigin::Get();
+        const ludo::WebViewOptions page = PageOptions(uri);
+        holder->options.visible = page.visible;
+        holder->options.remoteDebugging = page.remoteDebugging;
+        holder->options.initialUrl = page.initialUrl;
+        holder->options.consoleLogging = page.consoleLogging;
+        holder->options.allowedOrigin = page.allowedOrigin;
         holder->OnInitialized(holder, [component] {
             if (ludo::WebViewHolder* initialized = component.Get()) {
                 initialized->options.scrolling = false;
@@ -173,6 +174,22 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
         holder->options.keyboard = true;
     }
     Invoke("Start0000", 1.0, [this] { Start0000(); });
+}
+
+ludo::WebViewOptions WebViewManager::PageOptions(const std::string& url) {
+    ludo::WebViewOptions options;
+    options.visible = false;
+    options.remoteDebugging = GameManager::Debugging();
+    options.initialUrl = url;
+    options.consoleLogging = GameManager::Debugging();
+    options.allowedOrigin = LocalPageOrigin::Get();
+    return options;
+}
+
+void WebViewManager::PreparePage() {
+    if (const auto& factory = ludo::PlatformServices::Current().webViews) {
+        factory->Prepare(PageOptions(PageUrl(TzConstants::StreamAssetPath::index_html)));
+    }
 }
 
 void WebViewManager::WireWebView() {

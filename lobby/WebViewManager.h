@@ -84,6 +84,8 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     // LobbyWebViewHost.
     bool HasWebView() const override;
     void RunScript(const std::string& script) override;
+    // Has the platform make the lobby's web view now, hidden, with the page the lobby will ask for.
+    void PreparePage() override;
 
     // "http://" + host + ":" + port + "/" + page of the local web server.
     static std::string PageUrl(const std::string& pageName);
@@ -91,6 +93,9 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     static std::string BasicAuthHeader(const RequestResponseModel::LoginResponse& user);
     // Whether a link that the view refused may go to the system's browser: http and https only.
     static bool OpensOutside(const std::string& url);
+
+    // The options the lobby's web view starts with, for the page at `url`.
+    static ludo::WebViewOptions PageOptions(const std::string& url);
 
   private:
     ludo::WebView* View() const;

@@ -29,6 +29,10 @@ class RunObserver {
     // carry no credential or code (the others are left out, so `args` may be shorter than the call's).
     // Runs on the main loop. Observers that keep no record of scripts need not override it.
     virtual void OnScript(const std::string& /*name*/, const std::vector<std::string>& /*args*/) {}
+    // The web lobby's page was drawn for the first time after it finished loading, `shown` or hidden
+    // (drawn behind the game, ready to be shown); a page first drawn hidden is told again when it is
+    // first drawn shown. Runs on the main loop.
+    virtual void OnPagePaint(const std::string& /*url*/, bool /*shown*/) {}
 
     // The observer of this process, or null. Set before the frame loop starts and cleared after it ends.
     static RunObserver* Current();

@@ -4,6 +4,17 @@
 
 namespace ludo {
 
+void WebView::OnMessage(MessageHandler handler) {
+    message_ = std::move(handler);
+    auto unheard = std::exchange(unheardMessages_, {});
+    for (const auto& [text, origin] : unheard) {
+        // A copy: the handler may replace itself.
+        if (MessageHandler call = message_) {
+            call(text, origin);
+        }
+    }
+}
+
 void WebView::OnLoadProgress(LoadHandler handler) {
     load_ = std::move(handler);
     if (load_ && unheardFinish_) {
@@ -26,6 +37,10 @@ void WebView::OnLoadFailed(FailureHandler handler) {
 void WebView::RaiseMessage(const std::string& text, const std::string& origin) {
     if (MessageHandler call = message_) {
         call(text, origin);
+        return;
+    }
+    if (unheardMessages_.size() < kUnheardMessages) {
+        unheardMessages_.emplace_back(text, origin);
     }
 }
 
@@ -63,6 +78,7 @@ void WebView::RaiseBlocked(const std::string& url) {
 }
 
 void WebView::ClearHandlers() {
+    unheardMessages_.clear();
     message_ = {};
     console_ = {};
     load_ = {};

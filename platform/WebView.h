@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/WebViewCapture.h"
 
@@ -30,8 +33,8 @@ struct WebViewOptions {
 
 // A browser view over the app: it loads pages, runs scripts in them and hears the text messages the page
 // posts to the app through its bridge function. Events come on the main loop. A finished or failed load
-// that happens before anyone listens is kept and told to the first listener, so that a page that loads
-// faster than its host wires itself is not missed.
+// that happens before anyone listens is kept and told to the first listener, and so are the page's first
+// messages, so that a page that loads faster than its host wires itself is not missed.
 class WebView : public WebViewCapture {
   public:
     // Where the view sits, in the layout's pixels (origin at the bottom left, y up).
@@ -62,12 +65,15 @@ class WebView : public WebViewCapture {
     virtual bool SupportsNative2DMode() const { return true; }
 
     // `origin` is the page origin that sent the text ("http://127.0.0.1:8080"), as the view saw it.
-    void OnMessage(MessageHandler handler) { message_ = std::move(handler); }
+    void OnMessage(MessageHandler handler);
     void OnConsoleMessage(ConsoleHandler handler) { console_ = std::move(handler); }
     void OnLoadProgress(LoadHandler handler);
     void OnLoadFailed(FailureHandler handler);
     // A navigation or new window that the origin fence refused, with its address.
     void OnNavigationBlocked(UrlHandler handler) { blocked_ = std::move(handler); }
+
+    // At most this many of the page's messages wait for a listener; later ones are dropped.
+    static constexpr std::size_t kUnheardMessages = 16;
 
   protected:
     void RaiseMessage(const std::string& text, const std::string& origin);
@@ -83,6 +89,7 @@ class WebView : public WebViewCapture {
     LoadHandler load_;
     FailureHandler failure_;
     UrlHandler blocked_;
+    std::vector<std::pair<std::string, std::string>> unheardMessages_;
     bool unheardFinish_ = false;
     std::string unheardFinishUrl_;
     bool unheardFailure_ = false;
@@ -95,6 +102,12 @@ class WebViewFactory {
   public:
     virtual ~WebViewFactory() = default;
     virtual std::shared_ptr<WebView> Create(const WebViewOptions& options) = 0;
+    // False while the platform's web views are still to come (loaded after the start); Create is asked
+    // only once this holds. A factory that then has none makes none.
+    virtual bool Ready() const { return true; }
+    // A view that Create will be asked for soon, with these options: a factory may make it now and
+    // load its page hidden, so that it is there at once. Without that, nothing happens.
+    virtual void Prepare(const WebViewOptions& /*options*/) {}
 };
 
 }  // namespace ludo

@@ -1,6 +1,7 @@
 #include "startup/SplashScript.h"
 
 #include "app/GameManager.h"
+#include "app/LobbyWebViewHost.h"
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
@@ -187,6 +188,11 @@ void SplashScript::Finish() {
     if (GameManager* root = GameManager::Instance) {
         root->Guid = ludo::Uuid::NewV4();
         root->isBack = true;
+        // The web content is in place for good now, and the lobby comes once the minimum time is out:
+        // its page may load behind the splash meanwhile.
+        if (LobbyWebViewHost* host = root->FindLobbyWebViewHost()) {
+            host->PreparePage();
+        }
     }
     Invoke("CheckMinimumTime", 0.1, [this] { CheckMinimumTime(); });
 }

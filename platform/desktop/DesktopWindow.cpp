@@ -44,8 +44,8 @@ bool DesktopWindow::Open(const Options& options, std::string* error) {
     g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-    gtk_widget_show_all(window_);
-    gtk_widget_grab_focus(area_);
+    // The window shows after its first frame has run (RunFrame), so that its first picture is that
+    // frame's and never the tree as it was before the first scene came in.
     nextFrame_ = std::chrono::steady_clock::now();
     ScheduleFrame();
     return true;
@@ -59,6 +59,7 @@ void DesktopWindow::Close() {
     if (window_ != nullptr) {
         GtkWidget* window = window_;
         window_ = nullptr;
+        shown_ = false;
         area_ = nullptr;
         gtk_widget_destroy(window);
         // Let GTK finish with the window before its owner goes.
@@ -124,6 +125,11 @@ void DesktopWindow::RunFrame() {
             g_main_loop_quit(mainLoop_);
         }
         return;
+    }
+    if (!shown_) {
+        shown_ = true;
+        gtk_widget_show_all(window_);
+        gtk_widget_grab_focus(area_);
     }
     ShowChanges();
     ScheduleFrame();

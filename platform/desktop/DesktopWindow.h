@@ -40,7 +40,8 @@ class DesktopWindow {
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Opens the window and starts the frames; false with the reason when there is no display.
+    // Opens the window and starts the frames; false with the reason when there is no display. The
+    // window appears once its first frame has run.
     bool Open(const Options& options, std::string* error = nullptr);
     // Runs the window until the loop is asked to quit or the window is closed.
     void Run();
@@ -85,6 +86,7 @@ class DesktopWindow {
     GtkWidget* area_ = nullptr;
     GMainLoop* mainLoop_ = nullptr;
     unsigned frameSource_ = 0;
+    bool shown_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     long framesDrawn_ = 0;
     long long pixelsDrawn_ = 0;

@@ -7,8 +7,13 @@ namespace ludo {
 
 void WebViewHolder::Start() {
     started_ = true;
+    Make();
+}
+
+void WebViewHolder::Make() {
     const auto& factory = PlatformServices::Current().webViews;
-    if (webView || !factory) {
+    waiting_ = !webView && factory && !factory->Ready();
+    if (webView || !factory || waiting_) {
         return;
     }
     applied_ = options;
@@ -21,6 +26,9 @@ void WebViewHolder::Start() {
 }
 
 void WebViewHolder::LateUpdate() {
+    if (waiting_) {
+        Make();
+    }
     Sync();
     if (!toldInitialized_ && IsInitialized()) {
         toldInitialized_ = true;

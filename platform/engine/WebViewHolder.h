@@ -11,7 +11,8 @@
 namespace ludo {
 
 // Gives a web view a place in the tree: the lobby's page fills the holder's rectangle. The holder makes
-// its web view through the platform's factory when it first starts, with the options set by then; later
+// its web view through the platform's factory when it first starts (or, when the platform's web views
+// are still to come, in the first frame after they have), with the options set by then; later
 // changes of the options (and of its rectangle) reach the view at the end of each frame. The view is
 // shown only while the holder's object is active and `options.visible` is set, and it is disposed when
 // the holder goes.
@@ -28,7 +29,7 @@ class WebViewHolder : public Behaviour {
     // The view exists and has initialised.
     bool IsInitialized() const { return webView && webView->IsInitialized() && !webView->IsDisposed(); }
     // The holder has started but the platform made no web view (it has none).
-    bool Unavailable() const { return started_ && !webView; }
+    bool Unavailable() const { return started_ && !waiting_ && !webView; }
 
     void Start() override;
     void LateUpdate() override;
@@ -40,11 +41,14 @@ class WebViewHolder : public Behaviour {
     WebView::Frame LayoutFrame() const;
 
   private:
+    void Make();
     void Sync();
 
     Listeners<> initialized_;
     bool toldInitialized_ = false;
     bool started_ = false;
+    // Started while the platform's factory was not ready yet.
+    bool waiting_ = false;
     WebViewOptions applied_;
     WebView::Frame frame_;
 };

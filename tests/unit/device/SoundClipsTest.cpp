@@ -46,6 +46,24 @@ TEST_F(SoundClipsTest, EverySourceOfTheManagerHasAClipThatDecodes) {
     }
 }
 
+// A worker opens the sources without the manager; the loop gives them to the manager afterwards, each to
+// its own field, and a clip that did not load leaves its field empty.
+TEST_F(SoundClipsTest, SourcesOpenedApartFromTheManagerGoToTheirFieldsInOrder) {
+    HeadlessAudioOutput audio;
+    auto sources = SoundClips::OpenSources(audio, "/games/ludo/sounds");
+    ASSERT_EQ(sources.size(), 15u);
+    EXPECT_EQ(sounds.Click_Source, nullptr);
+    // As a clip the output cannot load comes back.
+    sources[3].reset();
+    EXPECT_EQ(SoundClips::Install(sounds, sources), 14);
+    std::size_t index = 0;
+    for (const auto& [name, field] : TzSoundManager::SourceFields()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(sounds.*field, sources[index++]);
+        EXPECT_EQ(sounds.*field == nullptr, index == 4);
+    }
+}
+
 TEST_F(SoundClipsTest, ClipsAreNamedAfterTheirSourcesAndOnlyTheWaitAndTheSpinnerLoop) {
     HeadlessAudioOutput audio;
     const std::filesystem::path folder = "/games/ludo/sounds";

@@ -78,7 +78,13 @@ class ScriptObserver : public RunObserver {
     void OnScript(const std::string& name, const std::vector<std::string>& args) override {
         calls.push_back({name, args});
     }
+    void OnPagePaint(const std::string& url, bool shown) override { paints.push_back({url, shown}); }
+    struct Paint {
+        std::string url;
+        bool shown = false;
+    };
     std::vector<Call> calls;
+    std::vector<Paint> paints;
 };
 
 // The app as far as the web lobby needs it: the root with its lobby parts, alert and loader in

@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "app/TzPreference.h"
+#include "platform/DeferredWebViewFactory.h"
+#include "platform/PlatformServices.h"
 #include "platform/codec/Base64.h"
-#include "platform/desktop/DesktopWebView.h"
-#include "platform/desktop/DesktopWebViewFactory.h"
+#include "platform/webkit/DesktopWebView.h"
+#include "platform/webkit/DesktopWebViewFactory.h"
 #include "protocol/HandHistory.h"
 #include "tests/support/FairDiceGame.h"
 #include "tests/support/LocalHttpServer.h"
@@ -228,6 +230,42 @@ TEST_F(LobbyWebKitTest, AfterEachLoadTheStoreIsFilledInOrderAndTheUserArrivesInt
     gtk_widget_get_allocation(Desktop()->Widget(), &allocation);
     EXPECT_EQ(allocation.width, 540);
     EXPECT_EQ(allocation.height, 960);
+}
+
+// The lobby's page loads behind the splash: the view made ahead lies in the window fully transparent and
+// lets every click through to the game, draws its page hidden, and is the view the lobby shows whole.
+TEST_F(LobbyWebKitTest, APagePreparedBehindTheSplashIsDrawnHiddenAndThenShownByTheLobby) {
+    auto deferred = std::make_shared<DeferredWebViewFactory>();
+    PlatformServices::Current().webViews = deferred;
+    WebViewManager::Instance->PreparePage();
+    deferred->Resolve(factory);
+    ASSERT_TRUE(Pump([&] { return !observer.paints.empty(); }));
+    EXPECT_TRUE(observer.paints[0].url.ends_with("/index.html")) << observer.paints[0].url;
+    EXPECT_FALSE(observer.paints[0].shown);
+    GtkWidget* page = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
+    for (GList* child = children; child != nullptr; child = child->next) {
+        if (WEBKIT_IS_WEB_VIEW(child->data)) {
+            page = GTK_WIDGET(child->data);
+        }
+    }
+    g_list_free(children);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(gtk_widget_get_mapped(page));
+    EXPECT_EQ(gtk_widget_get_opacity(page), 0.0);
+    EXPECT_TRUE(gtk_overlay_get_overlay_pass_through(GTK_OVERLAY(overlay), page));
+    EXPECT_FALSE(gtk_widget_get_can_focus(page));
+
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    EXPECT_EQ(Desktop()->Widget(), page);
+    // Shown a second after the lobby has it, and drawn shown.
+    ASSERT_TRUE(Pump([&] { return observer.paints.size() >= 2; }));
+    EXPECT_TRUE(observer.paints[1].shown);
+    EXPECT_EQ(gtk_widget_get_opacity(page), 1.0);
+    EXPECT_FALSE(gtk_overlay_get_overlay_pass_through(GTK_OVERLAY(overlay), page));
+    EXPECT_TRUE(gtk_widget_get_can_focus(page));
+    ASSERT_TRUE(Pump([&] { return Eval("LudoLobby.calls.length") == "4"; }));
 }
 
 TEST_F(LobbyWebKitTest, UpdateObjectLogoutRefreshAndCloseFromThePage) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/KeyInput.h"
 #include "platform/ScreenCapture.h"
@@ -116,6 +117,23 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
     EXPECT_EQ(PixelOf(shot.get(), 250, 240).g, 0);  // in the wider bar now
     window.Close();
     loop.Scenes().DestroyAll();
+}
+
+// What the loop does in its first frame (the first scene comes in) is in the window's first picture: the
+// window appears only once that frame has run.
+TEST(DesktopWindowTest, TheWindowAppearsWithItsFirstFrame) {
+    std::string error;
+    ASSERT_NE(XvfbDisplay::Shared(&error), nullptr) << error;
+    ManualClock clock;
+    FrameLoop loop(clock);
+    ViewRenderer renderer;
+    DesktopWindow window(loop, renderer);
+    ASSERT_TRUE(window.Open({"Ludo test", 200, 240}, &error)) << error;
+    EXPECT_FALSE(gtk_widget_get_visible(gtk_widget_get_toplevel(window.DrawingArea())));
+    ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 0; }, 15s));
+    EXPECT_TRUE(gtk_widget_get_visible(gtk_widget_get_toplevel(window.DrawingArea())));
+    EXPECT_GE(loop.Times().frame, 1);
+    window.Close();
 }
 
 TEST(DesktopKeyInputTest, AKeyPressedBetweenFramesIsDownForTheNextFrameOnly) {

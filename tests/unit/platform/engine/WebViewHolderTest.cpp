@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/DeferredWebViewFactory.h"
+#include "platform/PlatformServices.h"
 #include "platform/engine/WebViewHolder.h"
+#include "platform/headless/HeadlessWebView.h"
 #include "platform/headless/HeadlessWebViewFactory.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ScopedPlatformServices.h"
@@ -89,6 +94,53 @@ TEST_F(WebViewHolderTest, WithoutAPlatformWebViewTheHolderSaysSo) {
     Step();
     EXPECT_TRUE(holder.Unavailable());
     EXPECT_FALSE(holder.IsInitialized());
+}
+
+TEST_F(WebViewHolderTest, TheFirstMessagesOfAPageBeforeAnyoneListensAreToldToTheFirstListenerInOrder) {
+    ViewObject& object = Root("web");
+    auto& holder = object.AddComponent<WebViewHolder>();
+    Step();
+    auto& view = static_cast<HeadlessWebView&>(*holder.webView);
+    for (std::size_t i = 0; i < WebView::kUnheardMessages + 3; ++i) {
+        view.PostMessageFrom("m" + std::to_string(i), "http://127.0.0.1:1");
+    }
+    std::vector<std::string> heard;
+    holder.webView->OnMessage([&](const std::string& text, const std::string&) { heard.push_back(text); });
+    ASSERT_EQ(heard.size(), WebView::kUnheardMessages);
+    EXPECT_EQ(heard.front(), "m0");
+    EXPECT_EQ(heard.back(), "m" + std::to_string(WebView::kUnheardMessages - 1));
+    view.PostMessageFrom("later", "http://127.0.0.1:1");
+    EXPECT_EQ(heard.back(), "later");
+}
+
+TEST_F(WebViewHolderTest, AHolderStartedBeforeThePlatformsViewsCameMakesItsViewInTheFrameAfter) {
+    auto deferred = std::make_shared<DeferredWebViewFactory>();
+    PlatformServices::Current().webViews = deferred;
+    ViewObject& object = Root("web");
+    auto& holder = object.AddComponent<WebViewHolder>();
+    holder.options.initialUrl = "http://127.0.0.1:1/index.html";
+    Step();
+    Step();
+    // Waiting is not the same as having none: the lobby waits instead of telling the player.
+    EXPECT_FALSE(holder.Unavailable());
+    EXPECT_FALSE(holder.IsInitialized());
+    EXPECT_TRUE(factory->created.empty());
+    deferred->Resolve(factory);
+    Step();
+    ASSERT_EQ(factory->created.size(), 1u);
+    EXPECT_EQ(holder.webView, factory->created[0]);
+    EXPECT_EQ(factory->created[0]->loads, std::vector<std::string>{"http://127.0.0.1:1/index.html"});
+    EXPECT_TRUE(holder.IsInitialized());
+}
+
+TEST_F(WebViewHolderTest, APlatformThatTurnsOutToHaveNoViewsLeavesTheHolderWithout) {
+    auto deferred = std::make_shared<DeferredWebViewFactory>();
+    PlatformServices::Current().webViews = deferred;
+    auto& holder = Root("web").AddComponent<WebViewHolder>();
+    Step();
+    deferred->Resolve(nullptr);
+    Step();
+    EXPECT_TRUE(holder.Unavailable());
 }
 
 }  // namespace

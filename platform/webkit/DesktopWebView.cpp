@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopWebView.h"
+#include "platform/webkit/DesktopWebView.h"
 
 #include <cairo.h>
 #include <webkit2/webkit2.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/RunObserver.h"
 #include "platform/codec/JsonField.h"
 #include "platform/codec/JsonMapper.h"
 #include "platform/codec/Uri.h"
@@ -110,6 +111,9 @@ struct DesktopWebView::Signals {
                 self->Deliver([self, url] { self->RaiseLoad(WebViewLoadKind::Updated, url); });
                 break;
             case WEBKIT_LOAD_FINISHED:
+                self->painted_ = false;
+                self->paintedShown_ = false;
+                self->finished_ = !self->loadFailed_;
                 // WebKit ends a failed load as finished too; the failure has been told already.
                 if (!self->loadFailed_) {
                     self->Deliver([self, url] { self->RaiseLoad(WebViewLoadKind::Finished, url); });
@@ -142,6 +146,11 @@ struct DesktopWebView::Signals {
         const char* uri = webkit_web_view_get_uri(view);
         const std::string url = uri != nullptr ? uri : "";
         self->Deliver([self, url] { self->RaiseFailure(url, "the web process ended"); });
+    }
+
+    static gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
+        static_cast<DesktopWebView*>(data)->NotePaint();
+        return FALSE;
     }
 
     static void OnOverlayAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
@@ -235,8 +244,9 @@ const char* DesktopWebView::WorldScript() {
 })();)JS";
 }
 
+// Until it is placed, a view covers the whole layout, where the lobby's does.
 DesktopWebView::DesktopWebView(float layoutWidth, float layoutHeight)
-    : layoutWidth_(layoutWidth), layoutHeight_(layoutHeight) {}
+    : frame_{0, 0, layoutWidth, layoutHeight}, layoutWidth_(layoutWidth), layoutHeight_(layoutHeight) {}
 
 std::shared_ptr<DesktopWebView> DesktopWebView::Create(WebKitWebContext* context,
                                                        const WebViewOptions& options, float layoutWidth,
@@ -274,6 +284,7 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::OnWebProcessTerminated), this);
+    g_signal_connect_after(view_, "draw", G_CALLBACK(Signals::OnDrawn), this);
     // The game's drawing area holds the window's keyboard; a click into the page takes it over, so that
     // the player can type into the page's fields.
     g_signal_connect(view_, "button-press-event",
@@ -318,7 +329,7 @@ GtkWidget* DesktopWebView::Widget() const {
 void DesktopWebView::PlaceIn(GtkContainer* container) {
     if (view_ != nullptr && container != nullptr) {
         gtk_container_add(container, GTK_WIDGET(view_));
-        gtk_widget_set_visible(GTK_WIDGET(view_), options_.visible);
+        Show();
     }
 }
 
@@ -333,7 +344,7 @@ void DesktopWebView::PlaceOnOverlay(GtkOverlay* overlay) {
     gtk_overlay_add_overlay(overlay, widget);
     overlayHandler_ =
         g_signal_connect(overlay, "size-allocate", G_CALLBACK(Signals::OnOverlayAllocated), this);
-    gtk_widget_set_visible(widget, options_.visible);
+    Show();
     Place();
 }
 
@@ -399,9 +410,44 @@ void DesktopWebView::Apply(const WebViewOptions& options) {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, options.remoteDebugging);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    Show();
+}
+
+void DesktopWebView::Show() {
     GtkWidget* widget = GTK_WIDGET(view_);
-    gtk_widget_set_can_focus(widget, options.keyboard);
-    gtk_widget_set_visible(widget, options.visible);
+    if (overlay_ == nullptr) {
+        gtk_widget_set_can_focus(widget, options_.keyboard);
+        gtk_widget_set_visible(widget, options_.visible);
+        return;
+    }
+    // Over the game a hidden view stays in the window, fully transparent, and lets every click and key
+    // through to the game below: WebKit goes on drawing its page, which is then whole the moment it is
+    // shown, where an unmapped view would begin to draw only then.
+    const bool shown = options_.visible;
+    if (!shown && gtk_widget_has_focus(widget)) {
+        if (GtkWidget* game = gtk_bin_get_child(GTK_BIN(overlay_))) {
+            gtk_widget_grab_focus(game);
+        }
+    }
+    gtk_widget_set_can_focus(widget, shown && options_.keyboard);
+    gtk_widget_set_opacity(widget, shown ? 1.0 : 0.0);
+    gtk_overlay_set_overlay_pass_through(overlay_, widget, !shown);
+    gtk_widget_set_visible(widget, TRUE);
+}
+
+void DesktopWebView::NotePaint() {
+    if (!finished_) {
+        return;
+    }
+    const bool shown = options_.visible;
+    const bool first = !painted_;
+    painted_ = true;
+    if (first || (shown && !paintedShown_)) {
+        paintedShown_ = paintedShown_ || shown;
+        if (RunObserver* observer = RunObserver::Current()) {
+            observer->OnPagePaint(Url(), shown);
+        }
+    }
 }
 
 void DesktopWebView::SetFrame(const Frame& frame) {

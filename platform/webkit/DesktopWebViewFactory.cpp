@@ -1,8 +1,8 @@
-#include "platform/desktop/DesktopWebViewFactory.h"
+#include "platform/webkit/DesktopWebViewFactory.h"
 
 #include <webkit2/webkit2.h>
 
-#include "platform/desktop/DesktopWebView.h"
+#include "platform/webkit/DesktopWebView.h"
 
 namespace ludo {
 

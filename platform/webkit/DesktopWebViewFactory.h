@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/WebView.h"
+#include "platform/desktop/WebKitModule.h"
 
 typedef struct _GtkOverlay GtkOverlay;
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -14,11 +15,7 @@ namespace ludo {
 // the process) and runs the web process in its sandbox unless told otherwise.
 class DesktopWebViewFactory : public WebViewFactory {
   public:
-    struct Options {
-        bool sandbox = true;
-        float layoutWidth = 1080;
-        float layoutHeight = 1920;
-    };
+    using Options = WebKitModule::Settings;
 
     DesktopWebViewFactory(GtkOverlay* overlay, Options options);
     ~DesktopWebViewFactory() override;

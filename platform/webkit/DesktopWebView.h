@@ -20,7 +20,8 @@ namespace ludo {
 // handler, or forge the origin it reports, except through that function. With an allowed origin set,
 // every navigation or new window elsewhere is refused, and reported when the player's click started it
 // in the page itself (never from a frame). Events reach their handlers on the
-// frame loop, in a frame.
+// frame loop, in a frame. The first drawing of each page that finished loading is told to the run's
+// observer, hidden or shown, and once more when a page first drawn hidden is drawn shown.
 class DesktopWebView : public WebView, public std::enable_shared_from_this<DesktopWebView> {
   public:
     // The name of the page's function and of the app's script world.
@@ -61,6 +62,9 @@ class DesktopWebView : public WebView, public std::enable_shared_from_this<Deskt
     DesktopWebView(float layoutWidth, float layoutHeight);
     void Build(WebKitWebContext* context, const WebViewOptions& options);
     void Place();
+    // Shows or hides the view as its options say.
+    void Show();
+    void NotePaint();
     void OnBridgeText(const std::string& json);
     // Runs `job` in a frame of the loop when there is one, at once otherwise; never after the view went.
     void Deliver(std::function<void()> job);
@@ -74,6 +78,10 @@ class DesktopWebView : public WebView, public std::enable_shared_from_this<Deskt
     float layoutWidth_;
     float layoutHeight_;
     bool loadFailed_ = false;
+    // The last load finished, and whether its page has been drawn since, and drawn shown.
+    bool finished_ = false;
+    bool painted_ = false;
+    bool paintedShown_ = false;
 };
 
 }  // namespace ludo
