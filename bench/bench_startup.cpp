@@ -1,11 +1,23 @@
-// The time to the first frame: from the start of the windowed client (at the splash, no server needed
-// for its first frame) to the trace's "firstFrame" line, beside a bare GTK window's time from its start
-// to its first draw, both on the same private X server in the same run. Medians of five starts each.
-// Goal: the client within 1.5 times the bare window's time.
+// How fast the windowed client starts, beside a bare program of the same library doing the same, both on
+// one private X server in the same run; medians of five starts each (three for the lobby).
 //
-//   bench_startup            the measurement
-//   bench_startup --bare     the bare window (the peer): prints "drawn" at its first draw and ends
+// First frame: from the client's start (at the splash, no server needed for its first frame) to the
+// trace's "firstFrame" line, beside a bare GTK window's time from its start to its first draw. Goal: the
+// client within 1.5 times the bare window's time.
+//
+// Lobby page: the client starts on a data folder that holds the sample lobby, against a loopback REST
+// server whose versions ask for no download; from the trace's "loaded" line of the lobby scene to its
+// first "pagePaint" line (the page drawn, hidden behind the splash or shown), beside a bare WebKitGTK
+// program's time from its start to its first draw of the same page, served from the same folder by the
+// client's own local web server. Goal: within 1.2 times the bare program's time. The time until the page
+// is drawn shown is printed too: the lobby shows its page a second after it has it.
+//
+//   bench_startup                the measurement
+//   bench_startup --bare         the bare window (a peer): prints "drawn" at its first draw and ends
+//   bench_startup --bare-web URL the bare WebKitGTK program (a peer): prints "drawn" at its first draw
+//                                after the page finished loading, and ends
 
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -13,18 +25,27 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "startup/SimpleHTTPServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/GameStack.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+constexpr double kFirstFrameGoal = 1.5;
+constexpr double kLobbyGoal = 1.2;
 
 int OnDraw(GtkWidget* /*widget*/, cairo_t* cr, void* /*data*/) {
     cairo_set_source_rgb(cr, 0.16, 0.09, 0.27);
@@ -47,33 +68,94 @@ int BareWindow() {
     return 0;
 }
 
+// WebKit's load event that ends a load (WEBKIT_LOAD_FINISHED).
+constexpr int kLoadFinished = 3;
+bool pageFinished = false;
+
+void OnPageLoad(GtkWidget* /*view*/, int event, void* /*data*/) {
+    pageFinished = pageFinished || event == kLoadFinished;
+}
+
+int OnPageDrawn(GtkWidget* /*view*/, cairo_t* /*cr*/, void* /*data*/) {
+    if (pageFinished) {
+        std::printf("drawn\n");
+        std::fflush(stdout);
+        gtk_main_quit();
+    }
+    return FALSE;
+}
+
+// The page in a WebKitGTK view that fills a window, as a program of WebKitGTK's own shows it: an
+// ephemeral context with the web process in its sandbox, as the client's. WebKit is loaded here, at the
+// start, so that this program (which is also the bare window above) pays for it only in this mode.
+int BareWebView(const std::string& url) {
+    void* webkit = dlopen("libwebkit2gtk-4.1.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (webkit == nullptr) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    using NewContext = void* (*)();
+    using SetSandbox = void (*)(void*, int);
+    using ViewType = GType (*)();
+    using LoadUri = void (*)(void*, const char*);
+    auto newContext = reinterpret_cast<NewContext>(dlsym(webkit, "webkit_web_context_new_ephemeral"));
+    auto setSandbox = reinterpret_cast<SetSandbox>(dlsym(webkit, "webkit_web_context_set_sandbox_enabled"));
+    auto viewType = reinterpret_cast<ViewType>(dlsym(webkit, "webkit_web_view_get_type"));
+    auto loadUri = reinterpret_cast<LoadUri>(dlsym(webkit, "webkit_web_view_load_uri"));
+    if (newContext == nullptr || setSandbox == nullptr || viewType == nullptr || loadUri == nullptr) {
+        std::fprintf(stderr, "WebKitGTK lacks a function this program uses\n");
+        return 1;
+    }
+    gtk_init(nullptr, nullptr);
+    void* context = newContext();
+    setSandbox(context, TRUE);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 540, 960);
+    GtkWidget* view = GTK_WIDGET(g_object_new(viewType(), "web-context", context, nullptr));
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnPageLoad), nullptr);
+    g_signal_connect_after(view, "draw", G_CALLBACK(OnPageDrawn), nullptr);
+    gtk_container_add(GTK_CONTAINER(window), view);
+    loadUri(view, url.c_str());
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Seconds from the bare window's start to its first draw; negative when it never drew.
-double BareStart(const std::string& self) {
+// Seconds from a peer's start to its "drawn" line; negative when it never drew.
+double PeerStart(const std::string& self, const std::vector<std::string>& args) {
     const auto start = Clock::now();
-    ludo::ChildProcess bare(self, {"--bare"}, "/dev/null");
-    const auto line = bare.ReadLine();
+    ludo::ChildProcess peer(self, args, "/dev/null");
+    const auto line = peer.ReadLine(30s);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    bare.Wait(10s);
+    peer.Wait(10s);
     return line && *line == "drawn" ? seconds : -1;
 }
 
-// Seconds from the client's start to its trace's first-frame line; negative when none came in time.
-double ClientStart(const std::filesystem::path& dir, int run) {
-    const auto data = dir / ("data-" + std::to_string(run));
-    const auto trace = dir / ("trace-" + std::to_string(run) + ".jsonl");
+std::vector<std::string> ClientArgs(const fs::path& data, const fs::path& trace, const std::string& rest,
+                                    const std::string& exitAfter) {
+    return {"--environment", "DevLocal",     "--rest-host", rest,      "--data-dir",   data.string(),
+            "--trace",       trace.string(), "--size",      "540x960", "--exit-after", exitAfter};
+}
+
+ludo::ChildProcess::Options ClientOptions(std::vector<std::string> args) {
     ludo::ChildProcess::Options options;
     options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
-    options.args = {"--environment", "DevLocal",    "--rest-host",  "http://127.0.0.1:9",
-                    "--data-dir",    data.string(), "--trace",      trace.string(),
-                    "--size",        "540x960",     "--exit-after", "20"};
+    options.args = std::move(args);
     options.environment = {"NO_AT_BRIDGE=1"};
+    return options;
+}
+
+// Seconds from the client's start to its trace's first-frame line; negative when none came in time.
+double ClientFirstFrame(const fs::path& dir, int run) {
+    const auto trace = dir / ("trace-" + std::to_string(run) + ".jsonl");
     const auto start = Clock::now();
-    ludo::ChildProcess client(options);
+    ludo::ChildProcess client(
+        ClientOptions(ClientArgs(dir / ("data-" + std::to_string(run)), trace, "http://127.0.0.1:9", "20")));
     while (Clock::now() - start < 20s) {
         if (ludo::testing::FileText::Read(trace).find("\"firstFrame\"") != std::string::npos) {
             return std::chrono::duration<double>(Clock::now() - start).count();
@@ -83,35 +165,162 @@ double ClientStart(const std::filesystem::path& dir, int run) {
     return -1;
 }
 
+double TimeOf(const std::string& line) {
+    const auto at = line.find("\"t\":");
+    return at == std::string::npos ? 0 : std::stod(line.substr(at + 4));
+}
+
+// What one start of the client took from its lobby scene's start to its page's first drawing, hidden or
+// shown, and to its first drawing shown.
+struct LobbyTimes {
+    double painted = -1;
+    double shown = -1;
+    bool ok = false;
+};
+
+LobbyTimes ClientLobby(const fs::path& dir, const fs::path& lobby, const std::string& rest, int run) {
+    const fs::path data = dir / ("lobby-data-" + std::to_string(run));
+    fs::create_directories(data);
+    fs::copy(lobby, data / "ludo", fs::copy_options::recursive);
+    // The stored web version is the server's: the splash has nothing to download.
+    std::ofstream(data / "HTML_VERSION.json") << "1.0";
+    const fs::path trace = dir / ("lobby-trace-" + std::to_string(run) + ".jsonl");
+    ludo::ChildProcess client(ClientOptions(ClientArgs(data, trace, rest, "12")));
+    ludo::testing::TraceReader reader(trace);
+    const auto line = [](const std::string& kind) {
+        return [kind](const std::string& text) { return ludo::testing::TraceReader::KindOf(text) == kind; };
+    };
+    const auto lobbyStart = reader.WaitFor(
+        [](const std::string& text) {
+            return text.find("\"kind\":\"scene\",\"event\":\"loaded\",\"name\":\"MainDashBoard\"") !=
+                   std::string::npos;
+        },
+        15s);
+    LobbyTimes times;
+    if (!lobbyStart) {
+        return times;
+    }
+    // The page may have been drawn before the lobby scene came: its line is then among those read.
+    std::optional<std::string> painted;
+    for (const std::string& text : reader.All()) {
+        if (!painted && ludo::testing::TraceReader::KindOf(text) == "pagePaint") {
+            painted = text;
+        }
+    }
+    if (!painted) {
+        painted = reader.WaitFor(line("pagePaint"), 10s);
+    }
+    std::optional<std::string> shown =
+        painted && painted->find("\"shown\":true") != std::string::npos
+            ? painted
+            : reader.WaitFor(
+                  [](const std::string& text) {
+                      return text.find("\"kind\":\"pagePaint\"") != std::string::npos &&
+                             text.find("\"shown\":true") != std::string::npos;
+                  },
+                  10s);
+    if (!painted || !shown) {
+        return times;
+    }
+    times.painted = TimeOf(*painted) - TimeOf(*lobbyStart);
+    times.shown = TimeOf(*shown) - TimeOf(*lobbyStart);
+    times.ok = true;
+    client.Signal(SIGTERM);
+    client.Wait(10s);
+    return times;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "missed";
+}
+
+bool FirstFrame(const std::string& self, const fs::path& dir) {
+    std::vector<double> bare;
+    std::vector<double> ours;
+    for (int run = 0; run < 5; ++run) {
+        bare.push_back(PeerStart(self, {"--bare"}));
+        ours.push_back(ClientFirstFrame(dir, run));
+    }
+    const double peer = Median(bare);
+    const double figure = Median(ours);
+    if (peer <= 0 || figure <= 0) {
+        std::fprintf(stderr, "a start did not reach its first frame\n");
+        return false;
+    }
+    std::printf("first frame: client %.0f ms, bare GTK window %.0f ms, ratio %.2f (goal <= %.1f): %s\n",
+                figure * 1000, peer * 1000, figure / peer, kFirstFrameGoal,
+                Verdict(figure <= kFirstFrameGoal * peer));
+    return true;
+}
+
+bool LobbyPage(const std::string& self, const fs::path& dir) {
+    const fs::path lobby = fs::path(LUDO_SOURCE_DIR) / "devserver" / "lobby";
+    ludo::LocalHttpServer rest;
+    rest.Route("/api/v1/versions",
+               ludo::LocalHttpServer::Reply::Text(
+                   200,
+                   R"({"errorCode":0,"success":true,"message":"","responsePacket":{"versionCode":"1.0",)"
+                   R"("apkVersionCode":"1.0","newApkUrl":"","newZipUrl":"","host":""}})",
+                   "application/json"));
+    // The peer's page comes from the same folder through the client's own local web server.
+    SimpleHTTPServer server;
+    if (rest.Port() == 0 || !server.InitServer(lobby.string() + "/")) {
+        std::fprintf(stderr, "cannot serve the lobby's page\n");
+        return false;
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port) + "/index.html";
+    std::vector<double> bare;
+    std::vector<double> painted;
+    std::vector<double> shown;
+    for (int run = 0; run < 3; ++run) {
+        bare.push_back(PeerStart(self, {"--bare-web", url}));
+        const LobbyTimes times = ClientLobby(dir, lobby, rest.Url(""), run);
+        if (!times.ok) {
+            std::fprintf(stderr, "the client's lobby page was not drawn\n");
+            return false;
+        }
+        painted.push_back(times.painted);
+        shown.push_back(times.shown);
+    }
+    const double peer = Median(bare);
+    if (peer <= 0) {
+        std::fprintf(stderr, "the bare WebKitGTK program did not draw its page\n");
+        return false;
+    }
+    // A page drawn before the lobby scene came is there from its start.
+    const double figure = std::max(0.0, Median(painted));
+    const double onScreen = Median(shown);
+    std::printf(
+        "lobby page: first paint %.0f ms after the lobby scene's start (%.0f ms: drawn behind the splash "
+        "before it), bare WebKitGTK %.0f ms, ratio %.2f (goal <= %.1f): %s\n",
+        figure * 1000, Median(painted) * 1000, peer * 1000, figure / peer, kLobbyGoal,
+        Verdict(figure <= kLobbyGoal * peer));
+    std::printf(
+        "lobby page shown: %.0f ms after the lobby scene's start, of which 1000 ms the lobby's wait before "
+        "it shows its page; ratio to the bare program %.2f (goal <= %.1f): %s\n",
+        onScreen * 1000, onScreen / peer, kLobbyGoal, Verdict(onScreen <= kLobbyGoal * peer));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--bare") {
         return BareWindow();
     }
+    if (argc > 2 && std::string(argv[1]) == "--bare-web") {
+        return BareWebView(argv[2]);
+    }
     std::string error;
     if (ludo::testing::XvfbDisplay::Shared(&error) == nullptr) {
         std::fprintf(stderr, "no X server: %s\n", error.c_str());
         return 1;
     }
-    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ludo-bench-startup-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::vector<double> bare;
-    std::vector<double> ours;
-    for (int run = 0; run < 5; ++run) {
-        bare.push_back(BareStart(self));
-        ours.push_back(ClientStart(dir, run));
-    }
-    std::filesystem::remove_all(dir);
-    const double peer = Median(bare);
-    const double figure = Median(ours);
-    if (peer <= 0 || figure <= 0) {
-        std::fprintf(stderr, "a start did not reach its first frame\n");
-        return 1;
-    }
-    std::printf("first frame: client %.0f ms, bare GTK window %.0f ms, ratio %.2f (goal <= 1.5): %s\n",
-                figure * 1000, peer * 1000, figure / peer, figure <= 1.5 * peer ? "met" : "missed");
-    return 0;
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const auto dir = fs::temp_directory_path() / ("ludo-bench-startup-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const bool frame = FirstFrame(self, dir);
+    const bool lobby = LobbyPage(self, dir);
+    fs::remove_all(dir);
+    return frame && lobby ? 0 : 1;
 }
