@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -164,17 +165,11 @@ bool ClientApp::Prepare(std::string& error) {
         error = "cannot create the data folder " + ludo::DataFolder::Path().string();
         return false;
     }
-    if (!options_.headless) {
-        instance_ = std::make_unique<ludo::DesktopSingleInstance>(ludo::DataFolder::Path());
-        std::string alone;
-        const auto role = instance_->Claim(options_.appLink, &alone);
-        if (role == ludo::DesktopSingleInstance::Role::Forwarded) {
-            forwarded_ = true;
-            return true;
-        }
-        if (role == ludo::DesktopSingleInstance::Role::Alone) {
-            ludo::Log::Debug("Later starts cannot reach this client: " + alone);
-        }
+    if (!options_.headless && !ClaimAndOpenWindow(error)) {
+        return false;
+    }
+    if (forwarded_) {
+        return true;
     }
     loop_.SetScreenSize({1080, 1920});
     if (!InstallServices(error)) {
@@ -212,11 +207,53 @@ bool ClientApp::Prepare(std::string& error) {
     return true;
 }
 
-bool ClientApp::InstallServices(std::string& error) {
+bool ClientApp::ClaimAndOpenWindow(std::string& error) {
+    instance_ = std::make_unique<ludo::DesktopSingleInstance>(ludo::DataFolder::Path());
+    // The claim of the data folder takes a round trip or two on the session bus; it runs while GTK starts
+    // and the window is made. Nothing of the folder is touched, and nothing is shown, before it answers:
+    // a later start hands its link over and ends without a window.
+    std::string alone;
+    auto claim =
+        std::async(std::launch::async, [this, &alone] { return instance_->Claim(options_.appLink, &alone); });
+    const bool opened = OpenWindow(error);
+    const auto role = claim.get();
+    if (role == ludo::DesktopSingleInstance::Role::Forwarded) {
+        forwarded_ = true;
+        window_.reset();
+        return true;
+    }
+    if (role == ludo::DesktopSingleInstance::Role::Alone) {
+        ludo::Log::Debug("Later starts cannot reach this client: " + alone);
+    }
+    return opened;
+}
+
+bool ClientApp::OpenWindow(std::string& error) {
+    MakeRenderer();
+    window_ = std::make_unique<ludo::DesktopWindow>(loop_, *renderer_);
+    ludo::DesktopWindow::Options window;
+    window.width = options_.width;
+    window.height = options_.height;
+    if (!window_->Open(window, &error)) {
+        error = "cannot open the window (" + error + "); run with --headless where there is no display";
+        window_.reset();
+        return false;
+    }
+    return true;
+}
+
+void ClientApp::MakeRenderer() {
+    if (renderer_) {
+        return;
+    }
     renderer_ = std::make_unique<ludo::ViewRenderer>();
     // A screen taller or wider than the layout shows the night sky's colours round it, not black.
     renderer_->SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
                             BoardPalette::ToColor(BoardPalette::kScreenBottom));
+}
+
+bool ClientApp::InstallServices(std::string& error) {
+    MakeRenderer();
     ludo::PlatformServices& services = ludo::PlatformServices::Current();
     services = {};
     // Neither shell has SMS or push: both come through the control channel ("sms", "push").
@@ -269,12 +306,7 @@ bool ClientApp::InstallServices(std::string& error) {
         phone_->deliverLink = [links](const std::string& url) { return links->Deliver(url); };
         return true;
     }
-    window_ = std::make_unique<ludo::DesktopWindow>(loop_, *renderer_);
-    ludo::DesktopWindow::Options window;
-    window.width = options_.width;
-    window.height = options_.height;
-    if (!window_->Open(window, &error)) {
-        error = "cannot open the window (" + error + "); run with --headless where there is no display";
+    if (!window_ && !OpenWindow(error)) {
         return false;
     }
     services.keyInput = window_->Keys();

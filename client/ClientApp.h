@@ -41,6 +41,10 @@ class ClientApp {
 
   private:
     bool Prepare(std::string& error);
+    // A window's run: claims the data folder for this process while the window is made (not shown).
+    bool ClaimAndOpenWindow(std::string& error);
+    bool OpenWindow(std::string& error);
+    void MakeRenderer();
     bool InstallServices(std::string& error);
     bool OpenFirstScene(std::string& error);
     // --replay and --tournament: the game screen's session without a broker, and what it opens with.

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/desktop/DesktopModule.h"
-#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/desktop/SdlModule.h"
 #include "platform/desktop/WebKitModule.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/WorkerThread.h"
@@ -67,8 +67,19 @@ void DesktopLateStart::MakeWebViewFactory(const std::shared_ptr<ludo::DesktopMod
 void DesktopLateStart::OpenAudio() {
     std::weak_ptr<const void> receiver = alive_;
     worker_.Run([receiver, posts = &loop_.Posts()](std::stop_token stop) {
-        std::shared_ptr<ludo::AudioOutput> audio = ludo::SdlAudioOutput::Open();
-        if (stop.stop_requested()) {
+        std::string error;
+        const auto module = ludo::DesktopModule::Load(ludo::SdlModule::kFileName, &error);
+        auto entry =
+            module ? reinterpret_cast<ludo::SdlModule::Entry>(module->Entry(ludo::SdlModule::kEntryName))
+                   : nullptr;
+        if (entry == nullptr) {
+            ludo::Log::Warning("The game runs without sound: " +
+                               (module ? std::string("its module has no entry") : error));
+            return;
+        }
+        std::shared_ptr<ludo::AudioOutput> audio;
+        entry(&audio);
+        if (!audio || stop.stop_requested()) {
             return;
         }
         auto sources = SoundClips::OpenSources(*audio);

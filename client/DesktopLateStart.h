@@ -13,9 +13,9 @@ class WorkerThread;
 }  // namespace ludo
 
 // What the windowed client starts only after its window's first frame, so that the player sees the
-// splash sooner: the web lobby's WebKit module with its web view factory, and the sound output with the
-// effects' clips. What blocks (loading the module and WebKit's libraries, opening the audio device,
-// decoding the clips) runs on the worker; what belongs to the main thread (making WebKit's factory,
+// splash sooner: the web lobby's WebKit module with its web view factory, and the sound module with its
+// output and the effects' clips. What blocks (loading the modules and their libraries, opening the audio
+// device, decoding the clips) runs on the worker; what belongs to the main thread (making WebKit's factory,
 // giving the sound manager its sources) comes back through the loop's post queue. Until then the lobby's
 // web view waits for its factory and the effects are silent.
 class DesktopLateStart {

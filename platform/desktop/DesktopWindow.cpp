@@ -45,9 +45,9 @@ bool DesktopWindow::Open(const Options& options, std::string* error) {
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
     // The window shows after its first frame has run (RunFrame), so that its first picture is that
-    // frame's and never the tree as it was before the first scene came in.
+    // frame's and never the tree as it was before the first scene came in; that frame runs at once.
     nextFrame_ = std::chrono::steady_clock::now();
-    ScheduleFrame();
+    frameSource_ = g_timeout_add_full(G_PRIORITY_DEFAULT, 0, OnFrameTimer, this, nullptr);
     return true;
 }
 

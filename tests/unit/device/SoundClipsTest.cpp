@@ -8,8 +8,8 @@
 #include <string>
 
 #include "device/TzSoundManager.h"
-#include "platform/desktop/SdlAudioOutput.h"
-#include "platform/desktop/SdlAudioSource.h"
+#include "platform/sdl/SdlAudioOutput.h"
+#include "platform/sdl/SdlAudioSource.h"
 #include "platform/headless/HeadlessAudioOutput.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ScopedEnvironment.h"

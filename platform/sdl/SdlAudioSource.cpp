@@ -1,10 +1,10 @@
-#include "platform/desktop/SdlAudioSource.h"
+#include "platform/sdl/SdlAudioSource.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/Log.h"
-#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 
 namespace ludo {
 

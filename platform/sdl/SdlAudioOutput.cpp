@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/desktop/SdlAudioSource.h"
+#include "platform/sdl/SdlAudioSource.h"
 
 namespace ludo {
 namespace {

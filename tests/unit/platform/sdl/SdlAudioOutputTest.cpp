@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/sdl/SdlAudioOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/SdlAudioSource.h"
+#include "platform/sdl/SdlAudioSource.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
