@@ -83,6 +83,10 @@ void DesktopLateStart::OpenAudio() {
             return;
         }
         auto sources = SoundClips::OpenSources(*audio);
+        if (auto release = reinterpret_cast<ludo::SdlModule::ReleaseThread>(
+                module->Entry(ludo::SdlModule::kReleaseThreadName))) {
+            release();
+        }
         posts->Post(receiver, [audio, sources = std::move(sources)] {
             ludo::PlatformServices::Current().audio = audio;
             if (TzSoundManager* sounds = TzSoundManager::Instance) {

@@ -13,9 +13,12 @@ class SdlModule {
   public:
     static constexpr const char* kFileName = "ludo-sdl.so";
     static constexpr const char* kEntryName = "ludo_sdl_open_audio";
+    static constexpr const char* kReleaseThreadName = "ludo_sdl_release_thread";
 
     // Opens the sound output into `output`: silent, never null, when there is no audio device. Any thread.
     using Entry = void (*)(std::shared_ptr<AudioOutput>* output);
+    // Frees what SDL keeps for the calling thread, once it is done with the output's first work there.
+    using ReleaseThread = void (*)();
 };
 
 }  // namespace ludo

@@ -39,9 +39,10 @@ PangoAlignment AlignmentOf(TextLabel::Alignment alignment) {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig, pango, cairo and GTK keep process-wide caches that they never free, and so do WebKit's
-// script engine and the D-Bus library under a window with a web view; the leak checker of the sanitizer
-// builds would report them at every exit of a program that draws text or opens a window. Only these
-// libraries' own allocations are left out; a leak of ours is still reported.
+// script engine, the D-Bus library and the GL driver that WebKit sets up (with its X extension records)
+// under a window with a web view; the leak checker of the sanitizer builds would report them at every
+// exit of a program that draws text or opens a window. Only these libraries' own allocations are left
+// out; a leak of ours is still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
@@ -51,7 +52,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgdk-3.so\n"
            "leak:libjavascriptcoregtk-4.1.so\n"
            "leak:libwebkit2gtk-4.1.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libXext.so\n"
+           "leak:swrast_dri.so\n";
 }
 #endif
 
