@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -127,7 +128,7 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         session_->player_RoutingKey = player;
         session_->table_RoutingKey = table;
         bool subscribed = false;
-        session_->SubscribeQueue([&] { subscribed = true; });
+        session_->SubscribeQueue([&](bool ok, const std::string&) { subscribed = ok; });
         return StepUntil([&] { return subscribed; }, 10s);
     }
     std::vector<std::string> BoundKeys() {
@@ -452,10 +453,10 @@ TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
     ASSERT_TRUE(StepUntil([&] { return closed; }));
     EXPECT_FALSE(session_->IsValid());
 
-    session_->SendMessage(R"({"action":"lost"})");
+    EXPECT_FALSE(session_->SendMessage(R"({"action":"lost"})"));
     EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
     ASSERT_TRUE(Connect());
-    session_->SendMessage(R"({"action":"kept"})");
+    EXPECT_TRUE(session_->SendMessage(R"({"action":"kept"})"));
     // A request that went out while the channel was closed would have reached the server's queue first.
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
     ASSERT_EQ(server.Received().size(), 1u);
@@ -498,12 +499,24 @@ TEST_F(RabbitMQClientBrokerTest, ARefusedPublishOrBindIsLoggedAndTheSessionAndTh
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
     EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"after"})");
 
-    // A table key he may not bind.
+    // A table key he may not bind: the caller hears why, and so does the watchdog's resubscription of
+    // the same keys after it has brought the session back.
     session_->table_RoutingKey = "t12";
-    session_->SubscribeQueue();
+    std::optional<std::string> refusal;
+    session_->SubscribeQueue([&](bool ok, const std::string& error) { refusal = ok ? "" : error; });
     ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 10s, 0.05));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_THAT(*refusal, HasSubstr("403 ACCESS_REFUSED"));
     EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Subscribe Error → "), HasSubstr("403 ACCESS_REFUSED"));
     EXPECT_FALSE(session_->PublicChannelIsConnected());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return log_.CountStartingWith(
+                       "[RabbitMQ] The keys were not bound again after the reconnect → ") >= 1;
+        },
+        30s, 0.05));
+    EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] The keys were not bound again after the reconnect → "),
+                HasSubstr("403 ACCESS_REFUSED"));
     session_->isConnectionStarted = false;
     EXPECT_TRUE(node_->DeleteUser(user));
 }
