@@ -511,6 +511,12 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnecting = true;
+    // A connection that was up and is gone counts as lost even when the first attempt brings it back:
+    // whatever the table sent meanwhile went to a queue that no longer exists, and only the coming back
+    // makes the table ask for what it missed.
+    if (channel != nullptr) {
+        connectionLost_ = true;
+    }
     GameManager::DebugLog("Reconnecting...");
     Connect([this] {
         isConnected = true;

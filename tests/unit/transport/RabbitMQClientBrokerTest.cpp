@@ -375,6 +375,30 @@ TEST_F(RabbitMQClientBrokerTest, WithoutAPopupTheConnectionComingBackIsStillTold
     EXPECT_EQ(connectCallbacks_, 1);
 }
 
+// A network that resets the connection while the broker stays up: the watchdog's first attempt brings
+// the session back at once, with no failed attempt and no popup in between, and the table still hears
+// once that the connection it lost is back, so that it asks for what it missed.
+TEST_F(RabbitMQClientBrokerTest, AConnectionResetThatTheFirstRetryMendsIsStillToldOnce) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    Mq().host = "127.0.0.1";
+    Mq().amqpPort = relay.Port();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s11", "t11"));
+    session_->isConnectionStarted = true;
+    StepFor(4, 0.05);
+    EXPECT_EQ(connectCallbacks_, 0);
+
+    relay.Cut();
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 30s, 0.05));
+    EXPECT_EQ(connectCallbacks_, 1);
+    EXPECT_EQ(log_.CountStartingWith("[RabbitMQ] Connection Failed"), 0u);
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s11", "BroadCast_Public_t11"}));
+    StepFor(7, 0.05);
+    EXPECT_EQ(connectCallbacks_, 1);
+}
+
 // The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
 // connection callback, so no resynchronisation of the table) and even while no connection is wanted.
 // A client of the layer with that recovery on, on the same schedule, shows when it would have happened.
