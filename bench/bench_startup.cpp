@@ -1,5 +1,5 @@
 // How fast the windowed client starts, beside a bare program of the same library doing the same, both on
-// one private X server in the same run; medians of five starts each (three for the lobby).
+// one private X server in the same run; medians of nine starts each (three for the lobby).
 //
 // First frame: from the client's start (at the splash, no server needed for its first frame) to the
 // trace's "firstFrame" line, beside a bare GTK window's time from its start to its first draw. Goal: the
@@ -12,14 +12,12 @@
 // client's own local web server. Goal: within 1.2 times the bare program's time. The time until the page
 // is drawn shown is printed too: the lobby shows its page a second after it has it.
 //
-//   bench_startup                the measurement
-//   bench_startup --bare         the bare window (a peer): prints "drawn" at its first draw and ends
-//   bench_startup --bare-web URL the bare WebKitGTK program (a peer): prints "drawn" at its first draw
-//                                after the page finished loading, and ends
+// The peers are programs of their toolkit alone (peer_gtk_window, peer_webkit_page beside this one),
+// so that neither pays for libraries the client does not make it load.
 
-#include <dlfcn.h>
-#include <gtk/gtk.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -47,89 +45,16 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFirstFrameGoal = 1.5;
 constexpr double kLobbyGoal = 1.2;
 
-int OnDraw(GtkWidget* /*widget*/, cairo_t* cr, void* /*data*/) {
-    cairo_set_source_rgb(cr, 0.16, 0.09, 0.27);
-    cairo_paint(cr);
-    std::printf("drawn\n");
-    std::fflush(stdout);
-    gtk_main_quit();
-    return TRUE;
-}
-
-int BareWindow() {
-    gtk_init(nullptr, nullptr);
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 540, 960);
-    GtkWidget* area = gtk_drawing_area_new();
-    gtk_container_add(GTK_CONTAINER(window), area);
-    g_signal_connect(area, "draw", G_CALLBACK(OnDraw), nullptr);
-    gtk_widget_show_all(window);
-    gtk_main();
-    return 0;
-}
-
-// WebKit's load event that ends a load (WEBKIT_LOAD_FINISHED).
-constexpr int kLoadFinished = 3;
-bool pageFinished = false;
-
-void OnPageLoad(GtkWidget* /*view*/, int event, void* /*data*/) {
-    pageFinished = pageFinished || event == kLoadFinished;
-}
-
-int OnPageDrawn(GtkWidget* /*view*/, cairo_t* /*cr*/, void* /*data*/) {
-    if (pageFinished) {
-        std::printf("drawn\n");
-        std::fflush(stdout);
-        gtk_main_quit();
-    }
-    return FALSE;
-}
-
-// The page in a WebKitGTK view that fills a window, as a program of WebKitGTK's own shows it: an
-// ephemeral context with the web process in its sandbox, as the client's. WebKit is loaded here, at the
-// start, so that this program (which is also the bare window above) pays for it only in this mode.
-int BareWebView(const std::string& url) {
-    void* webkit = dlopen("libwebkit2gtk-4.1.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (webkit == nullptr) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return 1;
-    }
-    using NewContext = void* (*)();
-    using SetSandbox = void (*)(void*, int);
-    using ViewType = GType (*)();
-    using LoadUri = void (*)(void*, const char*);
-    auto newContext = reinterpret_cast<NewContext>(dlsym(webkit, "webkit_web_context_new_ephemeral"));
-    auto setSandbox = reinterpret_cast<SetSandbox>(dlsym(webkit, "webkit_web_context_set_sandbox_enabled"));
-    auto viewType = reinterpret_cast<ViewType>(dlsym(webkit, "webkit_web_view_get_type"));
-    auto loadUri = reinterpret_cast<LoadUri>(dlsym(webkit, "webkit_web_view_load_uri"));
-    if (newContext == nullptr || setSandbox == nullptr || viewType == nullptr || loadUri == nullptr) {
-        std::fprintf(stderr, "WebKitGTK lacks a function this program uses\n");
-        return 1;
-    }
-    gtk_init(nullptr, nullptr);
-    void* context = newContext();
-    setSandbox(context, TRUE);
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 540, 960);
-    GtkWidget* view = GTK_WIDGET(g_object_new(viewType(), "web-context", context, nullptr));
-    g_signal_connect(view, "load-changed", G_CALLBACK(OnPageLoad), nullptr);
-    g_signal_connect_after(view, "draw", G_CALLBACK(OnPageDrawn), nullptr);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    loadUri(view, url.c_str());
-    gtk_widget_show_all(window);
-    gtk_main();
-    return 0;
-}
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Seconds from a peer's start to its "drawn" line; negative when it never drew.
-double PeerStart(const std::string& self, const std::vector<std::string>& args) {
+double PeerStart(const std::string& peerName, const std::vector<std::string>& args) {
+    const std::string program = std::string(LUDO_BINARY_DIR) + "/bench/" + peerName;
     const auto start = Clock::now();
-    ludo::ChildProcess peer(self, args, "/dev/null");
+    ludo::ChildProcess peer(program, args, "/dev/null");
     const auto line = peer.ReadLine(30s);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     peer.Wait(10s);
@@ -234,11 +159,11 @@ const char* Verdict(bool met) {
     return met ? "met" : "missed";
 }
 
-bool FirstFrame(const std::string& self, const fs::path& dir) {
+bool FirstFrame(const fs::path& dir) {
     std::vector<double> bare;
     std::vector<double> ours;
-    for (int run = 0; run < 5; ++run) {
-        bare.push_back(PeerStart(self, {"--bare"}));
+    for (int run = 0; run < 9; ++run) {
+        bare.push_back(PeerStart("peer_gtk_window", {}));
         ours.push_back(ClientFirstFrame(dir, run));
     }
     const double peer = Median(bare);
@@ -253,7 +178,7 @@ bool FirstFrame(const std::string& self, const fs::path& dir) {
     return true;
 }
 
-bool LobbyPage(const std::string& self, const fs::path& dir) {
+bool LobbyPage(const fs::path& dir) {
     const fs::path lobby = fs::path(LUDO_SOURCE_DIR) / "devserver" / "lobby";
     ludo::LocalHttpServer rest;
     rest.Route("/api/v1/versions",
@@ -273,7 +198,7 @@ bool LobbyPage(const std::string& self, const fs::path& dir) {
     std::vector<double> painted;
     std::vector<double> shown;
     for (int run = 0; run < 3; ++run) {
-        bare.push_back(PeerStart(self, {"--bare-web", url}));
+        bare.push_back(PeerStart("peer_webkit_page", {url}));
         const LobbyTimes times = ClientLobby(dir, lobby, rest.Url(""), run);
         if (!times.ok) {
             std::fprintf(stderr, "the client's lobby page was not drawn\n");
@@ -304,23 +229,16 @@ bool LobbyPage(const std::string& self, const fs::path& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--bare") {
-        return BareWindow();
-    }
-    if (argc > 2 && std::string(argv[1]) == "--bare-web") {
-        return BareWebView(argv[2]);
-    }
+int main() {
     std::string error;
     if (ludo::testing::XvfbDisplay::Shared(&error) == nullptr) {
         std::fprintf(stderr, "no X server: %s\n", error.c_str());
         return 1;
     }
-    const std::string self = fs::canonical("/proc/self/exe").string();
     const auto dir = fs::temp_directory_path() / ("ludo-bench-startup-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const bool frame = FirstFrame(self, dir);
-    const bool lobby = LobbyPage(self, dir);
+    const bool frame = FirstFrame(dir);
+    const bool lobby = LobbyPage(dir);
     fs::remove_all(dir);
     return frame && lobby ? 0 : 1;
 }
