@@ -1,10 +1,10 @@
 #include "platform/render/SpriteLibrary.h"
 
-#include <librsvg/rsvg.h>
-
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/render/SvgDocument.h"
 
 #ifndef LUDO_ASSET_DIR
 #define LUDO_ASSET_DIR "assets"
@@ -36,80 +36,89 @@ bool IsPlainName(const std::string& name) {
 
 SpriteLibrary::SpriteLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-SpriteLibrary::~SpriteLibrary() {
-    for (auto& [name, document] : documents_) {
-        if (document.handle != nullptr) {
-            g_object_unref(document.handle);
-        }
-    }
-}
+SpriteLibrary::~SpriteLibrary() = default;
 
 std::filesystem::path SpriteLibrary::DefaultFolder() {
     return LUDO_ASSET_DIR;
 }
 
-const SpriteLibrary::Document* SpriteLibrary::Load(const std::string& name) {
+const SvgDocument* SpriteLibrary::Load(const std::string& name) {
     if (auto found = documents_.find(name); found != documents_.end()) {
-        return found->second.handle != nullptr ? &found->second : nullptr;
+        return found->second.get();
     }
-    Document& document = documents_[name];
+    std::unique_ptr<SvgDocument>& document = documents_[name];
     if (!IsPlainName(name)) {
         Log::Warning("Sprite \"" + name + "\" is not a plain art name; drawing a placeholder.");
         return nullptr;
     }
     const std::filesystem::path path = folder_ / (name + ".svg");
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (handle == nullptr) {
-        Log::Warning("Sprite \"" + name + "\" could not be read from " + path.string() + " (" +
-                     (error != nullptr ? error->message : "unknown error") + "); drawing a placeholder.");
-        g_clear_error(&error);
-        return nullptr;
+    std::string error;
+    document = SvgDocument::Open(path, &error);
+    if (!document) {
+        Log::Warning("Sprite \"" + name + "\" could not be read from " + path.string() + " (" + error +
+                     "); drawing a placeholder.");
     }
-    gdouble width = 0;
-    gdouble height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
-        gboolean hasWidth = FALSE;
-        gboolean hasHeight = FALSE;
-        gboolean hasViewBox = FALSE;
-        RsvgLength w;
-        RsvgLength h;
-        RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
-        width = hasViewBox ? viewBox.width : 100;
-        height = hasViewBox ? viewBox.height : 100;
-    }
-    document = {handle, width, height};
-    return &document;
+    return document.get();
 }
 
 std::optional<Vec2> SpriteLibrary::NaturalSize(const std::string& name) {
-    const Document* document = Load(name);
+    const SvgDocument* document = Load(name);
     if (document == nullptr) {
         return std::nullopt;
     }
-    return Vec2{static_cast<float>(document->width), static_cast<float>(document->height)};
+    return Vec2{static_cast<float>(document->Width()), static_cast<float>(document->Height())};
 }
 
-SurfacePtr SpriteLibrary::Draw(const Document& document, int width, int height) {
-    SurfacePtr surface = MakeImageSurface(width, height);
-    if (!surface) {
-        return nullptr;
+SurfacePtr SpriteLibrary::Draw(const SvgDocument& document, int width, int height) {
+    std::string error;
+    SurfacePtr surface = document.Draw(width, height, &error);
+    if (!error.empty()) {
+        Log::Warning("A sprite could not be drawn: " + error);
     }
-    ContextPtr cr(cairo_create(surface.get()));
-    // Stretch the art over the whole raster, as an image view stretches its sprite; views that keep the
-    // aspect ask for a raster of the right shape.
-    cairo_scale(cr.get(), width / document.width, height / document.height);
-    const RsvgRectangle viewport{0, 0, document.width, document.height};
-    GError* error = nullptr;
-    if (!rsvg_handle_render_document(document.handle, cr.get(), &viewport, &error)) {
-        Log::Warning(std::string("A sprite could not be drawn: ") +
-                     (error != nullptr ? error->message : "unknown error"));
-        g_clear_error(&error);
+    if (surface) {
+        ++rasterCount_;
     }
-    ++rasterCount_;
-    cairo_surface_flush(surface.get());
     return surface;
+}
+
+void SpriteLibrary::Keep(RasterKey key, SurfacePtr surface) {
+    rasters_[std::move(key)] = {std::move(surface), frame_};
+}
+
+bool SpriteLibrary::DrawDeferred() {
+    if (deferred_.empty()) {
+        return false;
+    }
+    // One job a document (the keys come sorted by name), so that no document is drawn by two threads at
+    // once. Documents are read here, on the loop's thread; only the drawing is spread.
+    std::vector<SpriteBatch::Job> jobs;
+    std::vector<std::string> names;
+    for (const RasterKey& key : deferred_) {
+        const std::string& name = std::get<0>(key);
+        const SvgDocument* document = Load(name);
+        if (document == nullptr) {
+            continue;
+        }
+        if (names.empty() || names.back() != name) {
+            jobs.push_back({document, {}});
+            names.push_back(name);
+        }
+        jobs.back().pictures.push_back({std::get<1>(key), std::get<2>(key), nullptr, {}});
+    }
+    deferred_.clear();
+    SpriteBatch::Draw(jobs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        for (SpriteBatch::Picture& picture : jobs[i].pictures) {
+            if (!picture.error.empty()) {
+                Log::Warning("A sprite could not be drawn: " + picture.error);
+            }
+            if (picture.surface) {
+                ++rasterCount_;
+                Keep({names[i], picture.width, picture.height, Tint{}}, std::move(picture.surface));
+            }
+        }
+    }
+    return true;
 }
 
 cairo_surface_t* SpriteLibrary::Raster(const std::string& name, int width, int height) {
@@ -125,7 +134,17 @@ cairo_surface_t* SpriteLibrary::Raster(const std::string& name, int width, int h
         found->second.lastUse = frame_;
         return found->second.surface.get();
     }
-    const Document* document = Load(name);
+    if (deferring_) {
+        const RasterKey plain{name, width, height, Tint{}};
+        if (const auto known = documents_.find(name); known != documents_.end() && !known->second) {
+            return nullptr;
+        }
+        if (!rasters_.contains(plain)) {
+            deferred_.insert(plain);
+            return nullptr;
+        }
+    }
+    const SvgDocument* document = Load(name);
     if (document == nullptr) {
         return nullptr;
     }
@@ -163,7 +182,7 @@ cairo_surface_t* SpriteLibrary::Raster(const std::string& name, int width, int h
         return nullptr;
     }
     cairo_surface_t* raw = surface.get();
-    rasters_[std::move(key)] = {std::move(surface), frame_};
+    Keep(std::move(key), std::move(surface));
     return raw;
 }
 

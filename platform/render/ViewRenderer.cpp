@@ -166,11 +166,21 @@ void ViewRenderer::CollectScenes(FrameLoop& loop, const Letterbox& box, std::vec
     }
 }
 
+void ViewRenderer::CollectReady(FrameLoop& loop, const Letterbox& box) {
+    items_.clear();
+    sprites_.DeferMisses(true);
+    CollectScenes(loop, box, items_);
+    sprites_.DeferMisses(false);
+    if (sprites_.DrawDeferred()) {
+        items_.clear();
+        CollectScenes(loop, box, items_);
+    }
+}
+
 void ViewRenderer::DrawFrame(cairo_t* cr, FrameLoop& loop, int width, int height) {
     cairo_save(cr);
     const Letterbox box = BeginFrame(cr, loop, width, height);
-    items_.clear();
-    CollectScenes(loop, box, items_);
+    CollectReady(loop, box);
     DrawItems(cr, box, items_, nullptr);
     cairo_restore(cr);
     items_.clear();
@@ -190,8 +200,7 @@ RegionPtr ViewRenderer::Update(FrameLoop& loop, int width, int height) {
         }
     }
     const Letterbox box = BeginFrame(nullptr, loop, width, height);
-    items_.clear();
-    CollectScenes(loop, box, items_);
+    CollectReady(loop, box);
     damage_.Begin(width, height);
     for (const Item& item : items_) {
         Describe(item, look_);
@@ -312,6 +321,7 @@ void ViewRenderer::CollectLayer(const ViewObject& object, const StaticLayer& lay
         const cairo_matrix_t base = pixelBase_;
         pixelBase_ = Identity();
         std::vector<Item> baked;
+        const std::size_t deferred = sprites_.DeferredCount();
         Collect(object, shifted, 1.0, &object, baked);
         ContextPtr layerCr(cairo_create(entry.surface.get()));
         for (const Item& item : baked) {
@@ -319,6 +329,9 @@ void ViewRenderer::CollectLayer(const ViewObject& object, const StaticLayer& lay
         }
         pixelBase_ = base;
         cairo_surface_flush(entry.surface.get());
+        // Art still to be drawn for this frame is missing from the picture: it is baked again once that
+        // art is there.
+        entry.valid = sprites_.DeferredCount() == deferred;
     }
     Item item;
     item.object = &object;

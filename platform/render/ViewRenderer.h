@@ -100,6 +100,9 @@ class ViewRenderer {
     // Sets up the frame for a target of width x height device pixels under `cr`'s matrix.
     Letterbox BeginFrame(cairo_t* cr, FrameLoop& loop, int width, int height);
     void CollectScenes(FrameLoop& loop, const Letterbox& box, std::vector<Item>& out);
+    // Collects the frame's items into items_. New art the frame needs is noted on the way, drawn all at
+    // once (several pictures on threads of their own), and the items collected again with it in place.
+    void CollectReady(FrameLoop& loop, const Letterbox& box);
     void Collect(const ViewObject& object, const cairo_matrix_t& parent, double alpha,
                  const ViewObject* bakeRoot, std::vector<Item>& out);
     void CollectLayer(const ViewObject& object, const StaticLayer& layer, const cairo_matrix_t& parent,

@@ -21,6 +21,7 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kBlack{0, 0, 0, 1};
 
 MATCHER_P3(IsRgb, r, g, b, "") {
     return std::abs(arg.r - r) <= 3 && std::abs(arg.g - g) <= 3 && std::abs(arg.b - b) <= 3;
@@ -130,6 +131,34 @@ TEST_F(RenderTest, ASpriteIsRasterisedOncePerSizeAndTintMultipliesIt) {
     backdrop.Find("Red")->SetSize({80, 80});
     Render();
     EXPECT_EQ(renderer.Sprites().RasterCount(), rasters + 1);
+}
+
+// A frame that brings new art draws all of it before drawing the frame (several pictures at once), also
+// the art of a static layer whose picture is baked in that frame: no placeholder is ever shown for art
+// that is there.
+TEST_F(RenderTest, TheNewArtOfAFrameIsAllInItsPictureAlsoInsideAStaticLayer) {
+    ViewObject& backdrop = Backdrop();
+    Box(backdrop, "Red", {-50, 50, 0}, {60, 60}, kWhite).GetComponent<Image>()->sprite.name = "red_square";
+    Box(backdrop, "Disc", {50, 50, 0}, {60, 60}, kBlue).GetComponent<Image>()->sprite.name = "white_disc";
+    ViewObject& board = Box(backdrop, "Board", {0, -50, 0}, {200, 100}, kBlack);
+    board.AddComponent<StaticLayer>();
+    Box(board, "InLayer", {-50, 0, 0}, {60, 60}, kWhite).GetComponent<Image>()->sprite.name = "red_square";
+    Box(board, "Ring", {50, 0, 0}, {80, 80}, kGreen).GetComponent<Image>()->sprite.name = "ring";
+
+    for (const bool partial : {false, true}) {
+        ViewRenderer fresh{LUDO_SOURCE_DIR "/tests/fixtures/render"};
+        if (partial) {
+            fresh.Update(loop, 200, 200);
+            surface.reset(cairo_surface_reference(fresh.LastFrame()));
+        } else {
+            surface = fresh.RenderSurface(loop, 200, 200);
+        }
+        EXPECT_THAT(Pixel(50, 50), IsRgb(255, 0, 0)) << partial;
+        EXPECT_THAT(Pixel(150, 50), IsRgb(0, 0, 255)) << partial;
+        EXPECT_THAT(Pixel(50, 150), IsRgb(255, 0, 0)) << partial;   // in the layer
+        EXPECT_THAT(Pixel(150, 115), IsRgb(0, 255, 0)) << partial;  // the layer's ring
+        EXPECT_EQ(fresh.Sprites().RasterCount(), 3) << partial;     // each name and size drawn once
+    }
 }
 
 TEST_F(RenderTest, AMissingSpriteShowsAQuietPlaceholderAndIsReportedOnce) {

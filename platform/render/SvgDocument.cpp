@@ -1,0 +1,77 @@
+#include "platform/render/SvgDocument.h"
+
+#include <librsvg/rsvg.h>
+
+namespace ludo {
+
+namespace {
+
+// What in an SVG file reaches beyond the document itself when it is drawn: fonts for its text, image
+// loaders for its pictures.
+bool IsSelfContained(const std::filesystem::path& path) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) {
+        return false;
+    }
+    const gssize size = static_cast<gssize>(length);
+    const bool self =
+        g_strstr_len(contents, size, "<text") == nullptr && g_strstr_len(contents, size, "<image") == nullptr;
+    g_free(contents);
+    return self;
+}
+
+}  // namespace
+
+SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height, bool selfContained)
+    : handle_(handle), width_(width), height_(height), selfContained_(selfContained) {}
+
+SvgDocument::~SvgDocument() {
+    g_object_unref(handle_);
+}
+
+std::unique_ptr<SvgDocument> SvgDocument::Open(const std::filesystem::path& path, std::string* error) {
+    GError* failure = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &failure);
+    if (handle == nullptr) {
+        *error = failure != nullptr ? failure->message : "unknown error";
+        g_clear_error(&failure);
+        return nullptr;
+    }
+    gdouble width = 0;
+    gdouble height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
+        gboolean hasWidth = FALSE;
+        gboolean hasHeight = FALSE;
+        gboolean hasViewBox = FALSE;
+        RsvgLength w;
+        RsvgLength h;
+        RsvgRectangle viewBox;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        width = hasViewBox ? viewBox.width : 100;
+        height = hasViewBox ? viewBox.height : 100;
+    }
+    return std::unique_ptr<SvgDocument>(new SvgDocument(handle, width, height, IsSelfContained(path)));
+}
+
+SurfacePtr SvgDocument::Draw(int width, int height, std::string* error) const {
+    SurfacePtr surface = MakeImageSurface(width, height);
+    if (!surface) {
+        return nullptr;
+    }
+    ContextPtr cr(cairo_create(surface.get()));
+    // Stretch the art over the whole raster, as an image view stretches its sprite; views that keep the
+    // aspect ask for a raster of the right shape.
+    cairo_scale(cr.get(), width / width_, height / height_);
+    const RsvgRectangle viewport{0, 0, width_, height_};
+    GError* failure = nullptr;
+    if (!rsvg_handle_render_document(handle_, cr.get(), &viewport, &failure)) {
+        *error = failure != nullptr ? failure->message : "unknown error";
+        g_clear_error(&failure);
+    }
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace ludo
