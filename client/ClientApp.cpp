@@ -464,20 +464,15 @@ void ClientApp::RunLoop() {
     if (window_) {
         const double opened = clock_.Now();
         const long long firstFrame = loop_.Times().frame;
-        window_->RunUntil(
-            [this] {
-                // The start-up's measure: when the player first sees anything at all.
-                if (!firstFrameNoted_ && window_->FramesDrawn() > 0) {
-                    firstFrameNoted_ = true;
-                    trace_.Note("firstFrame", "");
-                    // What the splash does not need to show itself may start now.
-                    if (late_) {
-                        late_->Begin();
-                    }
-                }
-                return !KeepRunning();
-            },
-            std::chrono::hours(24 * 365));
+        // The start-up's measure: when the player first sees anything at all.
+        window_->OnFirstDraw([this] {
+            trace_.Note("firstFrame", "");
+            // What the splash does not need to show itself may start now.
+            if (late_) {
+                late_->Begin();
+            }
+        });
+        window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
         // How smooth the run was, for whoever reads the log after a complaint about a slow window. The
         // game runs at its target frame rate; the window draws at most at the display's refresh.
         const double seconds = clock_.Now() - opened;

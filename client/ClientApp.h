@@ -72,7 +72,6 @@ class ClientApp {
     // post queue it answers through, so that it stops first.
     ludo::WorkerThread worker_;
     Trace trace_;
-    bool firstFrameNoted_ = false;
     double longestFrameNoted_ = 0;
     ObserverList observers_;
     std::unique_ptr<GameProgress> progress_;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/KeyInput.h"
 #include "platform/Log.h"
@@ -198,6 +199,9 @@ int DesktopWindow::OnDraw(GtkWidget* widget, cairo_t* cr, void* self) {
     cairo_paint(cr);
     cairo_restore(cr);
     ++window->framesDrawn_;
+    if (window->framesDrawn_ == 1 && window->firstDrawn_) {
+        std::exchange(window->firstDrawn_, nullptr)();
+    }
     return TRUE;
 }
 

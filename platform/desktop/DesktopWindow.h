@@ -63,6 +63,9 @@ class DesktopWindow {
     GtkWidget* DrawingArea() const { return area_; }
     // How many times GTK had the window draw, and how many pixels it drew in all.
     long FramesDrawn() const { return framesDrawn_; }
+    // Called once, as the window's first picture has been drawn: the moment the player first sees
+    // anything at all.
+    void OnFirstDraw(std::function<void()> drawn) { firstDrawn_ = std::move(drawn); }
     long long PixelsDrawn() const { return pixelsDrawn_; }
     // The longest time so far from the start of one frame to the start of the next, since the window
     // first showed a picture: the longest it has shown nothing new, whatever held the main loop (the
@@ -93,6 +96,7 @@ class DesktopWindow {
     bool shown_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     long framesDrawn_ = 0;
+    std::function<void()> firstDrawn_;
     long long pixelsDrawn_ = 0;
     std::chrono::steady_clock::time_point lastFrameStart_{};
     std::chrono::steady_clock::duration longestFrame_{};

@@ -121,7 +121,7 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
 }
 
 // What the loop does in its first frame (the first scene comes in) is in the window's first picture: the
-// window appears only once that frame has run.
+// window appears only once that frame has run, and says so once, as that picture is drawn.
 TEST(DesktopWindowTest, TheWindowAppearsWithItsFirstFrame) {
     std::string error;
     ASSERT_NE(XvfbDisplay::Shared(&error), nullptr) << error;
@@ -129,11 +129,21 @@ TEST(DesktopWindowTest, TheWindowAppearsWithItsFirstFrame) {
     FrameLoop loop(clock);
     ViewRenderer renderer;
     DesktopWindow window(loop, renderer);
+    long drawnAtFirstCall = -1;
+    int calls = 0;
+    window.OnFirstDraw([&] {
+        drawnAtFirstCall = window.FramesDrawn();
+        ++calls;
+    });
     ASSERT_TRUE(window.Open({"Ludo test", 200, 240}, &error)) << error;
     EXPECT_FALSE(gtk_widget_get_visible(gtk_widget_get_toplevel(window.DrawingArea())));
     ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 0; }, 15s));
     EXPECT_TRUE(gtk_widget_get_visible(gtk_widget_get_toplevel(window.DrawingArea())));
     EXPECT_GE(loop.Times().frame, 1);
+    EXPECT_EQ(drawnAtFirstCall, 1);
+    gtk_widget_queue_draw(window.DrawingArea());
+    ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 1; }, 15s));
+    EXPECT_EQ(calls, 1);
     window.Close();
 }
 
