@@ -45,6 +45,11 @@ void DesktopLateStart::LoadWebKit() {
     worker_.Run([this, receiver, posts = &loop_.Posts()](std::stop_token) {
         std::string error;
         auto module = ludo::DesktopModule::Load(ludo::WebKitModule::kFileName, &error);
+        if (auto warmUp = module ? reinterpret_cast<ludo::WebKitModule::WarmUp>(
+                                       module->Entry(ludo::WebKitModule::kWarmUpName))
+                                 : nullptr) {
+            warmUp();
+        }
         posts->Post(receiver, [this, module, error] { MakeWebViewFactory(module, error); });
     });
 }

@@ -57,8 +57,10 @@ add_library(ludo_phone_deps INTERFACE)
 add_library(ludo::phone_deps ALIAS ludo_phone_deps)
 target_link_libraries(ludo_phone_deps INTERFACE PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)
 
-# The web lobby's view: WebKitGTK (which brings GTK). Only the web view's adapters link it.
+# The web lobby's view: WebKitGTK (which brings GTK), and EGL, whose driver the view's module starts
+# ahead of WebKit. Only the web view's adapters link them.
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 add_library(ludo_webkit_deps INTERFACE)
 add_library(ludo::webkit_deps ALIAS ludo_webkit_deps)
-target_link_libraries(ludo_webkit_deps INTERFACE PkgConfig::WEBKIT)
+target_link_libraries(ludo_webkit_deps INTERFACE PkgConfig::WEBKIT PkgConfig::EGL)

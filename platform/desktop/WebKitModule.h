@@ -22,9 +22,13 @@ class WebKitModule {
 
     static constexpr const char* kFileName = "ludo-webkit.so";
     static constexpr const char* kEntryName = "ludo_webkit_create_factory";
+    static constexpr const char* kWarmUpName = "ludo_webkit_warm_up";
 
     // Makes a factory on the main thread, a new one for each call; the caller owns it.
     using Entry = WebViewFactory* (*)(GtkOverlay* overlay, const Settings* settings);
+    // Does ahead, on the calling thread (the worker), what of WebKit's start need not be on the main
+    // thread, so that making the factory there takes less of a frame.
+    using WarmUp = void (*)();
 };
 
 }  // namespace ludo
