@@ -57,3 +57,6 @@ pkg_check_modules(GEOCLUE REQUIRED IMPORTED_TARGET libgeoclue-2.0)
 add_library(ludo_webview_deps INTERFACE)
 add_library(ludo::webview_deps ALIAS ludo_webview_deps)
 target_link_libraries(ludo_webview_deps INTERFACE PkgConfig::WEBKIT PkgConfig::LIBNOTIFY PkgConfig::GEOCLUE)
+
+# The reference server keeps its users and their money in SQLite; only the server links it.
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)

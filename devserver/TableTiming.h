@@ -21,8 +21,6 @@ struct TableTiming {
     // A bot's pause before each roll and each move.
     double botThinkMin = 1;
     double botThinkMax = 2.5;
-    // How long a finished table still answers for its result before it is dropped.
-    double resultHold = 120;
     // Pools: how often waiting players are pinged, and how long a player may stay silent.
     double pingInterval = 10;
     double pongTimeout = 35;

@@ -111,7 +111,9 @@ class ServerFixture : public ::testing::Test {
       {"templateId": "timed", "limit": "TimeLimit", "playerCount": 2, "betAmount": 10, "feeAmount": 1,
        "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 60, "turnTime": 10},
       {"templateId": "classic", "limit": "NoLimit", "playerCount": 2, "betAmount": 10, "feeAmount": 1,
-       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 0, "turnTime": 10}
+       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 0, "turnTime": 10},
+      {"templateId": "dear", "limit": "TurnLimit", "playerCount": 2, "betAmount": 450, "feeAmount": 60,
+       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 2, "turnTime": 10}
     ]})";
 
     void SetUp() override { Make(GameServer::Options{}); }
@@ -224,6 +226,26 @@ class ServerFixture : public ::testing::Test {
     }
 
     // Joins the pool and asks for the table once it is assigned, as the client does.
+    // Plays `player`'s turns until the table's "Result"; returns it.
+    const SentMessage* PlayToResult(const TestPlayer& player, double limit = 100000) {
+        std::size_t seen = 0;
+        double end = game_.Now() + limit;
+        for (;;) {
+            for (; seen < sink_.messages.size(); ++seen) {
+                const SentMessage& sent = sink_.messages[seen];
+                if (sent.routingKey == TableKey(player.tableId) && sent.Action() == "Result") {
+                    return &sent;
+                }
+                Act(sent, player);
+            }
+            auto next = server_->NextDue();
+            if (!next || *next > end) {
+                return nullptr;
+            }
+            Advance(*next - game_.Now());
+        }
+    }
+
     void JoinAndTakeTable(TestPlayer& player) {
         Send(player, "JoinTemplatePool");
         const SentMessage* assigned = RunUntil([&](const SentMessage& m) {
