@@ -16,6 +16,7 @@
 #include "platform/PlatformServices.h"
 
 #include "lobby/WebViewManager.h"
+#include "platform/desktop/DesktopAccessibility.h"
 #include "platform/desktop/DesktopAppLinks.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopInstaller.h"
@@ -125,8 +126,13 @@ int ClientApp::Run() {
     // Broker sessions close on their own threads; give them a moment so that the broker sees a clean
     // goodbye, but never hold the exit up for a dead network.
     ludo::AmqpClient::WaitForClosedSessions(std::chrono::seconds(2));
-    trace_.Exit(0);
-    return 0;
+    if (cutOff_) {
+        std::cerr << "ludo-client: the game had no result when --exit-after ended the run after "
+                  << options_.exitAfter << " s\n";
+    }
+    const int code = cutOff_ ? kCutOff : 0;
+    trace_.Exit(code);
+    return code;
 }
 
 bool ClientApp::Prepare(std::string& error) {
@@ -137,9 +143,14 @@ bool ClientApp::Prepare(std::string& error) {
         }
         observers_.Add(trace_);
     }
-    if (options_.progress) {
-        progress_ =
-            std::make_unique<GameProgress>([](const std::string& line) { std::cout << line << std::endl; });
+    // A run that plays by itself follows its game, to know at the end whether it had a result.
+    if (options_.progress || options_.autoplay) {
+        const bool print = options_.progress;
+        progress_ = std::make_unique<GameProgress>([print](const std::string& line) {
+            if (print) {
+                std::cout << line << std::endl;
+            }
+        });
         observers_.Add(*progress_);
     }
     if (!observers_.Empty()) {
@@ -154,6 +165,8 @@ bool ClientApp::Prepare(std::string& error) {
         return false;
     }
     if (!options_.headless) {
+        // Before anything of GTK runs: it and the lobby's web process look for the accessibility bus once.
+        ludo::DesktopAccessibility::Prepare();
         instance_ = std::make_unique<ludo::DesktopSingleInstance>(ludo::DataFolder::Path());
         std::string alone;
         const auto role = instance_->Claim(options_.appLink, &alone);
@@ -352,9 +365,10 @@ bool ClientApp::KeepRunning() {
     }
     PumpReplay();
     if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
+        cutOff_ = options_.autoplay && !(progress_ && progress_->Finished());
         return false;
     }
-    if (!progress_) {
+    if (!progress_ || !options_.progress) {
         return true;
     }
     if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {

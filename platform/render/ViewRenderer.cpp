@@ -127,6 +127,11 @@ const cairo_matrix_t& Identity() {
     return identity;
 }
 
+bool IsInvertible(const cairo_matrix_t& m) {
+    const double determinant = m.xx * m.yy - m.xy * m.yx;
+    return std::isfinite(determinant) && std::abs(determinant) > 1e-12;
+}
+
 double ScaleOf(const cairo_matrix_t& m) {
     return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
 }
@@ -219,6 +224,12 @@ void ViewRenderer::DrawObject(cairo_t* cr, const ViewObject& object, const cairo
         return;
     }
     const cairo_matrix_t matrix = ViewGeometry::ObjectMatrix(parent, object);
+    // An object scaled to nothing (a dialog's pop starts and its close ends at scale 0) shows nothing,
+    // nor do its children. Its matrix cannot be inverted: handed to cairo, it would stop every drawing of
+    // the rest of the frame.
+    if (!IsInvertible(matrix)) {
+        return;
+    }
     const cairo_matrix_t content = ViewGeometry::ContentMatrix(matrix);
     const ViewGeometry::Rect rect = ViewGeometry::ContentRect(object);
     if (rect.width > 0 && rect.height > 0) {
