@@ -8,7 +8,7 @@
 // pointer uses, so the board sends what a player's tap would.
 class AutoPlayer : public ludo::Behaviour {
   public:
-    static constexpr double kPause = 0.8;
+    static constexpr double kPause = 0.3;
 
     void Update() override;
 

@@ -167,6 +167,11 @@ void Table::StartGame() {
     }
     game_.Start();
     gameStart_ = services_.clock.Now();
+    for (int chair = 0; chair < 4; ++chair) {
+        if (chairs_[static_cast<std::size_t>(chair)] && !chairs_[static_cast<std::size_t>(chair)]->bot) {
+            walkEnds_[static_cast<std::size_t>(chair)] = gameStart_ + wire_.Game(services_.timing.startShow);
+        }
+    }
     if (mode_ == GameMode::TimeLimit) {
         limitTimer_ = services_.timers.At(gameStart_ + template_->limitValue, [this] {
             limitTimer_ = 0;
@@ -188,8 +193,13 @@ void Table::BeginStep() {
     if (phase != LudoGame::Phase::AwaitRoll && phase != LudoGame::Phase::AwaitMove) {
         return;
     }
-    status_ = kTurn;
     int chair = game_.CurrentChair();
+    const double now = services_.clock.Now();
+    if (phase == LudoGame::Phase::AwaitMove && walkEnds_[static_cast<std::size_t>(chair)] > now) {
+        SetFlow(walkEnds_[static_cast<std::size_t>(chair)] - now, &Table::BeginStep);
+        return;
+    }
+    status_ = kTurn;
     for (int c = 0; c < 4; ++c) {
         if (chairs_[static_cast<std::size_t>(c)] && chairStatus_[static_cast<std::size_t>(c)] != "KnockOut") {
             chairStatus_[static_cast<std::size_t>(c)] = kIdle;
@@ -198,7 +208,7 @@ void Table::BeginStep() {
     bool roll = phase == LudoGame::Phase::AwaitRoll;
     std::string action = roll ? "DiceTurn" : "TokenTurn";
     chairStatus_[static_cast<std::size_t>(chair)] = action;
-    stepStart_ = services_.clock.Now();
+    stepStart_ = now;
     stepRunning_ = true;
     Broadcast(action);
     SetDeadline();
@@ -263,6 +273,10 @@ void Table::Move(int token) {
     lastMoves_.clear();
     for (const TokenMove& m : move.movements) {
         lastMoves_.push_back({m.chair, m.token, m.from, m.score, m.to});
+        if (!chairs_[static_cast<std::size_t>(m.chair)]->bot) {
+            double& ends = walkEnds_[static_cast<std::size_t>(m.chair)];
+            ends = std::max(ends, services_.clock.Now() + wire_.Game(WalkTime(m)));
+        }
     }
     Broadcast("TokenPlayed");
     const TokenMove& own = move.movements.front();
@@ -472,6 +486,15 @@ void Table::CancelStepTimers() {
     services_.timers.Cancel(deadlineTimer_);
     flowTimer_ = 0;
     deadlineTimer_ = 0;
+}
+
+double Table::WalkTime(const TokenMove& move) const {
+    const TableTiming& timing = services_.timing;
+    if (move.to < move.from) {
+        return timing.knockBackWalk;
+    }
+    const int squares = move.to - std::max(move.from, 0) + (move.from < 0 ? 1 : 0);
+    return timing.walkPerSquare * squares + timing.walkRest;
 }
 
 double Table::MoveTime(int squares) const {

@@ -112,6 +112,8 @@ class Table {
     void CancelStepTimers();
     bool IsCurrent(const Player& player) const;
     double MoveTime(int squares) const;
+    // Real seconds the client of the token's owner walks it.
+    double WalkTime(const TokenMove& move) const;
     std::shared_ptr<RequestResponseModel::TableModel> Model() const;
     std::shared_ptr<RequestResponseModel::Chair> ChairRecord(int chair) const;
     void Log(const std::string& text) const;
@@ -141,6 +143,8 @@ class Table {
     double gameStart_ = 0;
     double gameEnd_ = 0;
     double stepStart_ = 0;
+    // Game time at which each chair's client has walked its tokens to where the last moves put them.
+    std::array<double, 4> walkEnds_{};
     bool stepRunning_ = false;
     std::uint64_t rolls_ = 0;
     std::vector<RequestResponseModel::TokenMovement> lastMoves_;

@@ -8,7 +8,8 @@
 namespace ludo::devserver {
 
 int WireTime::TurnTime(int templateSeconds) const {
-    return std::max(1, static_cast<int>(std::lround(templateSeconds / speed_)));
+    const int faster = static_cast<int>(std::lround(templateSeconds / speed_));
+    return std::min(std::max(templateSeconds, 1), std::max(kShortestTurn, faster));
 }
 
 PoolTemplate WireTime::Shown(const PoolTemplate& poolTemplate) const {

@@ -101,6 +101,9 @@ struct TestPlayer {
 // server's timers are due.
 class ServerFixture : public ::testing::Test {
   protected:
+    // `speed`: how many times faster than real time the server's game time runs.
+    explicit ServerFixture(double speed = 1.0) : game_(real_, speed) {}
+
     static constexpr const char* kTemplates = R"({"templates": [
       {"templateId": "turns-4", "limit": "TurnLimit", "playerCount": 4, "betAmount": 10, "feeAmount": 1,
        "totalNumberOfWinners": 3, "everyWinnerWinningPercentage": [50, 30, 20], "limitValue": 3, "turnTime": 10},
@@ -156,10 +159,14 @@ class ServerFixture : public ::testing::Test {
             if (!next || *next > target) {
                 break;
             }
-            real_.Advance(std::max(0.0, *next - game_.Now()));
+            real_.Advance(std::max(0.0, *next - game_.Now()) / game_.Speed());
+            if (game_.Now() < *next) {
+                // Real time times the speed may fall a hair short of the timer.
+                real_.Advance(1e-9);
+            }
             server_->RunDue();
         }
-        real_.Advance(std::max(0.0, target - game_.Now()));
+        real_.Advance(std::max(0.0, target - game_.Now()) / game_.Speed());
     }
 
     // Runs the server until a message matching `wanted` comes (looking at the messages from number `from`
@@ -257,7 +264,7 @@ class ServerFixture : public ::testing::Test {
     }
 
     ManualClock real_;
-    GameClock game_{real_, 1.0};
+    GameClock game_;
     RecordingSink sink_{game_};
     std::unique_ptr<GameServer> server_;
 };

@@ -118,70 +118,74 @@ TEST_F(WalletTest, AFinishedTableAnswersForItsResultUntilTheWindowCloses) {
 }
 
 // A server four times faster than real time, as ./ludo play runs one.
-class FastServerTest : public ::testing::Test {
+class FastServerTest : public ServerFixture {
   protected:
-    FastServerTest() {
-        std::string error;
-        auto settings = ServerSettings::Parse(R"({"templates": [
-          {"templateId": "timed", "limit": "TimeLimit", "playerCount": 2, "betAmount": 10, "feeAmount": 1,
-           "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 60, "turnTime": 10}]})",
-                                              error);
-        GameServer::Options options;
-        options.botWait = 2;
-        options.seed = 3;
-        options.logEvents = false;
-        server_ = std::make_unique<GameServer>(game_, sink_, *settings, options);
-    }
-
-    ManualClock real_;
-    GameClock game_{real_, 4.0};
-    RecordingSink sink_{game_};
-    std::unique_ptr<GameServer> server_;
+    FastServerTest() : ServerFixture(4.0) {}
 };
 
 TEST_F(FastServerTest, TheTimesOnTheWireAreRealSeconds) {
-    std::string error;
-    auto launch = server_->CreateLaunch("timed", "Quick", error);
-    ASSERT_TRUE(launch) << error;
-    RequestResponseModel::GamePlayRequest request;
-    request.authorization = launch->launch->authorization->accessToken;
-    request.action = "JoinTemplatePool";
-    request.templateId = "timed";
-    server_->Handle(request);
-    std::string tableId;
-    const SentMessage* myTurn = nullptr;
-    const SentMessage* firstStep = nullptr;
-    std::size_t seen = 0;
-    for (int step = 0; step < 10000 && !firstStep; ++step) {
-        auto next = server_->NextDue();
-        ASSERT_TRUE(next);
-        real_.Advance(std::max(0.0, (*next - game_.Now()) / 4));
-        server_->RunDue();
-        for (; seen < sink_.messages.size() && !firstStep; ++seen) {
-            const SentMessage& sent = sink_.messages[seen];
-            if (sent.Action() == "GetTableDetails" && tableId.empty()) {
-                tableId = sent.message->responsePacket->tableId;
-                request.action = "TableDetail";
-                request.tableId = tableId;
-                server_->Handle(request);
-            }
-            auto chair = sent.message->responsePacket->tableModel->GetChairByPlayerId(launch->user->playerId);
-            if (myTurn == nullptr && sent.Action() == "DiceTurn" && chair &&
-                chair->playerStatus == "DiceTurn") {
-                myTurn = &sent;
-            } else if (myTurn != nullptr && sent.Action() == "DiceRolled") {
-                firstStep = &sent;
-            }
-        }
-    }
+    TestPlayer me = Launch("timed");
+    JoinAndTakeTable(me);
+    const std::string table = TableKey(me.tableId);
+    const SentMessage* myTurn = RunUntil([&](const SentMessage& m) {
+        return m.routingKey == table && m.Action() == "DiceTurn" &&
+               ChairOf(m, me)->playerStatus == "DiceTurn";
+    });
     ASSERT_NE(myTurn, nullptr);
-    ASSERT_NE(firstStep, nullptr);
     const auto& config = *myTurn->Model().tableConfig;
     EXPECT_EQ(config.turnTime, 3) << "10 game seconds at four times: 2.5, to the whole second";
     EXPECT_FLOAT_EQ(config.limitValue, 15);
     EXPECT_EQ(myTurn->Model().tableTurnTimer->countDown, 3);
-    // He did not roll: the server rolls for him when the three real seconds on the wire are over.
-    EXPECT_DOUBLE_EQ(firstStep->at - myTurn->at, 3 * 4);
+    // He does not roll: the server rolls for him when the three real seconds on the wire are over.
+    std::size_t after = 0;
+    while (&sink_.messages[after] != myTurn) {
+        ++after;
+    }
+    ++after;
+    const SentMessage* rolled = RunUntil(
+        [&](const SentMessage& m) { return m.routingKey == table && m.Action() == "DiceRolled"; }, after);
+    ASSERT_NE(rolled, nullptr);
+    EXPECT_DOUBLE_EQ(rolled->at - myTurn->at, 3 * 4);
+    const SentMessage* end = PlayToResult(me);
+    ASSERT_NE(end, nullptr);
+    EXPECT_FLOAT_EQ(end->Model().completedTimeInSeconds, 15) << "real seconds played";
+}
+
+// However fast the server, a player's client walks his tokens at its own pace; he is asked to choose a
+// token only once they have come to rest, or his board would light them where they were.
+TEST_F(FastServerTest, APlayerChoosesATokenOnlyOnceHisTokensHaveWalked) {
+    TestPlayer me = Launch("classic");
+    JoinAndTakeTable(me);
+    ASSERT_NE(PlayToResult(me), nullptr);
+    const std::string table = TableKey(me.tableId);
+    const TableTiming timing;
+    const SentMessage* start = RunUntil([&](const SentMessage& m) { return m.Action() == "GameStart"; });
+    ASSERT_NE(start, nullptr);
+    // The board shows the tokens where the game starts them, then where each move puts them.
+    double rested = start->at + timing.startShow * game_.Speed();
+    int checked = 0;
+    for (const SentMessage& sent : sink_.messages) {
+        if (sent.routingKey != table) {
+            continue;
+        }
+        if (sent.Action() == "TokenPlayed") {
+            for (const auto& move : sent.Model().tokenMovements) {
+                if (move->chairIndex != 0) {
+                    continue;
+                }
+                const int squares = move->tokenPosition - std::max(move->tokenLastPosition, 0) +
+                                    (move->tokenLastPosition < 0 ? 1 : 0);
+                const double walk = move->tokenPosition < move->tokenLastPosition
+                                        ? timing.knockBackWalk
+                                        : timing.walkPerSquare * squares + timing.walkRest;
+                rested = std::max(rested, sent.at + walk * game_.Speed());
+            }
+        } else if (sent.Action() == "TokenTurn" && ChairOf(sent, me)->playerStatus == "TokenTurn") {
+            EXPECT_GE(sent.at, rested - 1e-9) << "a token turn at " << sent.at;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
