@@ -1,6 +1,9 @@
 #include "devserver/RestApi.h"
 
+#include <cstdio>
+
 #include "devserver/AvatarPicture.h"
+#include "devserver/PrizeSplit.h"
 #include "devserver/RestRecords.h"
 #include "devserver/WireTime.h"
 #include "platform/Log.h"
@@ -232,7 +235,13 @@ HttpListenerResponse RestApi::Templates() {
         if (list.size() > 1) {
             list += ',';
         }
-        list += JsonMapper::Serialize(wire.Shown(*t));
+        // With the pool its tables pay, so that the lobby shows what the game pays.
+        std::string shown = JsonMapper::Serialize(wire.Shown(*t));
+        char pool[64];
+        std::snprintf(pool, sizeof pool, ",\"poolPrize\":%.2f",
+                      PrizeSplit::PoolPrize(t->playerCount, t->betAmount));
+        shown.insert(shown.size() - 1, pool);
+        list += shown;
     }
     return Response::Json(200, list + "]");
 }

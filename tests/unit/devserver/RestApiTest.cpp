@@ -130,6 +130,8 @@ TEST_F(RestApiTest, VersionsAndTemplatesComeFromTheSettings) {
     EXPECT_THAT(templates.body, HasSubstr(R"("templateId":"duel","limit":"TurnLimit","playerCount":2)"));
     EXPECT_THAT(templates.body,
                 HasSubstr(R"("templateId":"four","limit":"NoLimit","playerCount":4,"betAmount":5)"));
+    EXPECT_THAT(templates.body, HasSubstr(R"("turnTime":15,"poolPrize":20.00})"))
+        << "four bets of 5: the pool the game pays";
     EXPECT_EQ(templates.body.front(), '[');
     EXPECT_EQ(Call(HttpMethod::Get, "/ping").status, 200);
 }
