@@ -1,5 +1,6 @@
 #include "devserver/GameServer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
