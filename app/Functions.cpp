@@ -46,6 +46,7 @@ void RemoveFile(const std::filesystem::path& path) {
 std::pair<bool, std::string> Judge(const ludo::HttpResponse& response, const std::filesystem::path& path,
                                    const std::string& sha256) {
     if (!response.Ok()) {
+        RemoveFile(path);
         return {false, response.error};
     }
     std::uint64_t announced = 0;
@@ -131,7 +132,8 @@ bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& 
 
 // Writes one entry to `target`, never through a symbolic link and never past the archive's byte budget.
 bool WriteEntry(ludo::ZipArchive& archive, const ludo::ZipArchive::Entry& entry,
-                const std::filesystem::path& target, std::uint64_t& budget, std::string& error) {
+                const std::filesystem::path& target, std::uint64_t& budget, const std::stop_token& stop,
+                std::string& error) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = target.string() + ": " + std::strerror(errno);
@@ -140,6 +142,9 @@ bool WriteEntry(ludo::ZipArchive& archive, const ludo::ZipArchive::Entry& entry,
     bool overBudget = false;
     int writeErrno = 0;
     const bool read = archive.ReadEntry(entry.index, [&](std::span<const char> piece) {
+        if (stop.stop_requested()) {
+            return false;
+        }
         if (piece.size() > budget) {
             overBudget = true;
             return false;
@@ -162,7 +167,9 @@ bool WriteEntry(ludo::ZipArchive& archive, const ludo::ZipArchive::Entry& entry,
     if (::close(fd) != 0 && writeErrno == 0) {
         writeErrno = errno;
     }
-    if (overBudget) {
+    if (stop.stop_requested()) {
+        error = "the unpacking was stopped";
+    } else if (overBudget) {
         error = "the archive unpacks to more bytes than allowed";
     } else if (writeErrno != 0) {
         error = target.string() + ": " + std::strerror(writeErrno);
@@ -198,7 +205,7 @@ std::optional<std::vector<std::uint64_t>> ParseVersion(std::string_view text) {
 
 std::shared_ptr<void> Functions::DownloadFile(const std::string& url, const std::string& fullLocation,
                                               ProgressReport callBack01, CompletionReport callBack02,
-                                              std::string sha256) {
+                                              std::string sha256, std::uint64_t maxBytes) {
     auto download = std::make_shared<Download>();
     ludo::FrameLoop* loop = ludo::FrameLoop::Current();
     if (loop == nullptr) {
@@ -211,6 +218,7 @@ std::shared_ptr<void> Functions::DownloadFile(const std::string& url, const std:
     }
     ludo::HttpRequest request;
     request.url = url;
+    request.maxFileBytes = maxBytes;
     Download* raw = download.get();
     std::filesystem::path target(fullLocation);
     download->client = ServerController::Client();
@@ -233,16 +241,39 @@ std::shared_ptr<void> Functions::DownloadFile(const std::string& url, const std:
 Functions::ExtractResult Functions::ExtractZipFile(std::span<const char> bytes,
                                                    const std::filesystem::path& outFolder,
                                                    const ExtractLimits& limits) {
-    ExtractResult result;
     ludo::ZipArchive archive;
-    const auto fail = [&](std::string error) {
-        GameManager::DebugLog("Error: " + error);
-        result.error = std::move(error);
-        return result;
-    };
     if (!archive.Open(bytes)) {
-        return fail(archive.Error());
+        return Failed(archive.Error());
     }
+    return Extract(archive, outFolder, limits);
+}
+
+Functions::ExtractResult Functions::ExtractZipFromFile(const std::filesystem::path& zipFile,
+                                                       const std::filesystem::path& outFolder,
+                                                       const ExtractLimits& limits) {
+    ludo::ZipArchive archive;
+    if (!archive.OpenFile(zipFile)) {
+        return Failed(archive.Error());
+    }
+    return Extract(archive, outFolder, limits);
+}
+
+Functions::ExtractResult Functions::Failed(std::string error) {
+    GameManager::DebugLog("Error: " + error);
+    ExtractResult result;
+    result.error = std::move(error);
+    return result;
+}
+
+Functions::ExtractResult Functions::Extract(ludo::ZipArchive& archive, const std::filesystem::path& outFolder,
+                                            const ExtractLimits& limits) {
+    ExtractResult result;
+    const auto fail = [&](std::string error) {
+        ExtractResult failed = Failed(std::move(error));
+        failed.written = result.written;
+        failed.skipped = result.skipped;
+        return failed;
+    };
     const std::vector<ludo::ZipArchive::Entry> entries = archive.Entries();
     if (entries.size() > limits.maxEntries) {
         return fail("the archive has more than " + std::to_string(limits.maxEntries) + " entries");
@@ -254,7 +285,14 @@ Functions::ExtractResult Functions::ExtractZipFile(std::span<const char> bytes,
         return fail(outFolder.string() + ": " + ec.message());
     }
     std::uint64_t budget = limits.maxTotalBytes;
+    std::size_t done = 0;
     for (const ludo::ZipArchive::Entry& entry : entries) {
+        if (limits.progress) {
+            limits.progress(done++, entries.size());
+        }
+        if (limits.stop.stop_requested()) {
+            return fail("the unpacking was stopped");
+        }
         if (entry.isDirectory) {
             continue;
         }
@@ -279,10 +317,13 @@ Functions::ExtractResult Functions::ExtractZipFile(std::span<const char> bytes,
             continue;
         }
         std::string error;
-        if (!WriteEntry(archive, entry, parent / target.filename(), budget, error)) {
+        if (!WriteEntry(archive, entry, parent / target.filename(), budget, limits.stop, error)) {
             return fail(error);
         }
         ++result.written;
+    }
+    if (limits.progress) {
+        limits.progress(entries.size(), entries.size());
     }
     result.ok = true;
     return result;

@@ -7,10 +7,15 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "platform/codec/JsonMapper.h"
+
+namespace ludo {
+class ZipArchive;
+}
 
 namespace TzCommon {
 
@@ -21,13 +26,22 @@ class Functions {
     using ProgressReport = std::function<void(float percent)>;
     using CompletionReport = std::function<void(bool ok, const std::string& text)>;
 
+    // The most a download writes unless its caller allows less.
+    static constexpr std::uint64_t kMaxDownloadBytes = 256ull * 1024 * 1024;
+
     // What an unpacking may write. Entries outside `onlyUnder` (a top-level folder name; empty allows
     // every folder) are skipped; more entries than `maxEntries` or more unpacked bytes than
     // `maxTotalBytes` end the unpacking with an error, whatever the archive claims about its sizes.
+    //
+    // An unpacking on a worker can be stopped through `stop` (it then ends with an error between two
+    // pieces of an entry), and `progress` hears, on the unpacking thread, how many entries of how many
+    // have been looked at.
     struct ExtractLimits {
         std::string onlyUnder;
         std::size_t maxEntries = 20000;
         std::uint64_t maxTotalBytes = 512ull * 1024 * 1024;
+        std::stop_token stop;
+        std::function<void(std::size_t done, std::size_t total)> progress;
     };
     struct ExtractResult {
         bool ok = false;
@@ -42,12 +56,12 @@ class Functions {
     // given, the file's digest matches it); otherwise false with the transfer's error text, or "Network
     // error" for a transfer without a length or cut short, and nothing is left at `fullLocation`. A URL
     // that cannot be fetched fails the same way, reported on the next frame. Both reports come on the
-    // main loop and only while the returned ticket is held: dropping it cancels the download.
-    [[nodiscard]] static std::shared_ptr<void> DownloadFile(const std::string& url,
-                                                            const std::string& fullLocation,
-                                                            ProgressReport callBack01,
-                                                            CompletionReport callBack02,
-                                                            std::string sha256 = {});
+    // main loop and only while the returned ticket is held: dropping it cancels the download. A body
+    // longer than `maxBytes` fails as "Response too large", as soon as the server announces it or the
+    // bytes pass it.
+    [[nodiscard]] static std::shared_ptr<void> DownloadFile(
+        const std::string& url, const std::string& fullLocation, ProgressReport callBack01,
+        CompletionReport callBack02, std::string sha256 = {}, std::uint64_t maxBytes = kMaxDownloadBytes);
 
     // Unpacks a whole zip archive held in memory into `outFolder`, entry by entry in archive order.
     // Backslashes in names count as '/'. Directory entries, symbolic links, names that are absolute or
@@ -58,6 +72,11 @@ class Functions {
     static ExtractResult ExtractZipFile(std::span<const char> bytes, const std::filesystem::path& outFolder) {
         return ExtractZipFile(bytes, outFolder, ExtractLimits());
     }
+    // The same for the archive in the file `zipFile`, read from the file as it is unpacked rather than
+    // into memory first.
+    static ExtractResult ExtractZipFromFile(const std::filesystem::path& zipFile,
+                                            const std::filesystem::path& outFolder,
+                                            const ExtractLimits& limits);
 
     // The order of two dotted versions of two to four whole numbers, compared from the left; a missing
     // component is lower than any present one (1.2 < 1.2.0). Negative, zero or positive as `first` is
@@ -84,6 +103,11 @@ class Functions {
     static std::shared_ptr<T> ToObj_FromJson(std::string_view pJson, ludo::JsonReadStatus* status = nullptr) {
         return ludo::JsonMapper::Parse<T>(pJson, status);
     }
+
+  private:
+    static ExtractResult Failed(std::string error);
+    static ExtractResult Extract(ludo::ZipArchive& archive, const std::filesystem::path& outFolder,
+                                 const ExtractLimits& limits);
 };
 
 }  // namespace TzCommon

@@ -48,7 +48,8 @@ class GameManager : public ludo::Behaviour, public GameManagerRecords {
     // The one root; set when a root is created (a later root replaces it) and cleared when it goes.
     static GameManager* Instance;
 
-    Environment environment_Select = Environment::DevLocal;
+    // Production unless the command line chose another: the development environments speak in the clear.
+    Environment environment_Select = Environment::Production;
     bool isDebug = false;
     std::shared_ptr<GameInfo_Response> gameInfo_responnse;
     ludo::Handle<ludo::ViewObject> alert_Obj;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/TzConstants.h"
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpClient.h"
@@ -29,6 +30,14 @@ struct Pending {
 std::shared_ptr<Pending> StartText(std::shared_ptr<ludo::HttpClient> client, ludo::HttpRequest request,
                                    std::string authToken) {
     auto pending = std::make_shared<Pending>();
+    // The authorisation header goes nowhere in the clear outside the development environments.
+    if (std::string refused = TzConstants::HostDeatils::RefuseUrl(request.url); !refused.empty()) {
+        ludo::HttpResponse response;
+        response.errorKind = ludo::HttpError::InvalidRequest;
+        response.error = std::move(refused);
+        pending->response = std::move(response);
+        return pending;
+    }
     request.headers = {{"accept", "*/*"}, {"Authorization", std::move(authToken)}};
     Pending* raw = pending.get();
     pending->id = client->Send(std::move(request), pending,

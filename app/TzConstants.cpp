@@ -1,5 +1,7 @@
 #include "app/TzConstants.h"
 
+#include <optional>
+
 #include "app/EnvironmentDevLive.h"
 #include "app/EnvironmentDevLocal.h"
 #include "app/EnvironmentProduction.h"
@@ -48,6 +50,22 @@ void TzConstants::HostDeatils::initEnvironment() {
 std::string TzConstants::HostDeatils::GetFolderName() {
     initEnvironment();
     return environemnts->getFolderName();
+}
+
+bool TzConstants::HostDeatils::SecureOnly() {
+    if (GameManager::Instance != nullptr) {
+        const GameManager::Environment selected = GameManager::Instance->environment_Select;
+        return selected != GameManager::Environment::DevLocal &&
+               selected != GameManager::Environment::DevLive;
+    }
+    return environemnts->getHttps() == "https";
+}
+
+std::string TzConstants::HostDeatils::RefuseUrl(const std::string& url) {
+    if (!SecureOnly() || url.starts_with("https://")) {
+        return {};
+    }
+    return "Only secure (https) connections are allowed: " + url;
 }
 
 void TzConstants::HostDeatils::SetHostOverride(std::string host) {
@@ -103,21 +121,22 @@ Listeners QuietenListeners(ludo::FrameLoop& loop) {
 
 // Steps shared by both loads: the object shown, the listeners quiet, and whether the scene can be loaded
 // at all. A load that cannot start gives the listeners back and tells its caller so.
-bool PrepareLoad(ludo::FrameLoop& loop, const std::string& name, const ludo::Handle<ludo::ViewObject>& obj,
-                 const TzConstants::Scene::Action& action) {
+std::optional<Listeners> PrepareLoad(ludo::FrameLoop& loop, const std::string& name,
+                                     const ludo::Handle<ludo::ViewObject>& obj,
+                                     const TzConstants::Scene::Action& action) {
     if (auto* shown = obj.Get()) {
         shown->SetActive(true);
     }
     const Listeners quiet = QuietenListeners(loop);
     if (loop.Scenes().IsRegistered(name)) {
-        return true;
+        return quiet;
     }
     ludo::Log::Error("Scene '" + name + "' cannot be loaded: there is no such scene");
     quiet.Restore();
     if (action) {
         action(false);
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -125,14 +144,28 @@ bool PrepareLoad(ludo::FrameLoop& loop, const std::string& name, const ludo::Han
 ludo::Routine TzConstants::Scene::LoadYourAsyncScene(std::string name, ludo::Handle<ludo::ViewObject> obj,
                                                      Action action) {
     ludo::FrameLoop& loop = *ludo::FrameLoop::Current();
-    if (!PrepareLoad(loop, name, obj, action)) {
+    const std::optional<Listeners> quiet = PrepareLoad(loop, name, obj, action);
+    if (!quiet) {
         co_return;
     }
     auto loaded = std::make_shared<bool>(false);
     loop.Scenes().LoadScene(name, ludo::LoadSceneMode::Additive, [loaded](ludo::Scene&) { *loaded = true; });
+    // Real time, so that a stopped game clock cannot hold the player on a screen without input for good.
     const bool* done = loaded.get();
-    auto built = ludo::WaitUntil([done] { return *done; });
+    const ludo::FrameTimes* times = &loop.Times();
+    const double deadline = times->realTime + kLoadTimeoutSeconds;
+    auto built = ludo::WaitUntil([done, times, deadline] { return *done || times->realTime >= deadline; });
     co_await built;
+    if (!*loaded) {
+        ludo::Log::Error("Scene '" + name + "' did not load within " +
+                         std::to_string(static_cast<int>(kLoadTimeoutSeconds)) +
+                         " s; input is given back to the current scenes");
+        quiet->Restore();
+        if (action) {
+            action(false);
+        }
+        co_return;
+    }
     if (action) {
         action(true);
     }

@@ -26,6 +26,13 @@ struct TzConstants {
         static void initEnvironment();
         static std::string GetFolderName();
 
+        // Whether the selected environment allows secure connections only: https for REST and
+        // downloads, TLS for the broker. All but the two development environments do; without a root,
+        // the current environment's scheme says.
+        static bool SecureOnly();
+        // Why `url` must not be fetched in the selected environment, or "" when it may.
+        static std::string RefuseUrl(const std::string& url);
+
         // Replaces the whole Host (e.g. "http://127.0.0.1:8411", from the client's --rest-host); an
         // empty text goes back to the environment's host. A trailing '/' is dropped.
         static void SetHostOverride(std::string host);
@@ -49,9 +56,12 @@ struct TzConstants {
     // The routines that change the app's scenes; each is started on a behaviour that outlives the
     // scenes it replaces (the root). `action` hears whether the load was started: true once the scene
     // is there (or, for a load alone, once it has been asked for), false at once when there is no such
-    // scene to load, and then input and sound are given back to the current scenes.
+    // scene to load, and then input and sound are given back to the current scenes. A load beside the
+    // current scenes that has not been built after kLoadTimeoutSeconds of real time fails the same way.
     struct Scene {
         using Action = std::function<void(bool loaded)>;
+
+        static constexpr double kLoadTimeoutSeconds = 10;
 
         // Loads `name` beside the current scenes and waits until it has been built.
         static ludo::Routine LoadYourAsyncScene(std::string name, ludo::Handle<ludo::ViewObject> obj,

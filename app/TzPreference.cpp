@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "platform/AesGcm.h"
 #include "platform/AtomicFile.h"
@@ -9,6 +10,7 @@
 #include "platform/KeyStore.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/engine/WorkerThread.h"
 
 namespace {
 
@@ -69,6 +71,19 @@ std::string TzPreference::getHtmlVersion() {
 
 void TzPreference::removeHtmlVersion() {
     Remove(kHtmlVersionKey);
+}
+
+void TzPreference::PrepareUserKey(ludo::WorkerThread& worker) {
+    std::shared_ptr<ludo::KeyStore> store = ludo::PlatformServices::Current().keyStore;
+    if (!store) {
+        return;
+    }
+    worker.Run([store](std::stop_token) {
+        const ludo::KeyStore::Result key = store->LoadOrCreateKey(kUserFileKeyName);
+        if (!key.ok) {
+            ludo::Log::Warning("The key of the stored user is not at hand: " + key.error);
+        }
+    });
 }
 
 bool TzPreference::saveLoggedInData(const std::string& text) {

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string>
 
+namespace ludo {
+class WorkerThread;
+}  // namespace ludo
+
 // The two values the app keeps between runs, each the whole text of one file "{0}/{1}.json" in the
 // data folder (ludo::DataFolder): the web content version (plain text) and the logged-in user's record.
 // The user record carries the user's secret key and access token, so its file is sealed with
@@ -20,6 +24,10 @@ class TzPreference {
     static std::string getHtmlVersion();
     static void removeHtmlVersion();
 
+    // Asks the key store for the user file's key on `worker`, so that the first read or write of the
+    // stored user on the frame finds the key in the store's memory instead of waiting for the platform's
+    // key service (a secret service may take two seconds to answer or to time out).
+    static void PrepareUserKey(ludo::WorkerThread& worker);
     static bool saveLoggedInData(const std::string& text);
     // "" when nothing is stored or the stored file cannot be opened.
     static std::string getLoggedInData();

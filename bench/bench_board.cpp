@@ -74,7 +74,7 @@ struct Screen {
         // The move of this state: seat 0's token from 9 to 15 takes seat 1's token there back home.
         move.success = true;
         move.action = "TokenPlayed";
-        move.responsePacket->tableModel->chairs = comm->gameData.responsePacket->tableModel->chairs;
+        move.responsePacket->tableModel->chairs = comm->gameData->responsePacket->tableModel->chairs;
         auto forward = std::make_shared<Model::TokenMovement>();
         *forward = {2, 1, 9, 15, 15};
         auto back = std::make_shared<Model::TokenMovement>();
@@ -90,7 +90,7 @@ struct Screen {
             Frame();
         }
     }
-    void StartMove() { board->StartRoutine(board->MovePlayer(move)); }
+    void StartMove() { board->StartRoutine(board->MovePlayer(std::make_shared<Model::Response>(move))); }
     // The table detail again: every token back where it was, and the seats' timers started afresh.
     void Replace() {
         comm->ProcessMessage(TableDetail());

@@ -1,7 +1,9 @@
-// The desktop client's processor use while a game runs: the windowed client on a private X server,
-// playing a classic game by itself against a bot of the reference server on a broker node, at the
-// window's target of 90 frames a second. It measures the client process's processor time over a
-// stretch of the game as a share of one core, and the frames it drew. Goal: under half of one core.
+// The desktop client's processor use, the X server's included: the windowed client on a private X
+// server, playing a classic game by itself against a bot of the reference server on a broker node, at
+// the window's target of 90 frames a second; then the client on a still screen (the splash's alert when
+// no server answers). It measures the processor time of the client and of the X server over a stretch
+// as shares of one core, and the frames the client drew. Goals: together under 10% of a core while a
+// game plays, under 2% on a still screen.
 //
 //   bench_desktop_cpu [SECONDS]   (default 30)
 
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/GameStack.h"
 #include "tests/support/XvfbDisplay.h"
@@ -58,9 +61,68 @@ std::optional<double> ProcessorSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Processor seconds of the client and the X server over `seconds` of real time, as shares of a core.
+struct Shares {
+    double client = -1;
+    double server = -1;
+    double wall = 0;
+};
+
+Shares Sample(pid_t client, pid_t server, double seconds) {
+    const auto clientBefore = ProcessorSeconds(client);
+    const auto serverBefore = ProcessorSeconds(server);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto clientAfter = ProcessorSeconds(client);
+    const auto serverAfter = ProcessorSeconds(server);
+    Shares shares;
+    shares.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (clientBefore && clientAfter) {
+        shares.client = (*clientAfter - *clientBefore) / shares.wall;
+    }
+    if (serverBefore && serverAfter) {
+        shares.server = (*serverAfter - *serverBefore) / shares.wall;
+    }
+    return shares;
+}
+
+void Report(const char* what, const Shares& shares, double goal) {
+    const double both = shares.client + shares.server;
+    std::printf(
+        "%s over %.0f s: client %.1f%%, X server %.1f%%, together %.1f%% of one core; goal < %.0f%%: %s\n",
+        what, shares.wall, shares.client * 100, shares.server * 100, both * 100, goal * 100,
+        both < goal ? "met" : "missed");
+}
+
+// The client at the splash with no server to answer: once its alert is up, nothing on the screen moves.
+int MeasureStill(pid_t server, double seconds) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("ludo-bench-still-" + std::to_string(getpid()));
+    ludo::ChildProcess::Options options;
+    options.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
+    options.args = {"--environment", "DevLocal",
+                    "--rest-host",   "http://127.0.0.1:9",
+                    "--data-dir",    data.string(),
+                    "--size",        "540x960",
+                    "--exit-after",  std::to_string(static_cast<int>(seconds) + 30)};
+    options.environment = {"NO_AT_BRIDGE=1"};
+    ludo::ChildProcess client(options);
+    std::this_thread::sleep_for(8s);
+    const Shares shares = Sample(client.Pid(), server, seconds);
+    client.Wait(60s);
+    std::filesystem::remove_all(data);
+    if (shares.client < 0) {
+        std::fprintf(stderr, "the client ended before the still screen was measured\n");
+        return 1;
+    }
+    Report("still screen (the splash's alert)", shares, 0.02);
+    return 0;
+}
+
 int Measure(double seconds) {
     std::string error;
-    if (ludo::testing::XvfbDisplay::Shared(&error) == nullptr) {
+    const ludo::testing::XvfbDisplay* display = ludo::testing::XvfbDisplay::Shared(&error);
+    if (display == nullptr) {
         std::fprintf(stderr, "no X server: %s\n", error.c_str());
         return 1;
     }
@@ -85,11 +147,7 @@ int Measure(double seconds) {
                      FileText::Read(stack.ClientLog("client")).c_str());
         return 1;
     }
-    const auto before = ProcessorSeconds(client->Pid());
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const auto after = ProcessorSeconds(client->Pid());
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Shares playing = Sample(client->Pid(), display->Pid(), seconds);
     trace.Poll();
     int rolls = 0;
     for (const auto& line : trace.All()) {
@@ -97,12 +155,11 @@ int Measure(double seconds) {
     }
     client->Write("quit\n");
     client->Wait(60s);
-    if (!before || !after) {
+    if (playing.client < 0) {
         std::fprintf(stderr, "the client ended during the measurement:\n%s\n",
                      FileText::Read(stack.ClientLog("client")).c_str());
         return 1;
     }
-    const double share = (*after - *before) / wall;
     // The client writes its frame count when its window closes.
     std::string frames = "no frame count";
     const std::string log = FileText::Read(stack.ClientLog("client"));
@@ -111,9 +168,9 @@ int Measure(double seconds) {
         frames = log.substr(begin + 13, log.find('\n', at) - begin - 13);
     }
     std::printf("desktop client, 540 x 960 window, classic game against a bot (%d rolls so far)\n", rolls);
-    std::printf("processor use over %.0f s of play: %.1f%% of one core; %s; goal < 50%%: %s\n", wall,
-                share * 100, frames.c_str(), share < 0.5 ? "met" : "missed");
-    return 0;
+    std::printf("%s\n", frames.c_str());
+    Report("while the game plays", playing, 0.10);
+    return MeasureStill(display->Pid(), seconds);
 }
 
 }  // namespace

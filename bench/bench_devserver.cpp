@@ -109,7 +109,7 @@ class Players {
     Players(const ludo::AmqpSettings& settings, std::string exchange) : exchange_(std::move(exchange)) {
         client_.SetDeliveryHandler([this](const ludo::AmqpDelivery& delivery) { OnDelivery(delivery); });
         ok_ = Await([&](auto done) { client_.Connect(settings, done); }).ok &&
-              Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); }).ok;
+              Await([&](auto done) { client_.DeclareExchange(exchange_, "topic", done); }).ok;
         ludo::AmqpResult queue =
             ok_ ? Await([&](auto done) { client_.DeclareQueue(done); }) : ludo::AmqpResult{};
         queue_ = queue.value;
@@ -267,8 +267,8 @@ int Run(const ludo::BrokerNode& node, int tables, double speed, double window) {
     ludo::ChildProcess server(
         program,
         {"--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node.AmqpPort()) + "/", "--exchange",
-         exchange, "--templates", (dir / "templates.json").string(), "--speed", std::to_string(speed),
-         "--bot-wait", "0.2", "--seed", "1", "--quiet"},
+         exchange, "--broker-auth", node.AuthAddress(), "--templates", (dir / "templates.json").string(),
+         "--speed", std::to_string(speed), "--bot-wait", "0.2", "--seed", "1", "--quiet"},
         (dir / "server.log").string());
     auto ready = server.ReadLine(std::chrono::seconds(30));
     if (!ready) {

@@ -1,8 +1,9 @@
 // Cost of the game message intake: the delivery thread's share (inflate and queue one body) and the main
 // loop's share (parse, order, rotate, merge and start the dispatch of one message) for each kind of
-// message a running game brings, and the drain of a burst of 1,000 queued bodies in one 0.05 s step of
-// the frame loop. The messages are written from filled records with every member, as the server writes
-// them: a turn message carries the whole table model of four seated chairs, not only what it changes.
+// message a running game brings, and the drain of a burst of 512 queued bodies (as many as the intake
+// queues) in one 0.05 s step of the frame loop. The messages are written from filled records with every
+// member, as the server writes them: a turn message carries the whole table model of four seated chairs,
+// not only what it changes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
+#include "protocol/MessageHandOff.h"
 #include "tests/support/GameMessageCorpus.h"
 #include "tests/support/QuietBrokerSession.h"
 #include "wire/CompressAndDecomperassion.h"
@@ -135,11 +137,12 @@ void BM_DefaultRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultRecord)->Unit(benchmark::kMicrosecond);
 
-// A burst as a stalled link delivers it: 1,000 bodies of a game in progress (a table detail, then the
-// turns of four players in stamp order) queued by the delivery thread, then the one frame whose 0.05 s
-// drain step takes them all. The time is that frame; `fits` is 1 when it stays inside one period.
+// A burst as a stalled link delivers it: as many bodies of a game in progress as the intake queues
+// (512: a table detail, then the turns of four players in stamp order) queued by the delivery thread,
+// then the one frame whose 0.05 s drain step takes them all. The time is that frame; `fits` is 1 when it
+// stays inside one period.
 void BM_Burst(benchmark::State& state) {
-    constexpr int kBurst = 1000;
+    constexpr int kBurst = static_cast<int>(MessageHandOff::kMaxQueuedTexts);
     constexpr double kPeriod = 0.05;
     Screen screen;
     static constexpr std::array<const char*, 4> kTurn = {"DiceTurn", "DiceRolled", "TokenTurn",

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "device/TzSoundManager.h"
-#include "platform/engine/Guarded.h"
 #include "screens/DilogBox.h"
 
 namespace Quorvel::Tournament_Ludo {
@@ -29,10 +28,10 @@ void SetLabel(const ludo::Handle<ludo::Button>& button, const std::string& text)
 void Alert::Awake() {
     // The buttons are components of their own and may outlive this alert.
     if (ludo::Button* ok = ok_btn.Get()) {
-        ok->AddListener(ludo::Guarded(this, [this] { Answer(true); }));
+        ok->AddListener(this, [this] { Answer(true); });
     }
     if (ludo::Button* close = close_btn.Get()) {
-        close->AddListener(ludo::Guarded(this, [this] { Answer(false); }));
+        close->AddListener(this, [this] { Answer(false); });
     }
 }
 

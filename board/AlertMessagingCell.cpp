@@ -1,7 +1,6 @@
 #include "board/AlertMessagingCell.h"
 
 #include "platform/engine/FrameLoop.h"
-#include "platform/engine/Guarded.h"
 #include "platform/engine/Tweens.h"
 #include "platform/engine/ViewObject.h"
 
@@ -41,16 +40,16 @@ void AlertMessagingCell::Open_Top() {
     start.y = -Loop().ScreenSize().y;
     notice.SetLocalPosition(start);
     // The tween belongs to the notice object, which outlives this cell if the cell alone is removed.
-    ludo::Tweens::LocalMoveY(notice, 0, time)
-        .SetEase(ludo::Ease::OutExpo)
-        .OnComplete(ludo::Guarded(this, [this] { Invoke("Close_Top", 3, [this] { Close_Top(); }); }));
+    ludo::Tweens::LocalMoveY(notice, 0, time).SetEase(ludo::Ease::OutExpo).OnComplete(this, [this] {
+        Invoke("Close_Top", 3, [this] { Close_Top(); });
+    });
 }
 
 void AlertMessagingCell::Close_Top() {
     ludo::ViewObject& notice = Object();
     ludo::Tweens::LocalMoveY(notice, -Loop().ScreenSize().y, 0.2)
         .SetEase(ludo::Ease::InExpo)
-        .OnComplete([&notice] { notice.Destroy(); });
+        .OnComplete(notice, [&notice] { notice.Destroy(); });
 }
 
 ludo::ViewTemplate AlertMessagingCell::Template() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
+#include "app/SafeArithmetic.h"
 #include "board/BoardPalette.h"
 #include "board/Token.h"
 #include "board/Waypoint.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using Model = RequestResponseModel;
+using Local = LocalPlayer::Record;
 
 void SetShown(const ludo::Handle<ludo::ViewObject>& object, bool shown) {
     if (ludo::ViewObject* target = object.Get()) {
@@ -42,18 +45,6 @@ TzSoundManager* Sounds() {
 
 }  // namespace
 
-bool Chair::IsLoginPlayer(const std::string& playerId) {
-    const GameManager* root = GameManager::Instance;
-    return !playerId.empty() && root != nullptr && root->tempLoginResponse &&
-           root->tempLoginResponse->playerId == playerId;
-}
-
-bool Chair::IsLaunchPlayer(const std::string& playerId) {
-    const GameManager* root = GameManager::Instance;
-    return !playerId.empty() && root != nullptr && root->gameInfo_responnse &&
-           root->gameInfo_responnse->playerId == playerId;
-}
-
 void Chair::Awake() {
     request = ludo::MakeHandle(Loop().FindObjectOfType<GamePlayRequest>());
     if (ludo::ViewObject* icon = userIcone_Obj.Get(); icon != nullptr && !img) {
@@ -81,7 +72,7 @@ void Chair::SetData(bool seatTaken, bool turn, bool tokenTurn, bool tokenPlay, T
     isTokenTurn = tokenTurn;
     isTokenPlay = tokenPlay;
     isDice_No = diceNumber;
-    total_time = time.first + time.second;
+    total_time = SafeArithmetic::Add(time.first, time.second);
     current_time = time.first;
     if (ludo::TextLabel* label = playerName_Text.Get()) {
         label->text = SetPlayerName(PlayerOf(data.get()));
@@ -140,7 +131,7 @@ void Chair::SetDefault() {
 }
 
 void Chair::SetSelf() {
-    SetShown(isSelf_Obj, IsLoginPlayer(PlayerIdOf(data.get())));
+    SetShown(isSelf_Obj, LocalPlayer::Is(PlayerIdOf(data.get()), Local::Login));
 }
 
 void Chair::HandleSeat() {
@@ -152,7 +143,7 @@ void Chair::HandleSeat() {
 }
 
 void Chair::HandleTurn() {
-    if (IsLaunchPlayer(PlayerID)) {
+    if (LocalPlayer::Is(PlayerID, Local::Launch)) {
         if (TzSoundManager* sounds = Sounds()) {
             sounds->Viberate();
         }
@@ -173,7 +164,7 @@ void Chair::HandleTurn() {
 void Chair::HandleTokenTurn() {
     SetShown(dice_Obj, true);
     SetShown(slider_Image, true);
-    if (IsLaunchPlayer(PlayerID)) {
+    if (LocalPlayer::Is(PlayerID, Local::Launch)) {
         ActivateMainDiceSlider();
     }
     if (!isDice) {
@@ -203,7 +194,7 @@ bool Chair::FindWningTile(std::int32_t value) const {
 }
 
 void Chair::HandleTokens() {
-    const bool mine = IsLoginPlayer(PlayerIdOf(data.get()));
+    const bool mine = LocalPlayer::Is(PlayerIdOf(data.get()), Local::Login);
     for (const auto& handle : token) {
         Token* t = handle.Get();
         if (t == nullptr) {
@@ -247,7 +238,7 @@ bool Chair::IsTurnRunning() const {
 }
 
 bool Chair::IsSelfTurnRunning() const {
-    return IsTurnRunning() && IsLaunchPlayer(data->playerModel->playerId);
+    return IsTurnRunning() && LocalPlayer::Is(data->playerModel->playerId, Local::Launch);
 }
 
 void Chair::ActivateMainDiceSlider() {
@@ -325,7 +316,7 @@ void Chair::DiceRolled(std::int32_t diceNumber) {
         a->SetTrigger("Trigger");
         a->SetInteger("Value", diceNumber);
     }
-    if (IsLaunchPlayer(PlayerID)) {
+    if (LocalPlayer::Is(PlayerID, Local::Launch)) {
         SetShown(main_dice_Obj, true);
         if (ludo::AnimationController* a = main_anim.Get()) {
             a->SetTrigger("Trigger");
@@ -379,7 +370,7 @@ void Chair::FinalData(std::int32_t first, std::int32_t last) {
 }
 
 void Chair::PlayerTrigger(std::int32_t /*index*/) {
-    if (!isSeatTaken || !isTurn || !IsLoginPlayer(PlayerIdOf(data.get()))) {
+    if (!isSeatTaken || !isTurn || !LocalPlayer::Is(PlayerIdOf(data.get()), Local::Login)) {
         return;
     }
     isTurn = false;
@@ -439,7 +430,8 @@ ludo::Routine Chair::RunTimer(std::int32_t T, bool Chair::*flag) {
         co_return;
     }
     const double total = T;
-    for (std::int32_t i = current_time; i <= T && this->*flag; ++i) {
+    // Wide enough that neither the step past the last unit nor the units left can overflow.
+    for (std::int64_t i = current_time; i <= T && this->*flag; ++i) {
         actualTime = static_cast<float>(i);
         SetFill(static_cast<float>(i / total));
         co_await ludo::WaitRealtime(0.2);
@@ -451,7 +443,7 @@ ludo::Routine Chair::RunTimer(std::int32_t T, bool Chair::*flag) {
             co_await ludo::WaitRealtime(0.2);
         }
         ChangeColor(slider_Image.Get(), main_slider_Image.Get(), static_cast<float>((i + 1) / total));
-        if (T - i <= 5 && IsLoginPlayer(PlayerID)) {
+        if (T - i <= 5 && LocalPlayer::Is(PlayerID, Local::Login)) {
             if (TzSoundManager* sounds = Sounds()) {
                 sounds->Extra_Timer_Sound();
             }

@@ -107,10 +107,6 @@ class Chair : public ludo::Behaviour {
     static std::string FaceSprite(ludo::Vec3 angles);
     static bool FindWningTile(std::int32_t value, std::int32_t diceNumber);
 
-    // The two ids of the local player; an empty id is nobody's.
-    static bool IsLoginPlayer(const std::string& playerId);
-    static bool IsLaunchPlayer(const std::string& playerId);
-
   private:
     void SetDefault();
     void SetSelf();

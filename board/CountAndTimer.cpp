@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "app/SafeArithmetic.h"
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ViewObject.h"
@@ -46,8 +47,10 @@ void CountAndTimer::ShowTimer(float input, bool isRunning) {
     gameStartTime = SecondsSinceStart();
     isTimer = true;
     if (input > 0) {
+        // The clock counts in whole ticks: a count longer than any game is cut before it becomes one.
+        const double seconds = SafeArithmetic::Seconds(input, kLongestCount);
         endTime =
-            utcNow() + std::chrono::duration_cast<UtcClock::duration>(std::chrono::duration<double>(input));
+            utcNow() + std::chrono::duration_cast<UtcClock::duration>(std::chrono::duration<double>(seconds));
         SetTexts("Time Left", "--:--");
         timerIsRunning = isRunning;
         timeRemaining = input;

@@ -18,6 +18,9 @@ class CountAndTimer : public ludo::Behaviour {
     using UtcClock = std::chrono::system_clock;
     using RequestsFinder = std::function<std::shared_ptr<TableRequests>()>;
 
+    // The longest time-left count, in seconds (over eleven days): longer than any game.
+    static constexpr double kLongestCount = 1e6;
+
     float timeRemaining = 10;
     bool timerIsRunning = false;
     ludo::Handle<ludo::TextLabel> text;

@@ -4,54 +4,47 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
 #include "board/Token.h"
-#include "board/Waypoint.h"
-#include "board/topology/BoardTopology.h"
-#include "device/TzSoundManager.h"
-#include "platform/engine/Tweens.h"
+#include "board/TokenMoves.h"
 
 namespace {
 
 using Model = RequestResponseModel;
-using ludo::BoardTopology;
 
 std::shared_ptr<Model::TableModel> TableOf(const Model::Response& state) {
     return state.responsePacket ? state.responsePacket->tableModel : nullptr;
 }
 
-bool IsEmptyOrOut(const Model::Chair& record) {
-    return record.playerStatus == "None" || record.playerStatus == "KnockOut";
-}
-
-bool IsNoLimit() {
-    const GameManager* root = GameManager::Instance;
-    return root != nullptr && root->gameInfo_responnse && root->gameInfo_responnse->gameType == "NoLimit";
+std::shared_ptr<Model::TableModel> TableOf(const std::shared_ptr<const Model::Response>& state) {
+    return state ? TableOf(*state) : nullptr;
 }
 
 void DebugLine(const std::string& text) {
     GameManager::DebugLog(text);
 }
 
-// The record's position, checked: -1 to 56, or no position at all.
-bool CheckedPosition(std::int32_t position, const char* what) {
-    if (BoardTopology::IsValidPosition(position)) {
-        return true;
+// The state as the seats show it once a player has left: the same state, with the leaver's chair record
+// replaced by a copy that is knocked out, with no score and no auto-played turns. The shared state and
+// its chair records stay as the server sent them; the server's next state says the same for itself.
+std::shared_ptr<const Model::Response> WithKnockedOut(const Model::Response& state, std::int32_t chairIndex) {
+    auto packet = std::make_shared<Model::TableDetailResponse>(*state.responsePacket);
+    auto table = std::make_shared<Model::TableModel>(*packet->tableModel);
+    for (auto& record : table->chairs) {
+        if (record && record->index == chairIndex) {
+            auto left = std::make_shared<Model::Chair>(*record);
+            left->playerStatus = "KnockOut";
+            left->countScore = 0;
+            left->autoPlayCount = 0;
+            record = std::move(left);
+            break;
+        }
     }
-    DebugLine(std::string("A token ") + what + " outside -1 to 56 was skipped: " + std::to_string(position));
-    return false;
-}
-
-bool CheckedTokenIndex(std::int32_t tokenIndex) {
-    if (BoardTopology::IsValidToken(tokenIndex)) {
-        return true;
-    }
-    DebugLine("A token index outside 0 to 3 was skipped: " + std::to_string(tokenIndex));
-    return false;
-}
-
-TzSoundManager* Sounds() {
-    return TzSoundManager::Instance;
+    packet->tableModel = std::move(table);
+    auto shown = std::make_shared<Model::Response>(state);
+    shown->responsePacket = std::move(packet);
+    return shown;
 }
 
 }  // namespace
@@ -72,14 +65,14 @@ void GamePlay::SetResultVisible(bool visible) {
     }
 }
 
-ludo::Routine GamePlay::ControlPlayer(Response& pResponse, bool isTimer) {
+ludo::Routine GamePlay::ControlPlayer(Message pResponse, bool isTimer) {
     if (::PlayerController* seats = playerController.Get()) {
         co_await seats->ControlPlayer(pResponse, isTimer);
     }
 }
 
-ludo::Routine GamePlay::TableDetailCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TableDetailCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     co_await ControlPlayer(pResponse, false);
@@ -91,11 +84,11 @@ ludo::Routine GamePlay::TableDetailCallback(Response& pResponse) {
             }
         }
     }
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::GameStartCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::GameStartCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -103,26 +96,26 @@ ludo::Routine GamePlay::GameStartCallback(Response& pResponse) {
     co_await SetTokenDefault();
 }
 
-ludo::Routine GamePlay::WaitingForGameCallback(Response& pResponse) {
-    if (pResponse.success) {
+ludo::Routine GamePlay::WaitingForGameCallback(Message pResponse) {
+    if (pResponse->success) {
         co_await ControlPlayer(pResponse, false);
     }
 }
 
-ludo::Routine GamePlay::TakeSeatCallback(Response& pResponse) {
+ludo::Routine GamePlay::TakeSeatCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::SeatTakenCallback(Response& pResponse) {
+ludo::Routine GamePlay::SeatTakenCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::SeatLeavedCallback(Response& pResponse) {
+ludo::Routine GamePlay::SeatLeavedCallback(Message pResponse) {
     return WaitingForGameCallback(pResponse);
 }
 
-ludo::Routine GamePlay::DiceTurnCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::DiceTurnCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -130,11 +123,11 @@ ludo::Routine GamePlay::DiceTurnCallback(Response& pResponse) {
     co_await MoveToken_KO();
     co_await ludo::Wait(1);
     co_await SetTokenDefault();
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::DiceRolledCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::DiceRolledCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -142,18 +135,18 @@ ludo::Routine GamePlay::DiceRolledCallback(Response& pResponse) {
     co_await MoveToken_KO();
 }
 
-ludo::Routine GamePlay::TokenTurnCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TokenTurnCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
     co_await ControlPlayer(pResponse, false);
     co_await MoveToken_KO();
-    DiceNumberHandeler(pResponse);
+    DiceNumberHandeler(*pResponse);
 }
 
-ludo::Routine GamePlay::TokenPlayedCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::TokenPlayedCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     SetResultVisible(false);
@@ -162,8 +155,8 @@ ludo::Routine GamePlay::TokenPlayedCallback(Response& pResponse) {
 }
 
 // The panel waits for the game's last move: a step per dice point and a little more.
-ludo::Routine GamePlay::ResultCallback(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::ResultCallback(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
@@ -176,7 +169,7 @@ ludo::Routine GamePlay::ResultCallback(Response& pResponse) {
     co_await ControlPlayer(pResponse, false);
     SetResultVisible(true);
     if (std::shared_ptr<GameResultScreen> screen = result.lock()) {
-        co_await screen->ShowGameResult(pResponse);
+        co_await screen->ShowGameResult(*pResponse);
     }
     if (::PlayerController* seats = playerController.Get()) {
         for (const auto& handle : seats->chairs) {
@@ -213,51 +206,47 @@ void GamePlay::StopAllCourtine1f() {
     }
 }
 
-ludo::Routine GamePlay::KnowOut(Response& pResponse) {
-    if (!pResponse.success) {
+ludo::Routine GamePlay::KnowOut(Message pResponse) {
+    if (!pResponse->success) {
         co_return;
     }
-    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse.responsePacket;
-    const std::shared_ptr<Model::TableModel> table = packet ? packet->tableModel : nullptr;
-    if (packet && table && packet->whoLeftGameChairId != -1) {
-        for (const auto& record : table->chairs) {
-            if (record && record->index == packet->whoLeftGameChairId) {
-                record->playerStatus = "KnockOut";
-                record->countScore = 0;
-                record->autoPlayCount = 0;
-                break;
-            }
-        }
+    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse->responsePacket;
+    Message shown = pResponse;
+    if (packet && packet->tableModel && packet->whoLeftGameChairId != -1) {
+        shown = WithKnockedOut(*pResponse, packet->whoLeftGameChairId);
     }
     if (::PlayerController* seats = playerController.Get()) {
-        co_await seats->KnowOut(pResponse);
+        co_await seats->KnowOut(shown);
     }
 }
 
-ludo::Routine GamePlay::ShowDetailTurn(Response& message) {
-    if (!message.success) {
+// The running game is rebuilt as a game start and then handed to the turn handler as the turn the chairs
+// show. Both are actions of this board's own copy of the state: the shared state keeps its own.
+ludo::Routine GamePlay::ShowDetailTurn(Message message) {
+    if (!message->success) {
         co_return;
     }
-    message.action = "GameStart";
+    auto rebuilt = std::make_shared<Response>(*message);
+    rebuilt->action = "GameStart";
     SetResultVisible(false);
-    co_await ControlPlayer(message, true);
-    co_await MovePlayers(message);
-    co_await ShowPoolPrize(message, true);
+    co_await ControlPlayer(rebuilt, true);
+    co_await MovePlayers(rebuilt);
+    co_await ShowPoolPrize(rebuilt, true);
     co_await ludo::Wait(0.1);
-    co_await TableDetailCall(message);
-    if (const std::shared_ptr<Model::TableModel> table = TableOf(message)) {
+    co_await TableDetailCall(rebuilt);
+    if (const std::shared_ptr<Model::TableModel> table = TableOf(*rebuilt)) {
         for (const auto& record : table->chairs) {
             if (record && record->playerStatus == "TokenTurn") {
-                message.action = "TokenTurn";
+                rebuilt->action = "TokenTurn";
             } else if (record && record->playerStatus == "DiceTurn") {
-                message.action = "DiceTurn";
+                rebuilt->action = "DiceTurn";
             }
         }
     }
-    co_await TokenTurnCallback(message);
+    co_await TokenTurnCallback(rebuilt);
 }
 
-ludo::Routine GamePlay::TableDetailCall(Response& pResponse) {
+ludo::Routine GamePlay::TableDetailCall(Message pResponse) {
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
     ::PlayerController* seats = playerController.Get();
     if (table && seats != nullptr) {
@@ -281,17 +270,16 @@ void GamePlay::UpdateScoreAll() {
     }
 }
 
-void GamePlay::DiceNumberHandeler(Response& pResponse) {
+void GamePlay::DiceNumberHandeler(const Response& pResponse) {
     ::DiceNumberHandeler* strip = diceNumberHandeler.Get();
     if (strip == nullptr) {
         return;
     }
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    const GameManager* root = GameManager::Instance;
-    const std::string me =
-        root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : "";
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Login);
     // An empty id is nobody's: it must not find the first empty seat.
-    const std::shared_ptr<Model::Chair> mine = table && !me.empty() ? table->GetChairByPlayerId(me) : nullptr;
+    const std::shared_ptr<Model::Chair> mine =
+        table && !me.Id().empty() ? table->GetChairByPlayerId(me.Id()) : nullptr;
     if (mine && mine->preDefinedStrategyDiceMoves && !mine->preDefinedStrategyDiceMoves->empty()) {
         strip->Object().SetActive(true);
         strip->ShowData(*mine->preDefinedStrategyDiceMoves);
@@ -310,10 +298,10 @@ void GamePlay::ShowPrizeLine(const ludo::Handle<ludo::TextLabel>& line, bool sho
 }
 
 // A winner count whose percentages did not all come shows the one prize line rather than made-up shares.
-ludo::Routine GamePlay::ShowPoolPrize(Response& pResponse, bool isRun) {
+ludo::Routine GamePlay::ShowPoolPrize(Message pResponse, bool isRun) {
     const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    if (pResponse.success && isRun && table) {
-        const std::string& action = pResponse.action;
+    if (pResponse->success && isRun && table) {
+        const std::string& action = pResponse->action;
         if (action == "GameStart" || action == "TableDetail") {
             const double pool = table->gamePoolPrize;
             const std::shared_ptr<Model::TableConfig> config = table->tableConfig;
@@ -347,299 +335,34 @@ ludo::Routine GamePlay::ShowPoolPrize(Response& pResponse, bool isRun) {
     co_await ludo::NextFrame();
 }
 
-Chair* GamePlay::SeatOf(std::int32_t chairIndex) const {
-    ::PlayerController* seats = playerController.Get();
-    return seats != nullptr ? seats->SeatOfChair(chairIndex) : nullptr;
-}
-
-GamePlay::Token* GamePlay::MovingToken(const Model::TokenMovement& data, Chair** seat) const {
-    *seat = SeatOf(data.chairIndex);
-    if (*seat == nullptr) {
-        DebugLine("A token move for chair " + std::to_string(data.chairIndex) +
-                  " that no seat shows was skipped");
-        return nullptr;
-    }
-    if (!CheckedTokenIndex(data.tokenIndex) || !CheckedPosition(data.tokenLastPosition, "move from") ||
-        !CheckedPosition(data.tokenPosition, "move to")) {
-        return nullptr;
-    }
-    return (*seat)->token[static_cast<std::size_t>(data.tokenIndex)].Get();
-}
-
-ludo::Routine GamePlay::MovePlayer(Response& pResponse) {
-    const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    if (!table) {
-        co_return;
-    }
-    // This message's moves and chairs, whatever later messages bring while they play.
-    const std::vector<std::shared_ptr<Model::TokenMovement>> moves = table->tokenMovements;
-    const std::vector<std::shared_ptr<Model::Chair>> records = table->chairs;
-    const auto scoreOf = [&records](std::int32_t chairIndex) {
-        for (const auto& record : records) {
-            if (record && record->index == chairIndex) {
-                return record->countScore;
-            }
-        }
-        return std::int32_t{0};
-    };
-    for (const auto& move : moves) {
-        if (move && move->tokenLastPosition < move->tokenPosition) {
-            co_await MoveToken_ForWord(move, scoreOf(move->chairIndex));
-        }
-    }
-    for (const auto& move : moves) {
-        if (move && move->tokenPosition < move->tokenLastPosition) {
-            co_await MoveToken_BackWord(move, scoreOf(move->chairIndex));
-        }
-    }
-    co_await MoveToken_KO();
+ludo::Routine GamePlay::MovePlayer(Message pResponse) {
+    return TokenMoves::MovePlayer(*this, std::move(pResponse));
 }
 
 ludo::Routine GamePlay::MoveToken_ForWord(std::shared_ptr<const Model::TokenMovement> data,
                                           std::int32_t countScore) {
-    Chair* found = nullptr;
-    Token* moving = data ? MovingToken(*data, &found) : nullptr;
-    if (moving == nullptr) {
-        co_return;
-    }
-    const ludo::Handle<Chair> seatHandle = ludo::MakeHandle(found);
-    const ludo::Handle<Token> tokenHandle = ludo::MakeHandle(moving);
-    moving->Object().SetActive(true);
-    if (ludo::ViewObject* layer = WaypointContainer.Get()) {
-        moving->LiftInto(*layer);
-    }
-    moving->score = data->tokenScore;
-    StopToken(*found);
-    const std::int32_t last = data->tokenPosition;
-    for (std::int32_t j = data->tokenLastPosition + 1; j <= last; ++j) {
-        Chair* seat = seatHandle.Get();
-        Token* t = tokenHandle.Get();
-        if (seat == nullptr || t == nullptr) {
-            co_return;
-        }
-        Waypoint* square = seat->waypoint[static_cast<std::size_t>(j)].Get();
-        if (TzSoundManager* sounds = Sounds()) {
-            sounds->Play_AS_TokenJump();
-        }
-        if (square != nullptr) {
-            ludo::ViewObject& object = t->Object();
-            const ludo::Vec3 target = square->Object().Position();
-            ludo::Tweens::Kill(object);
-            ludo::Tweens::Jump(object, target, tokenJumpSpeed * worldUnit, 1, tokenJumpSpeed)
-                .OnComplete([handle = object.GetHandle(), target] {
-                    if (ludo::ViewObject* jumped = handle.Get()) {
-                        ludo::Tweens::Move(*jumped, target, 0.2);
-                    }
-                });
-        }
-        co_await ludo::Wait(tokenJumpSpeed);
-        if (Chair* flashing = seatHandle.Get(); flashing != nullptr && flashing->waypoint[j]) {
-            flashing->waypoint[static_cast<std::size_t>(j)]->ActiveBack(flashing->color);
-        }
-    }
-    if (Token* t = tokenHandle.Get()) {
-        t->position = last;
-    }
-    co_await ludo::Wait(0.2);
-    Chair* seat = seatHandle.Get();
-    Token* t = tokenHandle.Get();
-    if (seat == nullptr || t == nullptr) {
-        co_return;
-    }
-    if (Waypoint* square = seat->waypoint[static_cast<std::size_t>(last)].Get()) {
-        t->PlaceOn(square->Object());
-    }
-    if (last == BoardTopology::kFinish && !IsNoLimit()) {
-        if (ludo::ViewObject* effect = homeEffect.Get()) {
-            effect->SetActive(true);
-        }
-        if (ludo::TextLabel* label = homeEffect_Text.Get()) {
-            label->text = "+56";
-        }
-        Invoke("CloseHitEffect", 2, [this] { CloseHitEffect(); });
-        if (TzSoundManager* sounds = Sounds()) {
-            sounds->HomeEffectSound();
-        }
-    }
-    seat->UpdateScore(countScore, false);
+    return TokenMoves::MoveToken_ForWord(*this, std::move(data), countScore);
 }
 
-// The knocked-back token travels on by itself: the routine ends once the path move has started.
 ludo::Routine GamePlay::MoveToken_BackWord(std::shared_ptr<const Model::TokenMovement> data,
                                            std::int32_t countScore) {
-    Chair* found = nullptr;
-    Token* moving = data ? MovingToken(*data, &found) : nullptr;
-    if (moving == nullptr) {
-        co_return;
-    }
-    const ludo::Handle<Chair> seatHandle = ludo::MakeHandle(found);
-    const ludo::Handle<Token> tokenHandle = ludo::MakeHandle(moving);
-    moving->Object().SetActive(true);
-    moving->run_Token = false;
-    moving->score = data->tokenScore;
-    Invoke("CloseHitEffect", 2, [this] { CloseHitEffect(); });
-    if (TzSoundManager* sounds = Sounds()) {
-        sounds->HitEffectSound();
-    }
-    found->UpdateScore(countScore, false);
-    co_await ludo::Wait(0.03);
-    Chair* seat = seatHandle.Get();
-    Token* t = tokenHandle.Get();
-    if (seat == nullptr || t == nullptr) {
-        co_return;
-    }
-    if (ludo::ViewObject* layer = WaypointContainer.Get()) {
-        t->LiftInto(*layer);
-    }
-    const std::int32_t from = data->tokenLastPosition;
-    const std::int32_t to = data->tokenPosition;
-    std::vector<ludo::Vec3> points;
-    const auto add = [&points](const ludo::ViewObject* spot) {
-        if (spot != nullptr) {
-            points.push_back(spot->Position());
-        }
-    };
-    ludo::Handle<ludo::ViewObject> target;
-    for (std::int32_t i = from; i >= (to >= 0 ? to : 0); --i) {
-        Waypoint* square = seat->waypoint[static_cast<std::size_t>(i)].Get();
-        add(square != nullptr ? &square->Object() : nullptr);
-    }
-    if (to >= 0) {
-        if (Waypoint* square = seat->waypoint[static_cast<std::size_t>(to)].Get()) {
-            target = square->Object().GetHandle();
-        }
-    } else {
-        target = seat->final_Path[static_cast<std::size_t>(data->tokenIndex)];
-        add(target.Get());
-    }
-    t->run_Token = true;
-    t->Run_Token(std::move(points), target, to);
-    StopToken(*seat);
+    return TokenMoves::MoveToken_BackWord(*this, std::move(data), countScore);
 }
 
 ludo::Routine GamePlay::MoveToken_KO() {
-    if (::PlayerController* seats = playerController.Get()) {
-        for (const auto& handle : seats->chairs) {
-            Chair* seat = handle.Get();
-            if (seat == nullptr || !seat->data || !IsEmptyOrOut(*seat->data)) {
-                continue;
-            }
-            for (const auto& tokenHandle : seat->token) {
-                Token* t = tokenHandle.Get();
-                if (t == nullptr) {
-                    continue;
-                }
-                if (Waypoint* start = seat->waypoint[0].Get()) {
-                    t->PlaceOn(start->Object());
-                }
-                t->position = 0;
-                t->score = 0;
-                t->Object().SetActive(false);
-            }
-            seat->UpdateScore(seat->data->countScore, true);
-        }
-    }
-    co_await ludo::NextFrame();
-}
-
-void GamePlay::PlaceToken(Chair& seat, Token& token, std::int32_t position, std::int32_t tokenIndex) {
-    if (position == BoardTopology::kYard) {
-        if (ludo::ViewObject* spot = seat.final_Path[static_cast<std::size_t>(tokenIndex)].Get()) {
-            token.PlaceOn(*spot);
-        }
-        token.SetScale(Token::kYardScale);
-    } else if (Waypoint* square = seat.waypoint[static_cast<std::size_t>(position)].Get()) {
-        token.PlaceOn(square->Object());
-    }
+    return TokenMoves::MoveToken_KO(*this);
 }
 
 ludo::Routine GamePlay::SetTokenDefault() {
-    for (std::size_t i = 0; i < PlayerController::ExpectedChairCount; ++i) {
-        ::PlayerController* seats = playerController.Get();
-        Chair* seat = seats != nullptr ? seats->Seat(i) : nullptr;
-        if (seat == nullptr || !seat->Object().ActiveSelf()) {
-            continue;
-        }
-        const std::shared_ptr<Model::Chair> record = seat->data;
-        if (!record) {
-            continue;
-        }
-        const bool hidden = IsEmptyOrOut(*record);
-        const std::vector<std::shared_ptr<Model::TokenList>> list = record->tokenList;
-        for (std::size_t index = 0; index < seat->token.size() && index < list.size(); ++index) {
-            Token* t = seat->token[index].Get();
-            const std::shared_ptr<Model::TokenList>& r = list[index];
-            if (t == nullptr || !r || !CheckedPosition(r->tokenPosition, "position")) {
-                continue;
-            }
-            PlaceToken(*seat, *t, r->tokenPosition, static_cast<std::int32_t>(index));
-            t->position = r->tokenPosition;
-            t->score = r->tokenScore;
-            t->Object().SetActive(!hidden);
-        }
-        seat->UpdateScore(record->countScore, true);
-        co_await ludo::NextFrame();
-    }
+    return TokenMoves::SetTokenDefault(*this);
 }
 
-ludo::Routine GamePlay::MovePlayers(Response& pResponse) {
-    co_await ludo::NextFrame();
-    const std::shared_ptr<Model::TableModel> table = TableOf(pResponse);
-    ::PlayerController* seats = playerController.Get();
-    if (!table || seats == nullptr) {
-        co_return;
-    }
-    const std::vector<std::shared_ptr<Model::Chair>> records = table->chairs;
-    for (std::size_t i = 0; i < PlayerController::ExpectedChairCount && i < records.size(); ++i) {
-        Chair* seat = seats->Seat(i);
-        const std::shared_ptr<Model::Chair>& record = records[i];
-        if (seat == nullptr || !record) {
-            continue;
-        }
-        const auto place = [&](bool shown) {
-            for (const auto& r : record->tokenList) {
-                if (!r || !CheckedTokenIndex(r->tokenIndex) ||
-                    !CheckedPosition(r->tokenPosition, "position")) {
-                    continue;
-                }
-                Token* t = seat->token[static_cast<std::size_t>(r->tokenIndex)].Get();
-                if (t == nullptr) {
-                    continue;
-                }
-                if (shown) {
-                    t->Object().SetActive(true);
-                    PlaceToken(*seat, *t, r->tokenPosition, r->tokenIndex);
-                } else {
-                    if (ludo::ViewObject* spot =
-                            seat->final_Path[static_cast<std::size_t>(r->tokenIndex)].Get()) {
-                        t->PlaceOn(*spot);
-                    }
-                    t->SetScale(Token::kYardScale);
-                }
-                t->position = r->tokenPosition;
-                t->score = r->tokenScore;
-                if (!shown) {
-                    t->Object().SetActive(false);
-                }
-            }
-        };
-        if (IsEmptyOrOut(*record)) {
-            place(false);
-            seat->UpdateScore(0, true);
-        }
-        if (record->playerStatus != "None") {
-            place(true);
-            seat->UpdateScore(record->countScore, true);
-        }
-    }
+ludo::Routine GamePlay::MovePlayers(Message pResponse) {
+    return TokenMoves::MovePlayers(*this, std::move(pResponse));
 }
 
 void GamePlay::StopToken(Chair& chair) {
-    for (const auto& handle : chair.token) {
-        if (Token* t = handle.Get()) {
-            t->IS_Active(false, false, &chair);
-        }
-    }
+    TokenMoves::StopToken(chair);
 }
 
 void GamePlay::CloseHitEffect() {

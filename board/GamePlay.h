@@ -18,9 +18,11 @@
 // state, and the handler turns the event into board changes in a fixed order: the seats first, then the
 // tokens' moves or places, then the side displays (prize lines, the strategy dice strip, the result).
 //
-// The table state is shared with later messages: a handler reads it afresh at each step, and whatever
-// part of it a step goes on using across a wait (the table, the chair list, the moves) it holds for
-// itself, so that a table detail replacing the state meanwhile cannot pull it away.
+// Each handler holds the table state its message was merged into. Later messages merged in place are
+// seen at the next step; a table detail that replaces the state does not reach a handler already
+// running. Whatever part of the state a step goes on using across a wait (the chair list, the moves) it
+// holds for itself. The board never writes into the state: a knock-out it shows before the server's
+// next state, or the action it rebuilds a running game with, is a copy of its own.
 class GamePlay : public ludo::Behaviour, public GamePlayEvents {
   public:
     using Model = RequestResponseModel;
@@ -45,44 +47,40 @@ class GamePlay : public ludo::Behaviour, public GamePlayEvents {
 
     void Awake() override;
 
-    ludo::Routine TableDetailCallback(Response& pResponse) override;
-    ludo::Routine GameStartCallback(Response& pResponse) override;
-    ludo::Routine DiceTurnCallback(Response& pResponse) override;
-    ludo::Routine DiceRolledCallback(Response& pResponse) override;
-    ludo::Routine TokenTurnCallback(Response& pResponse) override;
-    ludo::Routine TokenPlayedCallback(Response& pResponse) override;
-    ludo::Routine ResultCallback(Response& pResponse) override;
-    ludo::Routine KnowOut(Response& pResponse) override;
-    ludo::Routine TakeSeatCallback(Response& pResponse) override;
-    ludo::Routine SeatTakenCallback(Response& pResponse) override;
-    ludo::Routine SeatLeavedCallback(Response& pResponse) override;
-    ludo::Routine WaitingForGameCallback(Response& pResponse) override;
-    ludo::Routine ShowDetailTurn(Response& message) override;
-    ludo::Routine ShowPoolPrize(Response& pResponse, bool isRun) override;
-    ludo::Routine ControlPlayer(Response& pResponse, bool isTimer) override;
+    ludo::Routine TableDetailCallback(Message pResponse) override;
+    ludo::Routine GameStartCallback(Message pResponse) override;
+    ludo::Routine DiceTurnCallback(Message pResponse) override;
+    ludo::Routine DiceRolledCallback(Message pResponse) override;
+    ludo::Routine TokenTurnCallback(Message pResponse) override;
+    ludo::Routine TokenPlayedCallback(Message pResponse) override;
+    ludo::Routine ResultCallback(Message pResponse) override;
+    ludo::Routine KnowOut(Message pResponse) override;
+    ludo::Routine TakeSeatCallback(Message pResponse) override;
+    ludo::Routine SeatTakenCallback(Message pResponse) override;
+    ludo::Routine SeatLeavedCallback(Message pResponse) override;
+    ludo::Routine WaitingForGameCallback(Message pResponse) override;
+    ludo::Routine ShowDetailTurn(Message message) override;
+    ludo::Routine ShowPoolPrize(Message pResponse, bool isRun) override;
+    ludo::Routine ControlPlayer(Message pResponse, bool isTimer) override;
     void SetResultVisible(bool visible) override;
 
-    ludo::Routine TableDetailCall(Response& pResponse);
+    ludo::Routine TableDetailCall(Message pResponse);
     void UpdateScoreAll();
     void StopAllCourtine1f();
-    void DiceNumberHandeler(Response& pResponse);
+    void DiceNumberHandeler(const Response& pResponse);
 
-    ludo::Routine MovePlayer(Response& pResponse);
+    // The token moves and placements (TokenMoves).
+    ludo::Routine MovePlayer(Message pResponse);
     ludo::Routine MoveToken_ForWord(std::shared_ptr<const Model::TokenMovement> data,
                                     std::int32_t countScore);
     ludo::Routine MoveToken_BackWord(std::shared_ptr<const Model::TokenMovement> data,
                                      std::int32_t countScore);
     ludo::Routine MoveToken_KO();
     ludo::Routine SetTokenDefault();
-    ludo::Routine MovePlayers(Response& pResponse);
+    ludo::Routine MovePlayers(Message pResponse);
     void StopToken(Chair& chair);
     void CloseHitEffect();
 
   private:
-    Chair* SeatOf(std::int32_t chairIndex) const;
-    // The moving token of a move record, with the record checked against the board: null (and a debug
-    // line) for a record that names no seat, a token outside 0..3 or a position outside -1..56.
-    Token* MovingToken(const Model::TokenMovement& data, Chair** seat) const;
-    void PlaceToken(Chair& seat, Token& token, std::int32_t position, std::int32_t tokenIndex);
     void ShowPrizeLine(const ludo::Handle<ludo::TextLabel>& line, bool shown, const std::string& text);
 };

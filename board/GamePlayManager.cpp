@@ -7,7 +7,7 @@
 #include "board/BoardPalette.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
-#include "transport/RabbitMQClient.h"
+#include "transport/RabbitMQSession.h"
 
 namespace {
 
@@ -44,20 +44,17 @@ std::int32_t GamePlayManager::ColorIndex(const std::string& tokenColor) {
 }
 
 void GamePlayManager::Awake() {
+    if (!session) {
+        session = std::make_shared<RabbitMQSession>();
+    }
     if (!CloseAsync) {
-        CloseAsync = [](CloseAction action) {
-            if (RabbitMQClient* session = RabbitMQClient::Instance) {
-                session->CloseAsync(std::move(action));
-            } else if (action) {
-                action();
-            }
-        };
+        CloseAsync = [session = session](CloseAction action) { session->CloseAsync(std::move(action)); };
     }
     if (ludo::Button* button = Setting_Btn.Get()) {
-        button->AddListener([this] { OpenSettings(); });
+        button->AddListener(this, [this] { OpenSettings(); });
     }
     if (ludo::Button* button = Referash_Btn.Get()) {
-        button->AddListener([this] { Refresh(); });
+        button->AddListener(this, [this] { Refresh(); });
     }
 }
 
@@ -81,13 +78,13 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::OnEnable() {
-    if (RabbitMQClient* session = RabbitMQClient::Instance) {
-        session->table_RoutingKey.clear();
+    if (session) {
+        session->SetTableRoutingKey("");
     }
 }
 
 void GamePlayManager::OnDisable() {
-    if (RabbitMQClient* session = RabbitMQClient::Instance) {
+    if (session) {
         session->UnSubscribeAll();
     }
 }

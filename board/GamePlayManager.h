@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
+#include "transport/BrokerSession.h"
 #include "transport/NetworkStrengthChecker.h"
 
 // The game screen's board root. It paints the four seats and turns the board art so that the local
@@ -48,8 +50,11 @@ class GamePlayManager : public ludo::Behaviour {
     ludo::Handle<NetworkStrengthChecker> networkStrengthChecker;
     std::vector<ludo::Handle<ludo::ViewObject>> classic_Objs;
 
-    // RabbitMQClient::CloseAsync of the app's broker session (the default when not wired); its action
-    // runs once the session is shut down.
+    // The broker session (the app's RabbitMQClient when not wired): the board clears its table key when
+    // it becomes active and unsubscribes when it goes.
+    std::shared_ptr<BrokerSession> session;
+    // The session's CloseAsync (the default when not wired); its action runs once the session is shut
+    // down.
     std::function<void(CloseAction action)> CloseAsync;
     // How long the Refresh button waits for the session to close before it reloads anyway.
     double refreshCloseTimeout = 3;

@@ -136,30 +136,35 @@ void PlayerController::ShowSeats(const Model::Response& state, const Model::Tabl
     }
 }
 
-ludo::Routine PlayerController::ControlPlayer(Model::Response& pResponse, bool timerArgument) {
-    // The table is held while this runs: a table detail that arrives meanwhile replaces the state's.
-    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse.responsePacket;
+ludo::Routine PlayerController::ControlPlayer(std::shared_ptr<const Model::Response> pResponse,
+                                              bool timerArgument) {
+    if (!pResponse) {
+        co_await ludo::NextFrame();
+        co_return;
+    }
+    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse->responsePacket;
     const std::shared_ptr<Model::TableModel> table = packet ? packet->tableModel : nullptr;
-    if (pResponse.success && table) {
+    if (pResponse->success && table) {
         RefreshCounter(*table, timerArgument);
-        if (pResponse.action == "Result") {
+        if (pResponse->action == "Result") {
             if (CountAndTimer* counter = countAndTime_Obj.Get()) {
                 counter->ResultShow();
             }
             isCount = false;
             isTimer = false;
         } else {
-            if (pResponse.action == "GameStart" || pResponse.action == "TableDetail") {
+            if (pResponse->action == "GameStart" || pResponse->action == "TableDetail") {
                 ChooseMode(*table, timerArgument);
             }
-            ShowSeats(pResponse, *table);
+            ShowSeats(*pResponse, *table);
         }
     }
     co_await ludo::NextFrame();
 }
 
-ludo::Routine PlayerController::KnowOut(Model::Response& pResponse) {
-    const std::shared_ptr<Model::TableDetailResponse> packet = pResponse.responsePacket;
+ludo::Routine PlayerController::KnowOut(std::shared_ptr<const Model::Response> pResponse) {
+    const std::shared_ptr<Model::TableDetailResponse> packet =
+        pResponse ? pResponse->responsePacket : nullptr;
     const std::shared_ptr<Model::TableModel> table = packet ? packet->tableModel : nullptr;
     if (table) {
         const Chair::TimePair time = TurnTime(*table);

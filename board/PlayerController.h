@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/Chair.h"
@@ -27,8 +28,10 @@ class PlayerController : public ludo::Behaviour {
 
     void Awake() override;
 
-    ludo::Routine ControlPlayer(RequestResponseModel::Response& pResponse, bool isTimer);
-    ludo::Routine KnowOut(RequestResponseModel::Response& pResponse);
+    // Both routines hold the state they are given for as long as they run.
+    ludo::Routine ControlPlayer(std::shared_ptr<const RequestResponseModel::Response> pResponse,
+                                bool isTimer);
+    ludo::Routine KnowOut(std::shared_ptr<const RequestResponseModel::Response> pResponse);
 
     // The seat at a board position, or null.
     Chair* Seat(std::size_t index) const;

@@ -7,7 +7,7 @@ void SenderCell::ShowData(const ludo::ViewObject& target, float speed, const lud
         image->sprite = sp;
     }
     ludo::ViewObject& cell = Object();
-    ludo::Tweens::Move(cell, target.Position(), speed).SetEase(ludo::Ease::Linear).OnComplete([&cell] {
+    ludo::Tweens::Move(cell, target.Position(), speed).SetEase(ludo::Ease::Linear).OnComplete(cell, [&cell] {
         cell.Destroy();
     });
 }

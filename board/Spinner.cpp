@@ -36,14 +36,14 @@ void Spinner::ShowNumber(std::int32_t value, float fill) {
 }
 
 void Spinner::Show_CounterTimer(std::int32_t time) {
-    Start(time, 3, false);
+    StartCount(time, 3, false);
 }
 
 void Spinner::Show_CounterTimer_(std::int32_t time) {
-    Start(time, time, true);
+    StartCount(time, time, true);
 }
 
-void Spinner::Start(std::int32_t time, std::int32_t count, bool closeWhenStopped) {
+void Spinner::StartCount(std::int32_t time, std::int32_t count, bool closeWhenStopped) {
     ludo::ViewObject* panel = Count_Obj.Get();
     DilogBox* dialog = panel != nullptr ? panel->GetComponent<DilogBox>() : nullptr;
     ++currentCount_;

@@ -35,7 +35,8 @@ class Spinner : public ludo::Behaviour, public StartCountDown {
     static Spinner& Build(ludo::ViewObject& countDown);
 
   private:
-    void Start(std::int32_t time, std::int32_t count, bool closeWhenStopped);
+    // Named apart from the lifecycle's Start, which it would hide.
+    void StartCount(std::int32_t time, std::int32_t count, bool closeWhenStopped);
     ludo::Routine Count(std::int32_t N, std::uint64_t countId);
     ludo::Routine Finish(std::uint64_t countId);
     void ShowNumber(std::int32_t value, float fill);

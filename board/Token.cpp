@@ -206,7 +206,7 @@ void Token::Run_Token(std::vector<ludo::Vec3> list, ludo::Handle<ludo::ViewObjec
     // A path move always takes moveSpeed, however far the token goes.
     ludo::Tweens::Path(Object(), std::move(list), moveSpeed)
         .SetEase(ludo::Ease::Linear)
-        .OnComplete(std::move(settle));
+        .OnComplete(this, std::move(settle));
 }
 
 Token& Token::Build(ludo::ViewObject& object) {
@@ -216,7 +216,7 @@ Token& Token::Build(ludo::ViewObject& object) {
     token.ShowLayers(false, false);
     ludo::ViewObject& icon = object.CreateChild("tokenIcone");
     token.tokenIcone = ludo::MakeHandle(&icon.AddComponent<ludo::Image>());
-    icon.AddComponent<ludo::Button>().AddListener([&token] { token.TokenTrigger(); });
+    icon.AddComponent<ludo::Button>().AddListener(token, [&token] { token.TokenTrigger(); });
     return token;
 }
 

@@ -5,6 +5,7 @@
 #include "board/Token.h"
 #include "board/TokenSelectionCell.h"
 #include "device/TzSoundManager.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/HorizontalLayout.h"
 #include "platform/engine/Image.h"
 
@@ -52,7 +53,7 @@ void TokenSelection::ShowData(const std::vector<Token*>& tokens, const ludo::Vie
             const ludo::Image* picture = token->tokenIcone.Get();
             cell->ShowData(token->index, picture != nullptr ? picture->sprite : ludo::Sprite{},
                            token->TokenScore_Sp, token->score,
-                           [this](std::int32_t index) { Answer(true, index); });
+                           ludo::Guarded(this, [this](std::int32_t index) { Answer(true, index); }));
         }
     }
 }
@@ -72,7 +73,7 @@ TokenSelection& TokenSelection::Build(ludo::ViewObject& popup) {
         ludo::ViewObject& button = panel.CreateChild(name);
         button.AddComponent<ludo::Image>();
         auto& close = button.AddComponent<ludo::Button>();
-        close.AddListener([&selection] { selection.Answer(false, -1); });
+        close.AddListener(selection, [&selection] { selection.Answer(false, -1); });
         *field = ludo::MakeHandle(&close);
     }
     return selection;

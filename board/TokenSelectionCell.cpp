@@ -26,7 +26,7 @@ ludo::ViewTemplate TokenSelectionCell::Template() {
         auto& button = root.AddComponent<ludo::Button>();
         auto& cell = root.AddComponent<TokenSelectionCell>();
         cell.btn = ludo::MakeHandle(&button);
-        button.AddListener([&cell] {
+        button.AddListener(cell, [&cell] {
             if (cell.action) {
                 cell.action(cell.index);
             }

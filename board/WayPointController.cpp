@@ -2,7 +2,7 @@
 
 void WayPointController::Awake() {
     if (ludo::Button* button = Points_Btn.Get()) {
-        button->AddListener([this] { ShowPoints(); });
+        button->AddListener(this, [this] { ShowPoints(); });
     }
 }
 

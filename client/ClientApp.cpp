@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include <gtk/gtk.h>
+#include "app/TzPreference.h"
+#include "board/BoardPalette.h"
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
+#include "client/FrameChores.h"
 #include "client/SceneDump.h"
 #include "client/TapTarget.h"
 #include "platform/DataFolder.h"
@@ -24,6 +27,7 @@
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/desktop/DesktopKeyStore.h"
 #include "platform/desktop/DesktopLocationService.h"
+#include "platform/desktop/DesktopNetworkReachability.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopScreenPolicy.h"
@@ -32,6 +36,7 @@
 #include "platform/desktop/DesktopVibration.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FilePreferenceStore.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
@@ -42,6 +47,7 @@
 #include "platform/headless/HeadlessInstaller.h"
 #include "platform/headless/HeadlessIntents.h"
 #include "platform/headless/HeadlessLocationService.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/HeadlessNotifications.h"
 #include "platform/headless/HeadlessPermissions.h"
 #include "platform/headless/HeadlessPushService.h"
@@ -54,6 +60,7 @@
 #include "platform/net/AmqpClient.h"
 #include "platform/render/RendererScreenCapture.h"
 #include "platform/render/ViewRenderer.h"
+#include "protocol/HandHistory.h"
 #include "scenes/AppRoot.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
@@ -118,6 +125,14 @@ int ClientApp::Run() {
         return 0;
     }
     RunLoop();
+    // Cut off: the run ended on --exit-after, not on a quit, while its own game had no result yet.
+    const bool timedOut =
+        !quitAsked_ && !loop_.QuitRequested() && options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter;
+    cutOff_ = timedOut && options_.autoplay && !(progress_ && progress_->Finished());
+    // The pictures taken during the run are on the disk first, so that the last one is last, and what
+    // their writing had to say is heard before the scenes go.
+    worker_.Wait();
+    loop_.Posts().Drain();
     if (!options_.screenshotFile.empty() && !WriteScreenshot(options_.screenshotFile, error)) {
         std::cerr << "ludo-client: " << error << '\n';
     }
@@ -187,6 +202,10 @@ bool ClientApp::Prepare(std::string& error) {
     }
     GamePlayScene::Options game;
     game.session = replay_;
+    // The games a person plays are kept; a replay or the tournament screens played alone are not games.
+    if (!replay_) {
+        game.historyFolder = HandHistory::InDataFolder().Folder();
+    }
     if (replay_) {
         // A run without a broker reaches nothing beyond this machine, the network icon's probe included.
         game.probeAddress = "http://127.0.0.1:9/generate_204";
@@ -195,6 +214,9 @@ bool ClientApp::Prepare(std::string& error) {
     if (!OpenFirstScene(error)) {
         return false;
     }
+    ludo::ViewObject& chores = loop_.Scenes().ActiveScene().CreateRoot("FrameChores");
+    chores.AddComponent<FrameChores>([this] { RunChores(); });
+    loop_.Scenes().DontDestroyOnLoad(chores);
     if (options_.autoplay) {
         ludo::ViewObject& player = loop_.Scenes().ActiveScene().CreateRoot("AutoPlayer");
         player.AddComponent<AutoPlayer>();
@@ -209,6 +231,9 @@ bool ClientApp::Prepare(std::string& error) {
 
 bool ClientApp::InstallServices(std::string& error) {
     renderer_ = std::make_unique<ludo::ViewRenderer>();
+    // A screen taller or wider than the layout shows the night sky's colours round it, not black.
+    renderer_->SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
+                            BoardPalette::ToColor(BoardPalette::kScreenBottom));
     ludo::PlatformServices& services = ludo::PlatformServices::Current();
     services = {};
     // Neither shell has SMS or push: both come through the control channel ("sms", "push").
@@ -220,14 +245,21 @@ bool ClientApp::InstallServices(std::string& error) {
     phone_->sms = sms;
     phone_->push = push;
     // Both shells keep the user's data as a person's desktop does, so a headless run stores and reads the
-    // user the same way.
+    // user (and the preferences) the same way.
     services.keyStore = std::make_shared<ludo::DesktopKeyStore>(ludo::DataFolder::Path());
+    TzPreference::PrepareUserKey(worker_);
+    services.preferences = std::make_shared<ludo::FilePreferenceStore>(ludo::DataFolder::Path() /
+                                                                       ludo::FilePreferenceStore::kFileName);
     if (options_.headless) {
         services.audio = std::make_shared<ludo::HeadlessAudioOutput>();
         services.vibration = std::make_shared<ludo::HeadlessVibration>();
         services.toast = std::make_shared<ludo::HeadlessToast>();
         services.screen = std::make_shared<ludo::HeadlessScreenPolicy>();
         services.installer = std::make_shared<ludo::HeadlessInstaller>();
+        // The network is there until the control channel reports it gone ("network off").
+        auto network = std::make_shared<ludo::HeadlessNetworkReachability>();
+        services.network = network;
+        phone_->network = network;
         const int width = options_.width;
         const int height = options_.height;
         services.screenCapture =
@@ -242,7 +274,10 @@ bool ClientApp::InstallServices(std::string& error) {
         services.permissions = permissions;
         services.dialogs = std::make_shared<ludo::HeadlessDialogs>();
         services.intents = std::make_shared<ludo::HeadlessIntents>();
-        services.location = std::make_shared<ludo::HeadlessLocationService>();
+        // No fix until the control channel gives one ("location LATITUDE LONGITUDE").
+        auto location = std::make_shared<ludo::HeadlessLocationService>();
+        services.location = location;
+        phone_->location = location;
         services.notifications = std::make_shared<ludo::HeadlessNotifications>();
         auto links = std::make_shared<ludo::HeadlessAppLinks>();
         links->openedWith = options_.appLink;
@@ -268,6 +303,7 @@ bool ClientApp::InstallServices(std::string& error) {
     services.toast = std::make_shared<ludo::DesktopToast>();
     services.screen = std::make_shared<ludo::DesktopScreenPolicy>();
     services.installer = std::make_shared<ludo::DesktopInstaller>();
+    services.network = std::make_shared<ludo::DesktopNetworkReachability>();
 
     // The web lobby's view lies over the game's drawing area, in an overlay that takes the area's place.
     GtkWidget* area = window_->DrawingArea();
@@ -279,8 +315,11 @@ bool ClientApp::InstallServices(std::string& error) {
     g_object_unref(area);
     gtk_container_add(GTK_CONTAINER(toplevel), overlay);
     gtk_widget_show_all(overlay);
+    // Earlier versions kept the pages' data, the user's keys in the page's local storage among it, in
+    // this folder; the web views keep nothing on disk now, and what is left of it goes.
+    std::error_code ignored;
+    std::filesystem::remove_all(ludo::DataFolder::Path() / "webview", ignored);
     ludo::DesktopWebViewFactory::Options web;
-    web.dataFolder = ludo::DataFolder::Path() / "webview";
     services.webViews = std::make_shared<ludo::DesktopWebViewFactory>(GTK_OVERLAY(overlay), web);
     services.intents = std::make_shared<ludo::DesktopIntents>();
     services.permissions = std::make_shared<ludo::DesktopPermissions>();
@@ -303,6 +342,7 @@ bool ClientApp::InstallServices(std::string& error) {
 
 bool ClientApp::OpenFirstScene(std::string& error) {
     AppRoot::Settings settings;
+    settings.environment = options_.environment;
     settings.restHost = options_.restHost;
     settings.debug = options_.debug;
     if (!options_.userFile.empty() && !ReadFile(options_.userFile, settings.userJson, error)) {
@@ -359,27 +399,29 @@ void ClientApp::PumpReplay() {
     }
 }
 
-bool ClientApp::KeepRunning() {
-    if (quitAsked_ || loop_.QuitRequested()) {
-        return false;
-    }
+void ClientApp::RunChores() {
     PumpReplay();
-    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
-        cutOff_ = options_.autoplay && !(progress_ && progress_->Finished());
-        return false;
-    }
+    // A run that plays by itself follows its game only to know at the end whether it had a result; one
+    // that prints its progress also takes its pictures and ends a moment after the result.
     if (!progress_ || !options_.progress) {
-        return true;
+        return;
     }
     if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {
         boardShotTaken_ = true;
-        std::string error;
-        if (!WriteScreenshot(options_.boardScreenshotFile, error)) {
-            std::cerr << "ludo-client: " << error << '\n';
-        }
+        SaveScreenshot(options_.boardScreenshotFile,
+                       [](const std::string& error) { std::cerr << "ludo-client: " << error << '\n'; });
     }
     if (progress_->Finished() && resultSeenAt_ < 0) {
         resultSeenAt_ = clock_.Now();
+    }
+}
+
+bool ClientApp::KeepRunning() const {
+    if (quitAsked_ || loop_.QuitRequested()) {
+        return false;
+    }
+    if (options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter) {
+        return false;
     }
     // The result screen stays up a moment, so that the screenshot at the end shows it.
     return resultSeenAt_ < 0 || clock_.Now() - resultSeenAt_ < 5;
@@ -389,7 +431,16 @@ void ClientApp::RunLoop() {
     if (window_) {
         const double opened = clock_.Now();
         const long long firstFrame = loop_.Times().frame;
-        window_->RunUntil([this] { return !KeepRunning(); }, std::chrono::hours(24 * 365));
+        window_->RunUntil(
+            [this] {
+                // The start-up's measure: when the player first sees anything at all.
+                if (!firstFrameNoted_ && window_->FramesDrawn() > 0) {
+                    firstFrameNoted_ = true;
+                    trace_.Note("firstFrame", "");
+                }
+                return !KeepRunning();
+            },
+            std::chrono::hours(24 * 365));
         // How smooth the run was, for whoever reads the log after a complaint about a slow window. The
         // game runs at its target frame rate; the window draws at most at the display's refresh.
         const double seconds = clock_.Now() - opened;
@@ -402,6 +453,26 @@ void ClientApp::RunLoop() {
         return;
     }
     loop_.Run([this] { return KeepRunning(); });
+}
+
+void ClientApp::SaveScreenshot(const std::string& file, std::function<void(const std::string&)> failed) {
+    const int width = window_ ? window_->Width() : options_.width;
+    const int height = window_ ? window_->Height() : options_.height;
+    ludo::SurfacePtr frame =
+        width > 0 && height > 0 ? renderer_->RenderSurface(loop_, width, height) : nullptr;
+    if (!frame) {
+        failed(window_ && width <= 0 ? "the window is not shown" : "cannot make a picture of the screen");
+        return;
+    }
+    // The frame is drawn here, on the loop; compressing and writing it, which takes a good part of a
+    // frame's time, goes to the worker.
+    std::shared_ptr<cairo_surface_t> picture(frame.release(), cairo_surface_destroy);
+    worker_.Run([picture, file, posts = &loop_.Posts(), failed = std::move(failed)](std::stop_token) {
+        std::string error;
+        if (!ludo::ViewRenderer::WritePng(picture.get(), file, &error)) {
+            posts->Post([failed, error] { failed(error); });
+        }
+    });
 }
 
 bool ClientApp::WriteScreenshot(const std::string& file, std::string& error) {
@@ -428,9 +499,11 @@ void ClientApp::OnControl(const std::string& line) {
             TapTarget::Tap(*target);
         }
     } else if (command == "screenshot") {
-        std::string error;
-        if (argument.empty() || !WriteScreenshot(argument, error)) {
-            ludo::Log::Warning("screenshot: " + (argument.empty() ? std::string("no file named") : error));
+        if (argument.empty()) {
+            ludo::Log::Warning("screenshot: no file named");
+        } else {
+            SaveScreenshot(argument,
+                           [](const std::string& error) { ludo::Log::Warning("screenshot: " + error); });
         }
     } else if (command == "quit") {
         quitAsked_ = true;

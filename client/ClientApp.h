@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "client/Trace.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SteadyClock.h"
+#include "platform/engine/WorkerThread.h"
 
 namespace ludo {
 class DesktopSingleInstance;
@@ -47,14 +49,25 @@ class ClientApp {
     void PumpReplay();
     void RunLoop();
     void OnControl(const std::string& line);
+    // Writes a picture of the screen now, for the end of the run.
     bool WriteScreenshot(const std::string& file, std::string& error);
-    // Called once a frame: the checks of a run that plays by itself, and whether to go on.
-    bool KeepRunning();
+    // Takes a picture of the screen in this frame and writes it on the loop's worker; `failed` hears
+    // on the loop why it could not be written.
+    void SaveScreenshot(const std::string& file, std::function<void(const std::string&)> failed);
+    // Once a frame, in its updates: the replay, the tournament screens and the pictures of a run that
+    // plays by itself.
+    void RunChores();
+    // Whether the loop goes on.
+    bool KeepRunning() const;
 
     ClientOptions options_;
     ludo::SteadyClock clock_;
     ludo::FrameLoop loop_{clock_};
+    // Where the run's blocking work goes (the first key lookup, writing pictures); after the loop, whose
+    // post queue it answers through, so that it stops first.
+    ludo::WorkerThread worker_;
     Trace trace_;
+    bool firstFrameNoted_ = false;
     ObserverList observers_;
     std::unique_ptr<GameProgress> progress_;
     bool boardShotTaken_ = false;

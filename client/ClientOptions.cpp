@@ -59,7 +59,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
             *flag->second = true;
             continue;
         }
-        const bool takesValue = files.contains(arg) || arg == "--size" || arg == "--exit-after";
+        const bool takesValue =
+            files.contains(arg) || arg == "--size" || arg == "--exit-after" || arg == "--environment";
         if (!takesValue && !arg.starts_with('-')) {
             // The desktop starts the client with a link of its scheme; no other address is opened.
             const auto link = ludo::Uri::Parse(arg);
@@ -81,6 +82,13 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         const std::string& value = args[++i];
         if (auto file = files.find(arg); file != files.end()) {
             *file->second = value;
+        } else if (arg == "--environment") {
+            const auto environment = EnvironmentNamed(value);
+            if (!environment) {
+                error = "--environment wants DevLocal, DevLive, Staging or Production, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.environment = *environment;
         } else if (arg == "--size") {
             if (!ParseSize(value, options.width, options.height)) {
                 error = "--size wants WIDTHxHEIGHT, for example 540x960, not '" + value + "'";
@@ -94,6 +102,20 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     return options;
 }
 
+std::optional<GameManager::Environment> ClientOptions::EnvironmentNamed(const std::string& name) {
+    static const std::map<std::string, GameManager::Environment> names = {
+        {"DevLocal", GameManager::Environment::DevLocal},
+        {"DevLive", GameManager::Environment::DevLive},
+        {"Staging", GameManager::Environment::Staging},
+        {"Production", GameManager::Environment::Production},
+    };
+    const auto found = names.find(name);
+    if (found == names.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 std::string ClientOptions::Usage() {
     return "usage: ludo-client [OPTIONS] [ludo://LINK]\n"
            "\n"
@@ -105,11 +127,17 @@ std::string ClientOptions::Usage() {
            "  --launch FILE         open the game screen with this launch record (GameInfo_Response JSON)\n"
            "  --user FILE           the logged-in user (LoginResponse JSON)\n"
            "  --data-dir DIR        the app's data folder (default: ~/.local/share/ludo-client)\n"
-           "  --rest-host URL       the REST server, e.g. http://127.0.0.1:8080\n"
+           "  --environment NAME    the server environment: Production (the default), Staging, or one of\n"
+           "                        the development ones, DevLocal and DevLive, the only ones that allow\n"
+           "                        http and a broker without TLS\n"
+           "  --rest-host URL       the REST server, e.g. http://127.0.0.1:8080 (http only in DevLocal and\n"
+           "                        DevLive)\n"
            "  --debug               write the debug lines\n"
            "  --trace FILE          write the run's trace as JSON lines ('-' for standard output)\n"
            "  --control             read commands from standard input: dump, tap PATH, screenshot FILE, "
-           "quit\n"
+           "quit,\n"
+           "                        page TEXT, link URL, sms TEXT, push TITLE|BODY, and headless\n"
+           "                        network off|on and location LATITUDE LONGITUDE\n"
            "  --autoplay            play the own seat: tap its dice when it is shown and the first lit own\n"
            "                        token, as a player would\n"
            "  --progress            print a line per game event and the final standing; end the run 5 s\n"

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameManager.h"
+
 // The command line of ludo-client.
 struct ClientOptions {
     bool headless = false;
     std::string launchFile;
     std::string userFile;
     std::string dataDir;
+    GameManager::Environment environment = GameManager::Environment::Production;
     std::string restHost;
     bool debug = false;
     std::string traceFile;
@@ -30,4 +33,6 @@ struct ClientOptions {
     // Reads the arguments after the program name. On a usage error returns nothing and sets `error`.
     static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // The environment of that name ("DevLocal", "DevLive", "Staging", "Production"), or nothing.
+    static std::optional<GameManager::Environment> EnvironmentNamed(const std::string& name);
 };

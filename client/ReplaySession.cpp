@@ -54,6 +54,11 @@ std::shared_ptr<ReplaySession> ReplaySession::FromTrace(std::string_view text, s
             return nullptr;
         }
         const std::string kind = StringMember(document, "kind");
+        // A game of the hand history names its player on its first line.
+        if (kind == "game" && session->playerId_.empty()) {
+            session->playerId_ = StringMember(document, "playerId");
+            continue;
+        }
         const rapidjson::Value* body = ObjectMember(document, "body");
         if (body == nullptr) {
             continue;
@@ -106,9 +111,6 @@ std::string ReplaySession::LaunchJson() const {
 void ReplaySession::Connect(std::function<void()> connect) {
     if (connect) {
         connect();
-    }
-    if (connectCallback_) {
-        connectCallback_();
     }
 }
 

@@ -27,8 +27,8 @@ class ReplaySession : public BrokerSession {
     static std::shared_ptr<ReplaySession> Idle(std::string tableId);
 
     // A launch record for the replayed table when none is given: its table from the first message that
-    // names one, the local player from the first request line that names one (the table is watched
-    // from no seat when none does).
+    // names one, the local player from a stored game's first line or from the first request line that
+    // names one (the table is watched from no seat when none does).
     std::string LaunchJson() const;
 
     // Delivers every message that is due at `now` (seconds of the caller's clock). The replay's time
@@ -48,10 +48,19 @@ class ReplaySession : public BrokerSession {
     std::string GetTableRoutingKey() const override { return tableKey_; }
     void SetTableRoutingKey(const std::string& key) override { tableKey_ = key; }
     void SetMessageCallback(MessageCallback callback) override { callback_ = std::move(callback); }
-    void SetConnectCallback(std::function<void()> callback) override {
-        connectCallback_ = std::move(callback);
-    }
+    // A replay's connection never drops, so it never comes back: the game screen's handler for a
+    // returning connection (a table detail, or asking the REST server whether the pool still holds the
+    // player) must not run as if it had.
+    void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
+    bool IsConnected() const override { return true; }
+    void UnSubscribeAll() override {}
+    // A replay has no connection to close; the screen's reload follows at once.
+    void CloseAsync(std::function<void()> closed) override {
+        if (closed) {
+            closed();
+        }
+    }
 
   private:
     std::vector<Message> messages_;
@@ -60,7 +69,6 @@ class ReplaySession : public BrokerSession {
     std::string playerKey_;
     std::string tableKey_;
     MessageCallback callback_;
-    std::function<void()> connectCallback_;
     bool subscribed_ = false;
     bool started_ = false;
     double start_ = 0;

@@ -7,8 +7,21 @@
 #include "platform/NativeDialogs.h"
 #include "platform/Permissions.h"
 #include "platform/PlatformServices.h"
+#include "platform/codec/JsonField.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Guarded.h"
+
+const ludo::JsonRecordInfo& LocationManager::LocationData::JsonInfo() {
+    using R = LocationData;
+    static constexpr ludo::JsonField fields[] = {
+        ludo::JsonField::Of<&R::isLocation>("isLocation"),
+        ludo::JsonField::Of<&R::latitude>("latitude"),
+        ludo::JsonField::Of<&R::longitude>("longitude"),
+    };
+    static const ludo::JsonRecordInfo info =
+        ludo::JsonRecordInfo::Of<R>("LocationManager::LocationData", fields);
+    return info;
+}
 
 void LocationManager::GetLocation(Callback callback) {
     if (CurrentLocation.isLocation) {

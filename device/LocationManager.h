@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codec/JsonRecordInfo.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 
@@ -21,6 +22,8 @@ class LocationManager : public ludo::Behaviour {
         bool isLocation = false;
         float latitude = 0;
         float longitude = 0;
+
+        static const ludo::JsonRecordInfo& JsonInfo();
     };
     using Callback = std::function<void(const LocationData&)>;
 

@@ -9,6 +9,10 @@
 namespace ludo::devserver {
 namespace {
 
+// A flood logs a line for the first dropped body and then for every thousandth.
+constexpr std::uint64_t kDropsPerLogLine = 1000;
+constexpr std::size_t kRequestsPerTurn = 64;
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -38,7 +42,7 @@ void BrokerLink::Open(const AmqpSettings& settings, const std::string& exchange,
         if (fail(connected)) {
             return;
         }
-        client_.DeclareExchange(exchange_, "direct", [this, done, fail](const AmqpResult& declared) {
+        client_.DeclareExchange(exchange_, kExchangeType, [this, done, fail](const AmqpResult& declared) {
             if (fail(declared)) {
                 return;
             }
@@ -84,16 +88,41 @@ void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
     if (loop_ == nullptr || server_ == nullptr) {
         return;
     }
-    CompressAndDecomperassion::Decompressed text = CompressAndDecomperassion::Decompress(delivery.body);
-    if (!text.ok) {
-        ++unreadable_;
-        ludo::Log::Warning("dropped a request that is not gzip JSON: " + text.error);
-        return;
+    bool wake = false;
+    switch (intake_.Offer(delivery.body, arrived, wake)) {
+        case RequestIntake::Verdict::Queued:
+            break;
+        case RequestIntake::Verdict::Unreadable:
+            // The body is not logged: a request carries the sender's access token.
+            if (++unreadable_ % kDropsPerLogLine == 1) {
+                ludo::Log::Warning("dropped a body that is no request (not gzip JSON, or over " +
+                                   std::to_string(RequestIntake::kMaxBodyBytes) + " bytes); " +
+                                   std::to_string(unreadable_.load()) + " so far");
+            }
+            break;
+        case RequestIntake::Verdict::SenderFull:
+        case RequestIntake::Verdict::Full:
+            if (++dropped_ % kDropsPerLogLine == 1) {
+                ludo::Log::Warning("dropped a request: too many are waiting from its sender or from all; " +
+                                   std::to_string(dropped_.load()) + " so far");
+            }
+            break;
     }
-    loop_->Post([this, text = std::move(text.text), arrived] {
-        server_->HandleRequest(text);
-        latency_.Record(SteadySeconds() - arrived);
-    });
+    if (wake) {
+        loop_->Post([this] { TakeRequests(); });
+    }
+}
+
+// A batch at a time, so that the tables' timers and the REST side get their turn between batches.
+void BrokerLink::TakeRequests() {
+    bool more = false;
+    for (RequestIntake::Request& taken : intake_.Take(kRequestsPerTurn, more)) {
+        server_->Handle(*taken.request);
+        latency_.Record(SteadySeconds() - taken.arrived);
+    }
+    if (more) {
+        loop_->Post([this] { TakeRequests(); });
+    }
 }
 
 void BrokerLink::OnEvent(const AmqpEvent& event) {

@@ -9,6 +9,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/LatencyHistogram.h"
 #include "devserver/MessageSink.h"
+#include "devserver/RequestIntake.h"
 #include "devserver/ServerLoop.h"
 #include "platform/engine/PostQueue.h"
 #include "platform/net/AmqpClient.h"
@@ -16,13 +17,17 @@
 namespace ludo::devserver {
 
 // The game server's side of the broker. Requests come in on a server-named queue bound to
-// "BroadCast_PublicChannel" of the game exchange; they are inflated on the broker's thread and handled on
-// the server's loop. Answers go out gzip-compressed on the players' and tables' keys. The session
-// rebuilds itself after a lost connection (AmqpClient's recovery); meanwhile the game server's time stands
-// still, so that the tables are found as they were when the broker comes back.
+// "BroadCast_PublicChannel" of the game exchange; they are inflated and read on the broker's thread into
+// the bounded RequestIntake and handled on the server's loop, a batch at a time and each sender in turn.
+// Answers go out gzip-compressed on the players' and tables' keys. The session rebuilds itself after a lost
+// connection (AmqpClient's recovery); meanwhile the game server's time stands still, so that the tables are
+// found as they were when the broker comes back.
 class BrokerLink : public MessageSink {
   public:
     static constexpr const char* kRequestRoutingKey = "BroadCast_PublicChannel";
+    // A topic exchange, because the broker limits the routing keys a user may bind and publish with
+    // only on topic exchanges.
+    static constexpr const char* kExchangeType = "topic";
 
     // `completions` is the queue the loop drains for the broker session's completions and events. The
     // game server sends through the link and the link hands requests to the server, so the two meet in
@@ -36,8 +41,8 @@ class BrokerLink : public MessageSink {
         loop_ = &loop;
         server_ = &server;
     }
-    // Connects, declares the exchange (direct) and the request queue and starts consuming; `done` runs on
-    // the loop.
+    // Connects, declares the exchange (kExchangeType) and the request queue and starts consuming; `done`
+    // runs on the loop.
     void Open(const AmqpSettings& settings, const std::string& exchange,
               std::function<void(const AmqpResult&)> done);
     // Closes the session and stops its recovery; `done` runs on the loop.
@@ -47,10 +52,15 @@ class BrokerLink : public MessageSink {
 
     LatencyHistogram& Latency() { return latency_; }
     std::uint64_t Received() const { return received_.load(); }
+    // Bodies that held no request (not gzip, too large, not a request).
     std::uint64_t Unreadable() const { return unreadable_.load(); }
+    // Requests dropped because their sender, or everybody, had too many waiting.
+    std::uint64_t Dropped() const { return dropped_.load(); }
+    RequestIntake::Counts IntakeCounts() const { return intake_.Current(); }
 
   private:
     void OnDelivery(const AmqpDelivery& delivery);
+    void TakeRequests();
     void OnEvent(const AmqpEvent& event);
 
     ServerLoop* loop_ = nullptr;
@@ -60,6 +70,8 @@ class BrokerLink : public MessageSink {
     LatencyHistogram latency_;
     std::atomic<std::uint64_t> received_{0};
     std::atomic<std::uint64_t> unreadable_{0};
+    std::atomic<std::uint64_t> dropped_{0};
+    RequestIntake intake_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     // Last, so that its thread is gone before anything it calls into.
     AmqpClient client_;

@@ -13,9 +13,10 @@ namespace {
 
 constexpr std::string_view kDefaultAmqp = "amqp://guest:guest@127.0.0.1:5672/";
 
-constexpr std::string_view kValueOptions[] = {"--amqp",      "--ca",   "--exchange",     "--http",
-                                              "--templates", "--seed", "--speed",        "--lobby",
-                                              "--bot-wait",  "--data", "--result-window"};
+// The options that take a value; every other word of the command line is a flag or a mistake.
+constexpr std::string_view kValueOptions[] = {
+    "--amqp", "--ca",    "--exchange", "--http",     "--broker-auth", "--templates",
+    "--seed", "--speed", "--lobby",    "--bot-wait", "--data",        "--result-window"};
 
 bool TakesValue(std::string_view arg) {
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
@@ -31,26 +32,28 @@ std::optional<double> Number(std::string_view text) {
     return value;
 }
 
-bool ParseHttp(std::string_view text, DevServer::Config& config, std::string& error) {
+// ADDR:PORT of a listener (--http, --broker-auth): a numeric address, an IPv6 one in brackets.
+bool ParseListen(std::string_view option, std::string_view text, std::string& address, std::uint16_t& port,
+                 std::string& error) {
     std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) {
-        error = "--http wants ADDR:PORT, for example 127.0.0.1:8080";
+        error = std::string(option) + " wants ADDR:PORT, for example 127.0.0.1:8080";
         return false;
     }
-    std::string_view address = text.substr(0, colon);
-    if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
-        address = address.substr(1, address.size() - 2);
+    std::string_view host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
     }
-    std::string_view port = text.substr(colon + 1);
+    std::string_view digits = text.substr(colon + 1);
     int value = -1;
-    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (address.empty() || ec != std::errc() || end != port.data() + port.size() || value < 0 ||
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (host.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < 0 ||
         value > 65535) {
-        error = "--http wants ADDR:PORT with a numeric address and a port 0 to 65535";
+        error = std::string(option) + " wants ADDR:PORT with a numeric address and a port 0 to 65535";
         return false;
     }
-    config.httpAddress = std::string(address);
-    config.httpPort = static_cast<std::uint16_t>(value);
+    address = std::string(host);
+    port = static_cast<std::uint16_t>(value);
     return true;
 }
 
@@ -68,6 +71,9 @@ std::string_view CommandLine::Usage() {
            "  --ca FILE          a certificate authority to trust for amqps:// besides the system's\n"
            "  --exchange NAME    the game exchange (default Ludo_Quorvel)\n"
            "  --http ADDR:PORT   where the REST side listens (default 127.0.0.1:0, a free port)\n"
+           "  --broker-auth ADDR:PORT\n"
+           "                     where the broker's HTTP authorisation backend asks who may log in, bind\n"
+           "                     and publish (default 127.0.0.1:15680; see devserver/README.md)\n"
            "  --templates FILE   the settings file: pool templates and versions (default: built in)\n"
            "  --seed N           derive table ids, dice seeds and bot pauses from N, for games that replay\n"
            "  --speed X          run every server timer X times faster (default 1); the times it sends are\n"
@@ -122,7 +128,11 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
             }
             config.exchange = std::string(value);
         } else if (arg == "--http") {
-            if (!ParseHttp(value, config, error)) {
+            if (!ParseListen(arg, value, config.httpAddress, config.httpPort, error)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--broker-auth") {
+            if (!ParseListen(arg, value, config.brokerAuthAddress, config.brokerAuthPort, error)) {
                 return std::nullopt;
             }
         } else if (arg == "--templates") {

@@ -21,6 +21,7 @@ DevServer::DevServer(Config config) : config_(std::move(config)), clock_(real_, 
 DevServer::~DevServer() {
     Stop();
     // Destroyed before the temporary folder goes, so that the store's file is closed first.
+    authApi_.reset();
     rest_.reset();
     loop_.reset();
     server_.reset();
@@ -62,6 +63,7 @@ void DevServer::MakeServer() {
     loop_ = std::make_unique<ServerLoop>(*server_, completions_);
     link_->Attach(*loop_, *server_);
     rest_ = std::make_unique<RestApi>(*loop_, *server_, &link_->Latency());
+    authApi_ = std::make_unique<BrokerAuthApi>(*loop_, *server_);
 }
 
 bool DevServer::Start(std::string& error) {
@@ -79,6 +81,16 @@ bool DevServer::Start(std::string& error) {
             http, [this](const HttpListenerRequest& request) { return rest_->Handle(request); }, &error)) {
         return false;
     }
+    // The broker asks here from the first login on, the server's own included.
+    HttpListener::Options auth;
+    auth.address = config_.brokerAuthAddress;
+    auth.port = config_.brokerAuthPort;
+    if (!brokerAuth_.Start(
+            auth, [this](const HttpListenerRequest& request) { return authApi_->Handle(request); }, &error)) {
+        error = "cannot answer the broker's authorisation questions on " + config_.brokerAuthAddress + ":" +
+                std::to_string(config_.brokerAuthPort) + ": " + error;
+        return false;
+    }
     GameManagerRecords::Mq mq;
     mq.host = config_.amqp.host;
     mq.amqpPort = config_.amqp.port;
@@ -86,7 +98,7 @@ bool DevServer::Start(std::string& error) {
     mq.userName = config_.amqp.user;
     mq.password = config_.amqp.password;
     mq.exchange = config_.exchange;
-    mq.exchangeType = "direct";
+    mq.exchangeType = BrokerLink::kExchangeType;
     mq.sslEnable = config_.amqp.tls;
     std::string url = http_.BaseUrl();
     if (!config_.lobbyFolder.empty()) {
@@ -119,7 +131,7 @@ bool DevServer::Start(std::string& error) {
         return false;
     }
     Log::Info("ready: REST on " + url + ", broker " + AmqpUrl::Redacted(config_.amqp) + ", exchange " +
-              config_.exchange);
+              config_.exchange + ", the broker's authorisation questions on " + brokerAuth_.BaseUrl());
     return true;
 }
 
@@ -129,6 +141,7 @@ void DevServer::Stop() {
     }
     started_ = false;
     http_.Stop();
+    brokerAuth_.Stop();
     // The session closes while the loop still runs its completions; then no delivery can come.
     auto closed = std::make_shared<std::promise<void>>();
     link_->Close([closed] { closed->set_value(); });
@@ -151,6 +164,7 @@ std::string DevServer::ReadyLine() const {
     char speed[32];
     std::snprintf(speed, sizeof speed, "%g", config_.speed);
     return "{\"ready\": true, \"http\": " + Outbox::Quoted(http_.BaseUrl()) +
+           ", \"brokerAuth\": " + Outbox::Quoted(brokerAuth_.BaseUrl()) +
            ", \"amqp\": " + Outbox::Quoted(AmqpUrl::Redacted(config_.amqp)) +
            ", \"exchange\": " + Outbox::Quoted(config_.exchange) + ", \"templates\": [" + templates +
            "], \"speed\": " + speed + ", \"seed\": " + seed + "}";

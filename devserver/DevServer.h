@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "devserver/BrokerAuthApi.h"
 #include "devserver/BrokerLink.h"
 #include "devserver/GameClock.h"
 #include "devserver/GameServer.h"
@@ -21,15 +22,23 @@
 
 namespace ludo::devserver {
 
-// The whole reference server: the game server on its loop thread, its broker link and its REST side.
+// The whole reference server: the game server on its loop thread, its broker link, its REST side and the
+// answers to the broker's authorisation questions.
 // The program makes one from its command line; tests and benchmarks make their own.
 class DevServer {
   public:
+    static constexpr std::uint16_t kDefaultBrokerAuthPort = 15680;
+
     struct Config {
         AmqpSettings amqp;
         std::string exchange = "Ludo_Quorvel";
         std::string httpAddress = "127.0.0.1";
         std::uint16_t httpPort = 0;
+        // Where the broker's HTTP authorisation backend asks who may log in, bind and publish (its
+        // auth_http paths point here); 0 takes a free port, for a server whose players the broker
+        // does not need to let in.
+        std::string brokerAuthAddress = "127.0.0.1";
+        std::uint16_t brokerAuthPort = kDefaultBrokerAuthPort;
         ServerSettings settings = ServerSettings::Defaults();
         GameServer::Options options;
         double speed = 1;
@@ -55,6 +64,7 @@ class DevServer {
     // The one JSON line the program prints when it is ready.
     std::string ReadyLine() const;
     std::string HttpUrl() const { return http_.BaseUrl(); }
+    std::string BrokerAuthUrl() const { return brokerAuth_.BaseUrl(); }
     // The store's file.
     std::filesystem::path StoreFile() const { return storeFile_; }
     ServerLoop& Loop() { return *loop_; }
@@ -75,7 +85,9 @@ class DevServer {
     std::unique_ptr<GameServer> server_;
     std::unique_ptr<ServerLoop> loop_;
     std::unique_ptr<RestApi> rest_;
+    std::unique_ptr<BrokerAuthApi> authApi_;
     HttpListener http_;
+    HttpListener brokerAuth_;
     std::thread thread_;
     bool started_ = false;
 };

@@ -376,6 +376,10 @@ std::optional<GameServer::Launch> GameServer::CreateLaunch(std::string_view temp
     result.launch = std::make_shared<GameManagerRecords::GameInfo_Response>();
     auto& launch = *result.launch;
     launch.mq = std::make_shared<GameManagerRecords::Mq>(mq_);
+    // Every player has a broker user of his own, so that the broker lets him bind only his own keys and
+    // publish only requests (BrokerPermissions).
+    launch.mq->userName = player->playerId;
+    launch.mq->password = player->brokerPassword;
     launch.mq->pingUrl = publicUrl_ + "/ping";
     launch.currency = std::make_shared<GameManagerRecords::Currency>();
     launch.currency->currencySymbol = "\u20b9";

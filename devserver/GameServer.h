@@ -64,9 +64,11 @@ class GameServer {
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // The broker settings that launch records carry, and the address under which the REST side serves
-    // (avatars and the ping endpoint).
+    // The broker settings that launch records carry (each with the player's own broker user in place of
+    // the one given here), and the address under which the REST side serves (avatars and the ping
+    // endpoint).
     void SetBroker(const GameManagerRecords::Mq& mq) { mq_ = mq; }
+    const GameManagerRecords::Mq& Broker() const { return mq_; }
     void SetPublicUrl(std::string url) { publicUrl_ = std::move(url); }
 
     // One request as the client publishes it. Unreadable or unknown requests are logged and dropped.
@@ -94,6 +96,10 @@ class GameServer {
     }
     // Whether a profile picture may be served for the id: a bot of this run or a user of the store.
     bool KnownPlayer(std::string_view playerId) const { return users_.Known(playerId); }
+    std::shared_ptr<const Player> PlayerByBrokerLogin(std::string_view userName,
+                                                      std::string_view password) const {
+        return users_.ByBrokerLogin(userName, password);
+    }
 
     const ServerSettings& Settings() const { return settings_; }
     AccountStore& Accounts() { return *accounts_; }

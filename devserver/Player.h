@@ -18,6 +18,8 @@ struct Player {
     std::string accessToken;
     std::string secretKey;
     std::string clientId;
+    // The password of his broker user, whose name is his player id; issued with the launch record.
+    std::string brokerPassword;
     std::string countryCode;
     std::string mobileNumber;
     // Real seconds of the server's clock after which the access token is refused.

@@ -65,6 +65,7 @@ std::shared_ptr<Player> UserDirectory::SignIn(std::string_view name, double now,
         player->playerId = account->playerId;
         player->secretKey = RandomSource::Secret();
         player->clientId = random_.Id("client-");
+        player->brokerPassword = RandomSource::Secret();
         byId_[player->playerId] = player;
     }
     Refresh(*player, *account);
@@ -123,6 +124,17 @@ std::shared_ptr<Player> UserDirectory::ByToken(std::string_view accessToken, dou
     }
     access = now < found->second->tokenExpiresAt ? Access::Valid : Access::Expired;
     return found->second;
+}
+
+std::shared_ptr<const Player> UserDirectory::ByBrokerLogin(std::string_view userName,
+                                                           std::string_view password) const {
+    std::shared_ptr<const Player> player = ById(userName);
+    if (!player || player->bot || player->brokerPassword.empty() ||
+        player->brokerPassword.size() != password.size() ||
+        CRYPTO_memcmp(player->brokerPassword.data(), password.data(), password.size()) != 0) {
+        return nullptr;
+    }
+    return player;
 }
 
 std::shared_ptr<Player> UserDirectory::ByBasicCredentials(std::string_view decoded) const {

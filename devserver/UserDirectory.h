@@ -38,6 +38,9 @@ class UserDirectory {
     // The user of a lobby "Basic" header's decoded text: country code, mobile number and secret key
     // joined by ':'. The secret is compared in constant time.
     std::shared_ptr<Player> ByBasicCredentials(std::string_view decoded) const;
+    // The user who logs in to the broker with this name (his player id) and password, compared in
+    // constant time; null for a wrong password, an unknown name and every bot.
+    std::shared_ptr<const Player> ByBrokerLogin(std::string_view userName, std::string_view password) const;
 
     // The text a display name is made of: control characters dropped, at most 32 bytes of whole UTF-8
     // characters; empty when nothing is left.

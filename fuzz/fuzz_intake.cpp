@@ -1,18 +1,21 @@
-// The game screen's intake, fed batches of message texts.
+// The real game screen (the "GamePlayScene" builder: intake, dispatcher, board, seats, tokens and the
+// screens around them), fed batches of message texts.
 //
 // Input: a launch record (the JSON of GameManager::GameInfo_Response) on the first line, then message
 // texts, one a line; an empty line ends a batch. Each batch is delivered as the broker's thread delivers
-// bodies (gzip through the session's message callback), then 0.2 s of frames run on a manual clock:
-// the drain, ordering, chair rotation, merge, dispatch to a board and a matchmaking screen that take a
-// little while, the delayed requests. After the frames the session completes the subscriptions it was
-// asked for and every alert is answered with OK, as a player would; a way back to the lobby unloads the
-// screen, and the rest of the input goes unread.
+// bodies (gzip through the session's message callback), then 1 s of frames runs on a manual clock: the
+// drain, ordering, chair rotation, merge and dispatch, and the board's routines, tweens and timers. After
+// the frames the session completes the subscriptions it was asked for, every alert is answered with OK
+// and the local player taps his dice and his tokens, as a player would; a way back to the lobby unloads
+// the screen, and the rest of the input goes unread. Every HTTP request (avatars, the network probe)
+// goes to a proxy on a closed loopback port, so no input reaches the network.
 //
 // Besides the sanitizers, every batch checks what the rest of the client relies on: the merged table
 // state holds no missing sub-record or list element, and every request the screen published reads back
 // as a request record. At the end of the input the state must write and read back as itself.
 #include <spdlog/spdlog.h>
 
+#include <stdlib.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,17 +28,18 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "board/Chair.h"
+#include "board/Token.h"
 #include "platform/Log.h"
 #include "platform/codec/JsonMapper.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ManualClock.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ViewObject.h"
 #include "protocol/GamePlayCommunication.h"
-#include "protocol/GamePlayEvents.h"
-#include "protocol/GamePlayRequest.h"
-#include "protocol/MatchmakingScreen.h"
+#include "scenes/GamePlayScene.h"
 #include "transport/BrokerSession.h"
 #include "wire/CompressAndDecomperassion.h"
 #include "wire/RequestResponseModel.h"
@@ -45,20 +49,16 @@ namespace {
 using Model = RequestResponseModel;
 using Response = Model::Response;
 
-constexpr double kFrame = 0.01;
+// A second of the board per batch: enough for a dice turn's wait and most moves, short enough that
+// later batches still overlap the routines of earlier ones.
+constexpr double kFrame = 0.05;
 constexpr int kFramesPerBatch = 20;
-// The real handlers animate for a while, so that dispatch routines overlap later messages.
-constexpr double kHandlerSeconds = 0.15;
 // Enough for any game; an input of empty lines cannot run for ever.
 constexpr std::size_t kMaxBatches = 64;
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
     std::fprintf(stderr, "%s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
     std::abort();
-}
-
-ludo::Routine Busy() {
-    co_await ludo::Wait(kHandlerSeconds);
 }
 
 // A broker session that is connected at once, completes subscriptions when the harness says so and
@@ -89,6 +89,13 @@ class FuzzSession : public BrokerSession {
     void SetMessageCallback(MessageCallback callback) override { messageCallback = std::move(callback); }
     void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
+    bool IsConnected() const override { return true; }
+    void UnSubscribeAll() override {}
+    void CloseAsync(std::function<void()> closed) override {
+        if (closed) {
+            closed();
+        }
+    }
 
     void CompleteSubscriptions() {
         auto pending = std::move(pendingSubscribed);
@@ -100,44 +107,6 @@ class FuzzSession : public BrokerSession {
             }
         }
     }
-};
-
-class FuzzBoard : public GamePlayEvents {
-  public:
-    ludo::Routine TableDetailCallback(Response&) override { return Busy(); }
-    ludo::Routine GameStartCallback(Response&) override { return Busy(); }
-    ludo::Routine DiceTurnCallback(Response&) override { return Busy(); }
-    ludo::Routine DiceRolledCallback(Response&) override { return Busy(); }
-    ludo::Routine TokenTurnCallback(Response&) override { return Busy(); }
-    ludo::Routine TokenPlayedCallback(Response&) override { return Busy(); }
-    ludo::Routine ResultCallback(Response&) override { return Busy(); }
-    ludo::Routine KnowOut(Response&) override { return Busy(); }
-    ludo::Routine TakeSeatCallback(Response&) override { return Busy(); }
-    ludo::Routine SeatTakenCallback(Response&) override { return Busy(); }
-    ludo::Routine SeatLeavedCallback(Response&) override { return Busy(); }
-    ludo::Routine WaitingForGameCallback(Response&) override { return Busy(); }
-    ludo::Routine ShowDetailTurn(Response&) override { return Busy(); }
-    ludo::Routine ShowPoolPrize(Response&, bool) override { return Busy(); }
-    ludo::Routine ControlPlayer(Response&, bool) override { return Busy(); }
-    void SetResultVisible(bool) override {}
-};
-
-class FuzzMatchmaking : public MatchmakingScreen {
-  public:
-    ludo::Routine PoolCountUpdate(Response&) override { return Busy(); }
-    ludo::Routine ShowTemplateData(Response&) override { return Busy(); }
-    ludo::Routine ShowData(Response&) override { return Busy(); }
-    void GameStartEvent(std::int32_t, const std::string&, bool) override {}
-    void GameStartEvent_(std::int32_t, const std::string&, bool) override {}
-    bool IsVisible() const override { return visible_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
-    void SetEnabled(bool) override {}
-    bool IsAllReady() const override { return false; }
-    bool IsPush() const override { return false; }
-    void SetPush(bool) override {}
-
-  private:
-    bool visible_ = false;
 };
 
 // Every nested record of `record` is present and no list holds a missing element, as the reader
@@ -166,6 +135,7 @@ void CheckComplete(const ludo::JsonRecordInfo& info, const void* record, std::st
     }
 }
 
+// The real game screen, as the scene manager builds it, on a manual clock with the fuzz session.
 class FuzzScreen {
   public:
     explicit FuzzScreen(std::shared_ptr<GameManager::GameInfo_Response> launch) {
@@ -173,32 +143,20 @@ class FuzzScreen {
         auto& root = scene.CreateRoot("GameManager").AddComponent<GameManager>();
         root.isDebug = true;
         root.Guid = "fuzz-run";
+        // The login record names the launched player too, as the web lobby's does.
+        if (launch) {
+            root.tempLoginResponse->playerId = launch->playerId;
+        }
         root.gameInfo_responnse = std::move(launch);
-        auto& object = scene.CreateRoot("GamePlayCommunication");
-        object.SetActive(false);
-        object.AddComponent<GamePlayRequest>();
-        auto& comm = object.AddComponent<GamePlayCommunication>();
-        comm.session = session_;
-        comm.gamePlay = board_;
-        comm.playerJoining = matchmaking_;
-        auto& services = comm.services;
-        const auto alert = [this](const std::string&, const std::string&,
-                                  GameScreenServices::AlertAction action) {
-            alerts_.push_back(std::move(action));
-        };
-        services.ShowMessage_WithOk = alert;
-        services.ShowMessage = alert;
-        services.ShowNotice = [](std::shared_ptr<Model::MessageModel>) { return Busy(); };
-        // The REST question is asked and never answered; the real client would go to the network.
-        services.MakeRequestGET = [](const std::string&, const std::string&, auto) {};
-        // The lobby's return unloads the game scene.
-        services.ReferashPage = [screen = object.GetHandle()](ludo::Handle<ludo::ViewObject>) {
-            if (auto* gone = screen.Get()) {
-                gone->Destroy();
-            }
-        };
-        comm_ = ludo::MakeHandle(&comm);
-        object.SetActive(true);
+        loop_.Scenes().DontDestroyOnLoad(root.Object());
+        GamePlayScene::Options options;
+        options.session = session_;
+        options.probeAddress = "http://127.0.0.1:1/";
+        options.closeSession = [](std::function<void()> closed) { closed(); };
+        options.services = [this](GameScreenServices& services) { Answer(services); };
+        canvas_ = GamePlayScene::Build(scene, options).GetHandle();
+        comm_ =
+            ludo::MakeHandle(canvas_->Find("GamePlayCommunication")->GetComponent<GamePlayCommunication>());
         RunFrames();
     }
     ~FuzzScreen() { loop_.Scenes().DestroyAll(); }
@@ -223,6 +181,7 @@ class FuzzScreen {
                 answer(true);
             }
         }
+        TapAsAPlayer();
         // The answers may have sent the screen away; it goes at the end of the next frame.
         RunFrames(1);
         Check();
@@ -235,7 +194,7 @@ class FuzzScreen {
         if (comm == nullptr) {
             return;
         }
-        const std::string state = ludo::JsonMapper::Serialize(comm->gameData);
+        const std::string state = ludo::JsonMapper::Serialize(*comm->gameData);
         ludo::JsonReadStatus status;
         auto back = ludo::JsonMapper::Parse<Response>(state, &status);
         if (!back || !status.clean() || ludo::JsonMapper::Serialize(*back) != state) {
@@ -244,6 +203,48 @@ class FuzzScreen {
     }
 
   private:
+    // Every alert is answered with OK, as a player would; the way back to the lobby unloads the screen;
+    // the REST question is asked and never answered (the real client would go to the network).
+    void Answer(GameScreenServices& services) {
+        const auto alert = [this](const std::string&, const std::string&,
+                                  GameScreenServices::AlertAction action) {
+            alerts_.push_back(std::move(action));
+        };
+        services.ShowMessage_WithOk = alert;
+        services.ShowMessage = alert;
+        services.MakeRequestGET = [](const std::string&, const std::string&, auto) {};
+        services.ReferashPage = [this](ludo::Handle<ludo::ViewObject>) {
+            if (auto* canvas = canvas_.Get()) {
+                canvas->Destroy();
+            }
+        };
+    }
+
+    // What a player can tap on the board: his dice, and each of his tokens (a token that is no choice
+    // ignores the tap).
+    void TapAsAPlayer() {
+        ludo::ViewObject* seat =
+            canvas_ ? canvas_->Find("GamePlayManager/gamePlay/playerController/Seat0") : nullptr;
+        if (seat == nullptr) {
+            return;
+        }
+        for (const char* dice : {"main_dice_Obj", "dice_Obj"}) {
+            if (ludo::ViewObject* object = seat->Find(dice);
+                object != nullptr && object->ActiveInHierarchy()) {
+                if (auto* button = object->GetComponent<ludo::Button>()) {
+                    button->Click();
+                }
+            }
+        }
+        if (auto* chair = seat->GetComponent<Chair>()) {
+            for (const auto& token : chair->token) {
+                if (Quorvel::Tournament_Ludo::Token* t = token.Get()) {
+                    t->TokenTrigger();
+                }
+            }
+        }
+    }
+
     void RunFrames(int frames = kFramesPerBatch) {
         for (int i = 0; i < frames; ++i) {
             clock_.Advance(kFrame);
@@ -263,15 +264,14 @@ class FuzzScreen {
         if (comm == nullptr) {
             return;
         }
-        CheckComplete(Response::JsonInfo(), &comm->gameData, "gameData");
+        CheckComplete(Response::JsonInfo(), comm->gameData.get(), "gameData");
     }
 
     ludo::ManualClock clock_;
     ludo::FrameLoop loop_{clock_};
     std::shared_ptr<FuzzSession> session_ = std::make_shared<FuzzSession>();
-    std::shared_ptr<FuzzBoard> board_ = std::make_shared<FuzzBoard>();
-    std::shared_ptr<FuzzMatchmaking> matchmaking_ = std::make_shared<FuzzMatchmaking>();
     std::vector<GameScreenServices::AlertAction> alerts_;
+    ludo::Handle<ludo::ViewObject> canvas_;
     ludo::Handle<GamePlayCommunication> comm_;
 };
 
@@ -284,6 +284,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (auto logger = spdlog::get("ludo")) {
         logger->set_level(spdlog::level::off);
     }
+    // Avatars and the network probe are addresses from the input.
+    for (const char* proxy : {"ALL_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy"}) {
+        setenv(proxy, "http://127.0.0.1:1", 1);
+    }
+    unsetenv("NO_PROXY");
+    unsetenv("no_proxy");
     return 0;
 }
 

@@ -63,6 +63,14 @@ PageScript PageScript::OnBackPressed() {
     return NoArguments("onBackPressed");
 }
 
+PageScript PageScript::ShowGameHistory(const std::string& gamesJson) {
+    return {"showGameHistory", "showGameHistory( '" + Escape(gamesJson) + "' )", {}, true};
+}
+
+PageScript PageScript::OnLocationReceived(const std::string& locationJson) {
+    return {"onLocationReceived", "onLocationReceived('" + Escape(locationJson) + "')", {}, true};
+}
+
 PageScript PageScript::Raw(const std::string& script) {
     return {script.substr(0, script.find('(')), script, {}, false};
 }

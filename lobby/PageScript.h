@@ -24,6 +24,12 @@ struct PageScript {
     static PageScript SubmitOtp(const std::string& code);
     static PageScript GetWalletDetails();
     static PageScript OnBackPressed();
+    // The answer to the page's "GameHistory": the hand history as a JSON array. It stays in the local
+    // origin, as the player's own games and amounts.
+    static PageScript ShowGameHistory(const std::string& gamesJson);
+    // The answer to the page's "GetLocation": the fix as a JSON text. A position is the player's own;
+    // it goes only to a page of the local origin and never into a trace.
+    static PageScript OnLocationReceived(const std::string& locationJson);
     // A script text of unknown make: its name is the text before the first '(' and no argument is
     // printed.
     static PageScript Raw(const std::string& script);

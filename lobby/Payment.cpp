@@ -24,12 +24,12 @@ void Payment::OnEnable() {
 
 void Payment::Start() {
     if (ludo::Button* button = backBtn.Get()) {
-        button->AddListener(ludo::Guarded(this, [this] {
+        button->AddListener(this, [this] {
             if (TzSoundManager::Instance != nullptr) {
                 TzSoundManager::Instance->Click_Sound();
             }
             BackBtn();
-        }));
+        });
     }
     OpenCustomTab_Android(GameManager::Instance != nullptr ? GameManager::Instance->paymentUrl : "");
 }

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/Functions.h"
@@ -10,6 +13,7 @@
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
+#include "device/LocationManager.h"
 #include "device/TzSoundManager.h"
 #include "lobby/CommonWebViewResponse.h"
 #include "lobby/LocalPageOrigin.h"
@@ -29,6 +33,7 @@
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "protocol/HandHistory.h"
 #include "screens/Loader.h"
 
 namespace {
@@ -139,6 +144,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
     callback001 = std::move(pageAction);
     uri = PageUrl(pageName);
     GameManager::DebugLog("web-page url is :- " + uri);
+    Invoke("PageLoadTimedOut", kPageLoadTimeout, [this] { PageLoadTimedOut(); });
     const ludo::Handle<ludo::WebViewHolder> component = webViewComponent;
     if (ludo::WebViewHolder* holder = component.Get()) {
         holder->Object().SetActive(true);
@@ -147,7 +153,7 @@ ludo::Routine WebViewManager::LoadPageAsync(std::string pageName, std::function<
         holder->options.initialUrl = uri;
         holder->options.consoleLogging = GameManager::Debugging();
         holder->options.allowedOrigin = LocalPageOrigin::Get();
-        holder->OnInitialized([component] {
+        holder->OnInitialized(holder, [component] {
             if (ludo::WebViewHolder* initialized = component.Get()) {
                 initialized->options.scrolling = false;
             }
@@ -224,6 +230,7 @@ void WebViewManager::OnLoadProgress(ludo::WebViewLoadKind kind) {
     if (kind != ludo::WebViewLoadKind::Finished) {
         return;
     }
+    CancelInvoke("PageLoadTimedOut");
     if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
         holder->Object().SetActive(true);
     }
@@ -237,6 +244,25 @@ void WebViewManager::PageLoadFailed(const std::string& /*url*/, const std::strin
         }
     }
     GameManager::DebugLog(" Page Load Failed...");
+}
+
+void WebViewManager::PageLoadTimedOut() {
+    ludo::Log::Warning("The lobby page did not load within " +
+                       std::to_string(static_cast<int>(kPageLoadTimeout)) + " s: " + uri);
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        return;
+    }
+    // As the start-up's failed download: the reason and OK only, which tries again.
+    alert->ShowMessage_WithOk("Whoops!", kPageLoadTimeoutText, ludo::Guarded(this, [this](bool) {
+                                  Invoke("PageLoadTimedOut", kPageLoadTimeout,
+                                         [this] { PageLoadTimedOut(); });
+                                  if (ludo::WebView* view = View()) {
+                                      view->LoadUrl(uri);
+                                  } else if (ludo::WebViewHolder* holder = webViewComponent.Get()) {
+                                      holder->options.initialUrl = uri;
+                                  }
+                              }));
 }
 
 void WebViewManager::Start0000() {
@@ -344,7 +370,9 @@ void WebViewManager::ClickSound() const {
 }
 
 void WebViewManager::StartPermissions() {
-    StartRoutine(AskForPermissions());
+    if (!IsRoutineRunning(permissionWalk_)) {
+        permissionWalk_ = StartRoutine(AskForPermissions());
+    }
 }
 
 void WebViewManager::OnPageMessage(const std::string& text, const std::string& origin) {
@@ -454,7 +482,26 @@ void WebViewManager::OnPageMessage(const std::string& text, const std::string& o
         GameManager::DebugLog("RefershPageurl : " + uri);
     } else if (type == "DocumentReady") {
         GameManager::DebugLog("DocumentReady");
+    } else if (type == "GameHistory") {
+        // A message of this client's own: the page asks for the games the hand history keeps.
+        Run(PageScript::ShowGameHistory(HandHistory::InDataFolder().ListJson()));
+    } else if (type == "GetLocation") {
+        SendLocation();
     }
+}
+
+void WebViewManager::SendLocation() {
+    GameManager* root = GameManager::Instance;
+    LocationManager* location = root != nullptr ? root->locationManager.Get() : nullptr;
+    if (location == nullptr) {
+        ludo::Log::Warning("The page asked for the location; this app has no location component");
+        return;
+    }
+    // The fix may take the permission prompt, the location dialog and up to 20 s of the service; the
+    // page that asked may be gone by then, which Run tells.
+    location->GetLocation(ludo::Guarded(this, [this](const LocationManager::LocationData& fix) {
+        Run(PageScript::OnLocationReceived(TzCommon::Functions::ToJsonString(fix)));
+    }));
 }
 
 void WebViewManager::OpenPaymentPage(const std::string& message) {
@@ -552,17 +599,22 @@ void WebViewManager::CellJavaScript_OTP(const std::string& otp) {
 
 ludo::Routine WebViewManager::AskForPermissions() {
     for (const char* permission : kPermissions) {
-        bool asked = false;
-        for (;;) {
-            const auto& permissions = ludo::PlatformServices::Current().permissions;
-            if (!permissions || permissions->HasUserAuthorizedPermission(permission)) {
-                break;
-            }
-            if (!asked) {
-                asked = true;
-                permissions->RequestUserPermission(permission);
-            }
-            co_await ludo::EndOfFrame();
+        const auto& permissions = ludo::PlatformServices::Current().permissions;
+        if (!permissions || permissions->HasUserAuthorizedPermission(permission)) {
+            continue;
+        }
+        // The player's answer is final: a refusal ends the walk, and the later permissions are not asked.
+        auto answer = std::make_shared<std::optional<bool>>();
+        permissions->RequestUserPermission(permission, [answer](bool granted) { *answer = granted; });
+        const std::optional<bool>* answered = answer.get();
+        auto decided = ludo::WaitUntil([answered, permission] {
+            const auto& asked = ludo::PlatformServices::Current().permissions;
+            return answered->has_value() || !asked || asked->HasUserAuthorizedPermission(permission);
+        });
+        co_await decided;
+        if (answer->has_value() && !**answer) {
+            GameManager::DebugLog(std::string("Permission refused: ") + permission);
+            co_return;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,11 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     static constexpr std::size_t kMaxPictureText = 8u * 1024u * 1024u;
     static constexpr const char* kPictureFileName = "QRCodeImg.png";
     static constexpr const char* kChooserTitle = "Share via";
+    // A page that has not finished loading this long after LoadPageAsync began is given up on, and the
+    // player is offered to try again.
+    static constexpr double kPageLoadTimeout = 20;
+    static constexpr const char* kPageLoadTimeoutText =
+        "The lobby did not load. Check your connection or try again.";
 
     static WebViewManager* Instance;
 
@@ -92,4 +98,11 @@ class WebViewManager : public TzBaseMono, public LobbyWebViewHost {
     void LogPageData(const std::string& type, const std::string& text) const;
     void ClickSound() const;
     void StartPermissions();
+    void SendLocation();
+    // Shows the "Whoops!" retry when the page is still not loaded; OK loads it again.
+    void PageLoadTimedOut();
+
+    // The permission walk under way, if any: one at a time, so page messages that follow each other
+    // quickly neither ask twice nor leave walks waiting behind it.
+    std::uint64_t permissionWalk_ = 0;
 };

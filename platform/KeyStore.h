@@ -7,7 +7,8 @@
 namespace ludo {
 
 // Keeps the secret keys that encrypt files stored by the app, outside those files. A key is made the
-// first time it is asked for and the same key is answered afterwards.
+// first time it is asked for and the same key is answered afterwards. A store may be slow to answer (a
+// system service), so it may be asked from any thread, also from two at once.
 class KeyStore {
   public:
     struct Result {

@@ -9,6 +9,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/LocationService.h"
 #include "platform/NativeDialogs.h"
+#include "platform/NetworkReachability.h"
 #include "platform/Permissions.h"
 #include "platform/PreferenceStore.h"
 #include "platform/PushService.h"

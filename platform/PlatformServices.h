@@ -13,6 +13,7 @@ class KeyStore;
 class LocalNotifications;
 class LocationService;
 class NativeDialogs;
+class NetworkReachability;
 class Permissions;
 class PreferenceStore;
 class PushService;
@@ -38,6 +39,9 @@ struct PlatformServices {
     std::shared_ptr<ScreenCapture> screenCapture{};
     std::shared_ptr<PreferenceStore> preferences{};
     std::shared_ptr<Installer> installer{};
+    // Whether the device has any network at all; while it is not set, the broker session takes the
+    // network to be there.
+    std::shared_ptr<NetworkReachability> network{};
     // The web lobby's view and the phone's services around it.
     std::shared_ptr<WebViewFactory> webViews{};
     std::shared_ptr<Permissions> permissions{};

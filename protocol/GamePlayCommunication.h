@@ -11,10 +11,15 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
+#include "protocol/GameEventDispatcher.h"
 #include "protocol/GamePlayEvents.h"
 #include "protocol/GamePlayRequest.h"
+#include "protocol/GameRecorder.h"
 #include "protocol/GameScreenServices.h"
+#include "protocol/GameScreenView.h"
 #include "protocol/MatchmakingScreen.h"
+#include "protocol/MessageIntake.h"
+#include "protocol/TableSession.h"
 #include "transport/BrokerSession.h"
 #include "wire/RequestResponseModel.h"
 
@@ -23,13 +28,21 @@
 // `gameData`; it dispatches every accepted message to the board and the screens; and it runs the life
 // of the link: opening, subscribing the routing keys, recovering after the network or the app comes
 // back, and the exits to the web lobby.
+//
+// This object holds the state those parts share and the operations the rest of the app calls; each
+// part is a class of its own: the intake (MessageIntake), the merge (TableStateMerge), the dispatcher
+// (GameEventDispatcher), the link to the table (TableSession) and the tournament operations
+// (TournamentTables).
 class GamePlayCommunication : public ludo::Behaviour {
   public:
     // The board controller (GamePlay) and the matchmaking screen (PlayerJoining), wired by the scene.
     std::weak_ptr<GamePlayEvents> gamePlay;
     // The request sender; found on the same object when not wired.
     ludo::Handle<GamePlayRequest> request;
-    RequestResponseModel::Response gameData;
+    // The one table state. A message's dispatch holds the state it was merged into; a "TableDetail"
+    // puts a new state in its place.
+    std::shared_ptr<RequestResponseModel::Response> gameData =
+        std::make_shared<RequestResponseModel::Response>();
     ludo::Handle<ludo::TextLabel> sessionID_Text;
     std::weak_ptr<MatchmakingScreen> playerJoining;
     ludo::Handle<ludo::ViewObject> countDown_Obj;
@@ -49,6 +62,8 @@ class GamePlayCommunication : public ludo::Behaviour {
     // app this screen calls.
     std::shared_ptr<BrokerSession> session;
     GameScreenServices services;
+    // The dice check and the hand history's journal of the game at this table.
+    GameRecorder recorder;
 
     void Awake() override;
     void OnEnable() override;
@@ -57,9 +72,7 @@ class GamePlayCommunication : public ludo::Behaviour {
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
-    // What the intake made of one text. `Failed`: it could not be read or merged, and the drain then
-    // asks for a fresh table detail.
-    enum class Intake { Accepted, Dropped, Ping, Failed };
+    using Intake = MessageIntake::Result;
     // A tool that watches the intake alone turns dispatch off and hears of every text the drain took,
     // in order, right after its processing.
     bool dispatchMessages = true;
@@ -72,12 +85,12 @@ class GamePlayCommunication : public ludo::Behaviour {
     Intake ProcessMessage(const std::string& receivedJson);
     RequestResponseModel::Response& GetRearrangePlayer(RequestResponseModel::Response& pResponse);
     // False when a part of the message or of the state that the action's merge needs is missing.
-    bool SetGameData(const RequestResponseModel::Response& data);
+    bool SetGameData(const std::shared_ptr<RequestResponseModel::Response>& data);
     void SetIndexing();
     void RemoveDataInList(std::int32_t index);
 
-    // Dispatch of one accepted message; `message` is always `gameData`.
-    ludo::Routine Response(RequestResponseModel::Response& message, bool isTokenTurn);
+    // Dispatch of one accepted message: `message` is `gameData` as the message was merged into it.
+    ludo::Routine Response(std::shared_ptr<RequestResponseModel::Response> message, bool isTokenTurn);
     void TurnStart();
 
     // Requests go out through the broker session.
@@ -85,8 +98,12 @@ class GamePlayCommunication : public ludo::Behaviour {
     // The request text as it may be shown in logs and traces: the access token blanked.
     static std::string PrintableRequest(const std::string& json);
     // The client is asking for the table detail: the next "TableDetail" for our table is accepted
-    // whatever its stamp.
+    // whatever its stamp, and a table that stays silent for long after it is given up.
     void ExpectTableDetail();
+    // The request sender of this screen, or null.
+    GamePlayRequest* Request();
+    // GamePlayRequest::TableDetail, when there is a sender.
+    void AskTableDetail();
 
     // Table lifecycle.
     ludo::Routine FinalSub();
@@ -104,39 +121,10 @@ class GamePlayCommunication : public ludo::Behaviour {
     void GetTableID(const RequestResponseModel::TournamentDetail& tournamentDetail);
 
   private:
-    // Why bodies that could not be inflated were dropped, guarded by queueLock like receivedJsons: the
-    // delivery thread hands the reasons over and the drain logs them.
-    std::vector<std::string> undecodedBodies_;
-    bool tableDetailExpected_ = false;
-
-    // Which chair fields an action brings; `scoreCheck` compares the scores instead of taking them.
-    struct ChairFields {
-        bool playerStatus = false;
-        bool tokenList = false;
-        bool turnCounters = false;
-        bool countScore = false;
-        bool scoreCheck = false;
-    };
-    bool MergeChairs(const RequestResponseModel::Response& data, ChairFields fields);
-    void TableDetailRecovery(RequestResponseModel::Response& message,
-                             const std::shared_ptr<GamePlayEvents>& board,
-                             const std::shared_ptr<MatchmakingScreen>& screen);
-    void StartTableDetail_0();
-    bool OurTable(const RequestResponseModel::Response& message) const;
-    void AlertWithOk(const std::string& text, GameScreenServices::AlertAction action);
-    void ClearOverlay();
-    void SetSessionLabel(const RequestResponseModel::Response& message);
-    void BlankSessionLabel();
-    void ShowMatchmaking(bool visible);
-    void ShowLoader(bool visible);
-    void StopAllSound();
-    void LeaveTable(bool dropLaunch, bool clearPreferences);
-    void ReturnToLobby();
-    void EndMatchingWait();
-    // The answer of the server's "am I still matching" question after a reconnect.
-    void StillMatchingAnswer(bool ok, const std::string& text);
-    void AskTableDetail();
-    GamePlayRequest* Request();
-    // A callback for later that does nothing once this object is gone.
-    std::function<void()> Guarded(std::function<void()> call);
+    // The launch record asks the app's broker connection to go without TLS where that is not allowed.
+    bool brokerInTheClear_ = false;
+    GameScreenView view_{*this};
+    TableSession table_{*this, view_};
+    MessageIntake intake_{*this, table_};
+    GameEventDispatcher dispatcher_{*this, view_};
 };

@@ -7,6 +7,8 @@
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
 #include "app/TzPreference.h"
+#include "device/AndroidPermissionHandler.h"
+#include "device/LocationManager.h"
 #include "device/SoundClips.h"
 #include "device/TzSoundManager.h"
 #include "lobby/LobbyParts.h"
@@ -35,6 +37,7 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     object.SetSize(kScreen);
     auto& root = object.AddComponent<GameManager>();
     root.isDebug = settings.debug;
+    root.environment_Select = settings.environment;
     auto& sounds = object.CreateChild("TzSoundManager").AddComponent<TzSoundManager>();
     if (const auto& audio = ludo::PlatformServices::Current().audio) {
         SoundClips::OpenAll(sounds, *audio);
@@ -42,6 +45,7 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
 
     // The broker session lives as long as the root: each game screen reconnects it for its table.
     auto& session = object.CreateChild("RabbitMQClient").AddComponent<RabbitMQClient>();
+    session.reachability = ludo::PlatformServices::Current().network;
 
     ludo::ViewObject& alertObject = object.CreateChild("alert_Obj");
     AppOverlays::BuildAlert(alertObject);
@@ -55,6 +59,12 @@ GameManager& AppRoot::Create(ludo::FrameLoop& loop, const Settings& settings) {
     ludo::ViewObject& popup = object.CreateChild("network_Obj");
     AppOverlays::BuildNetworkPopup(popup);
     session.network_Obj = popup.GetHandle();
+
+    // The device's location component, for a page of the lobby that asks for the player's position, and
+    // the permission walk the app makes once at its start.
+    auto& location = object.CreateChild("LocationManager").AddComponent<LocationManager>();
+    root.locationManager = ludo::MakeHandle(&location);
+    object.CreateChild("AndroidPermissionHandler").AddComponent<AndroidPermissionHandler>();
 
     // The local web server and the web lobby's parts run as long as the root: the lobby scene comes
     // back after every game, from the splash path and from a launch alike.

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/GameManager.h"
+
 namespace ludo {
 class FrameLoop;
 }
-
-class GameManager;
 
 // The application root as the client program opens it: the object that survives every scene, with
 // GameManager, the sound manager, the broker session, the shared alert and loader, the local web server
@@ -14,6 +14,8 @@ class GameManager;
 class AppRoot {
   public:
     struct Settings {
+        // The server environment of the run.
+        GameManager::Environment environment = GameManager::Environment::Production;
         // "scheme://host:port" of the REST server; empty keeps the environment's.
         std::string restHost;
         bool debug = false;

@@ -29,7 +29,11 @@ Waypoint& AddSquare(WayPointController& squares, ludo::ViewObject& badges, Token
     auto& highlight = object.AddComponent<ludo::Image>();
     highlight.sprite = ludo::Sprite{"square_highlight", nullptr};
     highlight.SetEnabled(false);
-    object.AddComponent<ludo::HorizontalLayout>();
+    // Tokens sharing the square stand side by side, fanned so that each shows and takes its own taps;
+    // a crowd closes up rather than spilling far over the neighbouring squares.
+    auto& row = object.AddComponent<ludo::HorizontalLayout>();
+    row.spacing = Layout::kTokenFanGap;
+    row.maxWidth = Layout::kTokenFanWidth;
     auto& square = object.AddComponent<Waypoint>();
 
     ludo::ViewObject& holder = badges.CreateChild(name);

@@ -1,5 +1,6 @@
 #include "scenes/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -369,9 +370,10 @@ std::string DiceRollSvg() {
     return svg + Close();
 }
 
-std::string AvatarSvg() {
+// A face without a picture: a light figure on a disc shaded from `top` to `bottom`.
+std::string AvatarSvg(const std::string& top = "#B39DDB", const std::string& bottom = "#5E35B1") {
     std::string svg = Open(124, 124);
-    svg += "<defs>" + Linear("sky", {{0, "#B39DDB"}, {1, "#5E35B1"}}) + "<clipPath id=\"round\">" +
+    svg += "<defs>" + Linear("sky", {{0, top}, {1, bottom}}) + "<clipPath id=\"round\">" +
            Circle(62, 62, 60, "") + "</clipPath></defs>\n";
     svg += Circle(62, 62, 60, Fill("url(#sky)"));
     svg += R"~(<g clip-path="url(#round)" fill="#FFFFFF" fill-opacity="0.92">)~";
@@ -421,15 +423,30 @@ std::string GlowSvg(double size, Palette::Rgb colour, double strength) {
 }
 
 std::string PanelSvg(double w, double h, double r, Palette::Rgb top, Palette::Rgb bottom, double opacity,
-                     Palette::Rgb border, double borderWidth) {
+                     Palette::Rgb border, double borderWidth, double sheen) {
     std::string svg = Open(w, h);
     svg += "<defs>" + Linear("p", {{0, C(top)}, {1, C(bottom)}}) + "</defs>\n";
     const double inset = borderWidth / 2 + 1;
     svg += Rect(inset, inset, w - 2 * inset, h - 2 * inset, r,
                 Fill("url(#p)", opacity) + (borderWidth > 0 ? " " + Stroke(C(border), borderWidth) : ""));
-    svg += Rect(inset + 6, inset + 4, w - 2 * inset - 12, (h - 2 * inset) * 0.42, r * 0.8,
-                Fill("#FFFFFF", 0.07));
+    if (sheen > 0) {
+        svg += Rect(inset + 6, inset + 4, w - 2 * inset - 12, std::min((h - 2 * inset) * 0.42, sheen),
+                    r * 0.8, Fill("#FFFFFF", 0.07));
+    }
     return svg + Close();
+}
+
+// A plain rounded bar in white, for the engine to tint and fill.
+std::string PillShapeSvg(double w, double h) {
+    std::string svg = Open(w, h);
+    svg += Rect(0, 0, w, h, h / 2, Fill("#FFFFFF"));
+    return svg + Close();
+}
+
+// A panel with the usual sheen over its upper part.
+std::string PanelSvg(double w, double h, double r, Palette::Rgb top, Palette::Rgb bottom, double opacity,
+                     Palette::Rgb border, double borderWidth) {
+    return PanelSvg(w, h, r, top, bottom, opacity, border, borderWidth, h);
 }
 
 std::string SeatCardSvg() {
@@ -750,21 +767,29 @@ std::string SeatBoxSvg() {
     return svg + Close();
 }
 
-// An empty seat while the pool searches: a dashed ring, a faint player and the word under it.
+// An empty seat while the pool searches: the word and its dots under the picture's place, where the
+// searching animation turns its ring and passes faces.
 std::string SearchingSvg() {
     const double w = 280;
     std::string svg = Open(w, 380);
-    svg += Circle(w / 2, 130, 92,
-                  Fill("none") + " " + Stroke("#FFFFFF", 5, 0.55) +
-                      R"( stroke-dasharray="18 12" stroke-linecap="round")");
-    svg += R"~(<g fill="#FFFFFF" fill-opacity="0.28">)~";
-    svg += Circle(w / 2, 112, 32, "");
-    svg += Path("M86,196C86,164 108,152 140,152C172,152 194,164 194,196Z", "");
-    svg += "</g>\n";
     svg += Caption(w / 2, 304, 30, "#FFFFFF", "Searching", R"(fill-opacity="0.8")");
     for (int i = 0; i < 3; ++i) {
         svg += Circle(w / 2 - 24 + 24 * i, 334, 6, Fill(C(Palette::kGold), 0.5 + 0.25 * i));
     }
+    return svg + Close();
+}
+
+// The searching animation's ring, drawn to turn: a dashed circle with a gold sweep on one side.
+std::string SearchingRingSvg() {
+    const double size = 200;
+    const double c = size / 2;
+    std::string svg = Open(size, size);
+    svg += Circle(c, c, 92,
+                  Fill("none") + " " + Stroke("#FFFFFF", 5, 0.45) +
+                      R"( stroke-dasharray="18 12" stroke-linecap="round")");
+    svg += Path(
+        "M" + N(c) + ",8A92,92 0 0 1 " + N(c + 92 * std::sin(kPi / 3)) + "," + N(c - 92 * std::cos(kPi / 3)),
+        Fill("none") + " " + Stroke(C(Palette::kGold), 7) + R"( stroke-linecap="round")");
     return svg + Close();
 }
 
@@ -780,7 +805,7 @@ std::string ResultBackgroundSvg() {
     std::string svg = Open(w, h);
     svg += "<defs>" + Linear("card", {{0, "#3B2A8C"}, {1, "#160E3D"}}) +
            RadialFade("rays", {{0, C(Palette::kGold), 0.5}, {1, C(Palette::kGold), 0}}) + "</defs>\n";
-    svg += Rect(0, 0, w, h, 0, Fill("#07041A", 0.78));
+    svg += Rect(0, 0, w, h, 0, Fill("#07041A", 0.88));
     std::string rays;
     const double cx = w / 2;
     const double cy = 330;
@@ -792,8 +817,9 @@ std::string ResultBackgroundSvg() {
                 N(cy + 520 * std::sin(b)) + "Z";
     }
     svg += Path(rays, Fill("url(#rays)"));
-    svg += Rect(40, 490, w - 80, 1110, 44, Fill("url(#card)", 0.97) + " " + Stroke(C(Palette::kGold), 4));
-    svg += Rect(52, 500, w - 104, 90, 34, Fill("#FFFFFF", 0.05));
+    // The card holds the column heads in its top band, four rows and the button.
+    svg += Rect(40, 490, w - 80, 880, 44, Fill("url(#card)", 0.97) + " " + Stroke(C(Palette::kGold), 4));
+    svg += Rect(52, 502, w - 104, 76, 32, Fill("#FFFFFF", 0.08));
     return svg + Close();
 }
 
@@ -827,16 +853,16 @@ std::string BannerSvg(const std::string& words, Palette::Rgb top, Palette::Rgb b
 
 // The rows of a standing, in white so that each row's colours tint them.
 std::string RowSvg() {
-    std::string svg = Open(960, 150);
+    std::string svg = Open(960, 130);
     svg += "<defs>" + Linear("row", {{0, "#FFFFFF"}, {1, "#D9D4E6"}}) + "</defs>\n";
-    svg += Rect(4, 8, 952, 138, 34, Fill("#000000", 0.25));
-    svg += Rect(4, 4, 952, 136, 34, Fill("url(#row)"));
+    svg += Rect(4, 8, 952, 118, 32, Fill("#000000", 0.25));
+    svg += Rect(4, 4, 952, 116, 32, Fill("url(#row)"));
     return svg + Close();
 }
 
 std::string RowOutlineSvg() {
-    std::string svg = Open(960, 110);
-    svg += Rect(3, 3, 954, 104, 30, Fill("none") + " " + Stroke("#FFFFFF", 4));
+    std::string svg = Open(960, 100);
+    svg += Rect(3, 3, 954, 94, 28, Fill("none") + " " + Stroke("#FFFFFF", 4));
     return svg + Close();
 }
 
@@ -845,6 +871,90 @@ std::string PillWithWords(double w, double h, Palette::Rgb top, Palette::Rgb bot
     std::string svg = PillSvg(w, h, top, bottom);
     svg.erase(svg.size() - Close().size());
     svg += Caption(w / 2, h / 2 + h * 0.14, h * 0.36, ink, words);
+    return svg + Close();
+}
+
+// The game's mark on the splash: a board tile with the four seat colours round its home triangle, in the
+// board's palette and gold frame.
+std::string SplashMarkSvg() {
+    const double size = 440;
+    const double m = size / 2;
+    std::string svg = Open(size, size);
+    svg += "<defs>" + Shadow("drop", 10, 8, 0.45);
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        svg += Linear("q" + std::to_string(k), {{0, C(SeatColour(k).lite)}, {1, C(SeatColour(k).base)}}, 0, 0,
+                      1, 1);
+    }
+    svg += "</defs>\n<g filter=\"url(#drop)\">\n";
+    svg += Rect(20, 20, size - 40, size - 40, 64, Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 10));
+    // Quadrants in the board's order round the tile: green top left, then yellow, blue and red.
+    const double q = (size - 80) / 2 - 6;
+    const double corners[4][2] = {{40, 40}, {m + 6, 40}, {m + 6, m + 6}, {40, m + 6}};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        const double x = corners[k][0];
+        const double y = corners[k][1];
+        svg += Rect(x, y, q, q, 40, Fill("url(#q" + std::to_string(k) + ")"));
+        svg += Circle(x + q / 2, y + q / 2, q * 0.3, Fill("#FFFFFF", 0.92));
+        svg += Circle(x + q / 2, y + q / 2, q * 0.17,
+                      Fill(C(SeatColour(k).base)) + " " + Stroke(C(SeatColour(k).deep), 4));
+    }
+    // The home in the middle: four triangles meeting at the centre, inside a white diamond.
+    const double h = 70;
+    std::string diamond;
+    Point(diamond, 'M', m, m - h - 10);
+    Point(diamond, 'L', m + h + 10, m);
+    Point(diamond, 'L', m, m + h + 10);
+    Point(diamond, 'L', m - h - 10, m);
+    svg += Path(diamond + "Z", Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 5));
+    const double tips[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        // Each colour's triangle faces its own quadrant: from the tip before it round to its own.
+        const int before = (k + 3) % 4;
+        std::string d;
+        Point(d, 'M', m, m);
+        Point(d, 'L', m + tips[before][0] * h, m + tips[before][1] * h);
+        Point(d, 'L', m + tips[k][0] * h, m + tips[k][1] * h);
+        svg += Path(d + "Z", Fill(C(SeatColour(k).base)));
+    }
+    svg += Path(StarPath(m, m + 2, 26, 11), Fill("#FFFFFF") + " " + Stroke(C(Palette::kGold), 3));
+    svg += "</g>\n";
+    return svg + Close();
+}
+
+// The word under the mark, one letter in each seat colour, as the web lobby writes it.
+std::string SplashWordSvg() {
+    std::string svg = Open(640, 190);
+    const char* letters[] = {"L", "U", "D", "O"};
+    for (int k = 0; k < BoardTopology::kSeats; ++k) {
+        svg += Caption(110 + 140 * k, 150, 156, C(SeatColour(k).base), letters[k],
+                       R"(stroke="#FFFFFF" stroke-width="7" paint-order="stroke")");
+    }
+    return svg + Close();
+}
+
+// The lines of the tournament's bracket: each first match's pair joined and led up to its side of the
+// final. Drawn for the lobby's layout, from 240 above the screen's middle to 80 below it.
+std::string BracketSvg() {
+    std::string svg = Open(1000, 320);
+    const auto X = [](double x) { return x + 500; };
+    const auto Y = [](double y) { return 240 - y; };
+    std::string d;
+    for (const double side : {-1.0, 1.0}) {
+        const double outer = 390 * side;
+        const double inner = 130 * side;
+        const double middle = 260 * side;
+        const double final = 200 * side;
+        Point(d, 'M', X(outer), Y(-80));
+        Point(d, 'L', X(outer), Y(40));
+        Point(d, 'L', X(inner), Y(40));
+        Point(d, 'L', X(inner), Y(-80));
+        Point(d, 'M', X(middle), Y(40));
+        Point(d, 'L', X(middle), Y(140));
+        Point(d, 'L', X(final), Y(140));
+        Point(d, 'L', X(final), Y(240));
+    }
+    svg += Path(d, Fill("none") + " " + Stroke(C(Palette::kGold), 6, 0.55) +
+                       R"( stroke-linecap="round" stroke-linejoin="round")");
     return svg + Close();
 }
 
@@ -903,6 +1013,48 @@ std::string ConfettiSvg() {
     return svg + Close();
 }
 
+// The fair dice's seal on the result screen: a die, and on its corner a tick for a verified game or an
+// exclamation mark for a warning.
+std::string DiceSealSvg(bool verified) {
+    std::string svg = Open(76, 76);
+    svg += Rect(7, 9, 52, 52, 12, Fill("#000000", 0.28));
+    svg += Rect(4, 4, 52, 52, 12, Fill("#FFFFFF") + " " + Stroke(C(Palette::kInk), 2.5));
+    for (const double at : {17.0, 30.0, 43.0}) {
+        svg += Circle(at, at, 5, Fill(C(Palette::kInk)));
+    }
+    const std::string colour = verified ? "#2E9E4F" : C(Palette::kDanger);
+    svg += Circle(56, 56, 18, Fill(colour) + " " + Stroke("#FFFFFF", 3.5));
+    const std::string round = R"( stroke-linecap="round" stroke-linejoin="round")";
+    if (verified) {
+        svg += Path("M47,56L54,63L65,50", Fill("none") + " " + Stroke("#FFFFFF", 5) + round);
+    } else {
+        svg += Path("M56,46L56,58", Stroke("#FFFFFF", 5) + round) + Circle(56, 65.5, 3, Fill("#FFFFFF"));
+    }
+    return svg + Close();
+}
+
+// The card of the dice's details: the panels' colours without their sheen, so that the long lines of
+// hex digits lie on one even ground, and a gold rule under the title.
+std::string DiceDetailsSvg() {
+    const double w = 940;
+    const double h = 980;
+    std::string svg = Open(w, h);
+    svg += "<defs>" + Linear("p", {{0, "#4A36A8"}, {1, "#1E1352"}}) + "</defs>\n";
+    svg += Rect(8, 14, w - 16, h - 18, 44, Fill("#000000", 0.3));
+    svg += Rect(3, 3, w - 6, h - 10, 44, Fill("url(#p)", 0.98) + " " + Stroke(C(Palette::kGold), 4));
+    svg += Rect(120, 150, w - 240, 3, 1.5, Fill(C(Palette::kGold), 0.7));
+    return svg + Close();
+}
+
+// The sign at the end of a pill that opens more.
+std::string MoreSvg() {
+    std::string svg = Open(44, 44);
+    svg += Circle(22, 22, 19, Fill("#FFFFFF", 0.22) + " " + Stroke("#FFFFFF", 2.5));
+    svg += Path("M18,12L28,22L18,32", Fill("none") + " " + Stroke("#FFFFFF", 4.5) +
+                                          R"( stroke-linecap="round" stroke-linejoin="round")");
+    return svg + Close();
+}
+
 }  // namespace
 
 std::vector<GameArt::Asset> GameArt::All() {
@@ -934,9 +1086,10 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("life_on", HeartSvg(38, C(Palette::kDanger), 1, true));
     add("life_off", HeartSvg(38, "#8E88A6", 0.45, false));
     add("seat_card", SeatCardSvg());
-    add("timer_bar", PanelSvg(620, 30, 15, 0xFFFFFF, 0xFFFFFF, 1, 0, 0));
+    add("timer_bar", PillShapeSvg(Layout::kMainTimerBarSize.x, Layout::kMainTimerBarSize.y));
     add("mover_tab", PillSvg(230, 44, 0xFFD54F, Palette::kGoldDeep));
-    add("strip_panel", PanelSvg(380, 96, 26, 0x2E1E78, 0x1B1247, 0.85, Palette::kGold, 2.5));
+    add("strip_panel", PanelSvg(Layout::kStrategyStripSize.x, Layout::kStrategyStripSize.y, 30, 0x2E1E78,
+                                0x1B1247, 0.85, Palette::kGold, 2.5));
     add("prize_panel", PanelSvg(500, 108, 24, 0x3B2A8C, 0x24186B, 0.95, Palette::kGold, 3));
     add("counter_panel", PanelSvg(500, 108, 24, 0x3B2A8C, 0x24186B, 0.95, Palette::kGold, 3));
     add("home_effect", HomeEffectSvg());
@@ -947,13 +1100,18 @@ std::vector<GameArt::Asset> GameArt::All() {
         add("network_" + std::to_string(level), NetworkSvg(level));
     }
     add("game_background", BackgroundSvg());
-    add("backdrop", PanelSvg(Layout::kScreenWidth, Layout::kScreenHeight, 0, 0x000000, 0x000000, 0.6, 0, 0));
+    // One even layer over the whole screen: a panel's sheen here would show as a band across it.
+    add("backdrop", DimSvg(0.62));
+    add("splash_mark", SplashMarkSvg());
+    add("splash_word", SplashWordSvg());
+    add("progress_track", PillShapeSvg(800, 36));
     add("notice_panel", PanelSvg(960, 150, 30, 0x3B2A8C, 0x1E1352, 0.94, Palette::kGold, 3));
-    add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("alert_panel", PanelSvg(880, 560, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4, 130));
     add("settings_panel", PanelSvg(900, 1100, 44, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
-    add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5));
+    // Round: a straight sheen would stand out of the disc.
+    add("countdown_panel", PanelSvg(440, 440, 220, 0x4A36A8, 0x1E1352, 0.95, Palette::kGold, 5, 0));
     add("selection_panel", SelectionPanelSvg());
-    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4));
+    add("loader_panel", PanelSvg(520, 400, 40, 0x4A36A8, 0x1E1352, 0.97, Palette::kGold, 4, 130));
     add("loader_wheel", LoaderWheelSvg());
     add("btn_ok", PillSvg(280, 96, 0x66E08A, 0x17692F));
     add("btn_close", PillSvg(280, 96, 0xFF8A80, 0x9E1414));
@@ -964,23 +1122,31 @@ std::vector<GameArt::Asset> GameArt::All() {
     add("SeatBox", SeatBoxSvg());
     add("Searching", SearchingSvg());
     add("ProfilePlaceholder", AvatarSvg());
+    add("SearchingRing", SearchingRingSvg());
+    for (int k = 0; k < Palette::kSeatColors; ++k) {
+        const Palette::SeatColor& seat = SeatColour(k);
+        add(std::string("SearchingAvatar_") + seat.key, AvatarSvg(C(seat.lite), C(seat.deep)));
+    }
     add("Back", ButtonSvg(BackIcon()));
     add("Refresh", ButtonSvg(RefreshIcon()));
     add("ResultBackground", ResultBackgroundSvg());
     add("WinBanner", BannerSvg("YOU WON!", 0x66E08A, 0x17692F, true));
+    add("TieBanner", BannerSvg("IT\u2019S A TIE!", 0x66E08A, 0x17692F, true));
     add("LoseBanner", BannerSvg("GAME OVER", 0x8E7CC3, 0x3B2A8C, false));
     add("RoundedRow", RowSvg());
     add("RowOutline", RowOutlineSvg());
     add("BackToLobby",
         PillWithWords(520, 140, 0xFFD54F, Palette::kGoldDeep, "BACK TO LOBBY", C(Palette::kInk)));
     add("SettingBackground", DimSvg(0.7));
-    add("SettingPanel", PanelSvg(860, 900, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
-    add("leave_panel", PanelSvg(860, 600, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4));
+    // The settings' sheen stays in the title's band, so that no row looks picked out.
+    add("SettingPanel", PanelSvg(860, 760, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4, 150));
+    add("leave_panel", PanelSvg(860, 600, 44, 0x4A36A8, 0x1E1352, 0.98, Palette::kGold, 4, 150));
     add("Switch", PillSvg(180, 90, 0x66E08A, 0x17692F));
     add("GreenButton", PillSvg(340, 130, 0x66E08A, 0x17692F));
     add("RedButton", PillSvg(520, 130, 0xFF8A80, 0x9E1414));
     add("Close", CloseIcon(100));
     add("TournamentBackground", BackgroundSvg());
+    add("TournamentBracket", BracketSvg());
     add("CountRing", RingSvg(360, 168, 20, 0));
     add("OutlineRing", RingSvg(220, 100, 10, 0.6));
     add("Qualified", BadgeSvg(0x2E9E4F, true));
@@ -997,5 +1163,13 @@ std::vector<GameArt::Asset> GameArt::All() {
           std::pair{"info_SP", "info"}, std::pair{"error_SP", "error"}, std::pair{"success_SP", "success"}}) {
         add(name, NoticeIcon(kind));
     }
+    // The fair dice's badge on the result screen, and its details.
+    add("DiceBadgeVerified", PillSvg(640, 104, 0x66E08A, 0x17692F));
+    add("DiceBadgeWarning", PillSvg(640, 104, 0xFF8A80, 0x9E1414));
+    add("DiceBadgeUnchecked", PillSvg(640, 104, 0x8E7CC3, 0x3B2A8C));
+    add("DiceSealVerified", DiceSealSvg(true));
+    add("DiceSealWarning", DiceSealSvg(false));
+    add("DiceBadgeMore", MoreSvg());
+    add("DiceDetailsPanel", DiceDetailsSvg());
     return art;
 }

@@ -18,10 +18,12 @@
 #include "board/WayPointController.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/HorizontalLayout.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/OpacityGroup.h"
 #include "platform/engine/StaticLayer.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/VerticalLayout.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GamePlayRequest.h"
 #include "scenes/BoardSquaresBuilder.h"
@@ -119,16 +121,22 @@ void BuildPrizeAndCounter(ludo::ViewObject& canvas, GamePlay& gamePlay, PlayerCo
                           GamePlayManager& manager) {
     ludo::ViewObject& prize = Child(gamePlay.Object(), "PrizePanel", Layout::kPrizePanel, {500, 108});
     Picture(prize, "prize_panel");
+    // One prize or three, the lines stand in the middle of the panel.
+    auto& lineUp = prize.AddComponent<ludo::VerticalLayout>();
+    lineUp.centred = true;
+    lineUp.spacing = 0;
     const ludo::Color gold = Palette(BoardPalette::kGold);
     const std::array<ludo::Handle<ludo::TextLabel>*, 3> lines = {
         &gamePlay.poolPrize_Text_1, &gamePlay.poolPrize_Text_2, &gamePlay.poolPrize_Text_3};
     for (int i = 0; i < 3; ++i) {
-        ludo::ViewObject& line =
-            Child(prize, "poolPrize_Text_" + std::to_string(i + 1), {0, 32.0f - 32.0f * i, 0}, {460, 34});
-        *lines[static_cast<std::size_t>(i)] =
-            ludo::MakeHandle(&Label(line, i == 0 ? 30.0f : 26.0f, i == 0 ? gold : kWhite));
+        ludo::ViewObject& line = Child(prize, "poolPrize_Text_" + std::to_string(i + 1), {}, {460, 31});
+        ludo::TextLabel& label = Label(line, i == 0 ? 28.0f : 25.0f, i == 0 ? gold : kWhite);
+        label.overflow = ludo::TextLabel::Overflow::Ellipsis;
+        *lines[static_cast<std::size_t>(i)] = ludo::MakeHandle(&label);
         line.SetActive(i == 0);
     }
+    // Until the game's start names the prizes, the panel says what it is for.
+    gamePlay.poolPrize_Text_1->text = "Prize Pool";
     ludo::ViewObject& plate = Child(canvas, "classic_CounterPlate", Layout::kCounter, {500, 108});
     Picture(plate, "counter_panel");
     manager.classic_Objs.push_back(plate.GetHandle());
@@ -262,13 +270,22 @@ void BuildBoard(ludo::ViewObject& managerObject, GamePlayManager& manager, GameP
         &Label(Child(effect, "homeEffect_Text", {}, {300, 120}), 96, Palette(BoardPalette::kGold)));
     effect.SetActive(false);
 
-    ludo::ViewObject& strip = Child(root, "diceNumberHandeler", Layout::kStrategyStrip, {380, 96});
+    ludo::ViewObject& strip =
+        Child(root, "diceNumberHandeler", Layout::kStrategyStrip, Layout::kStrategyStripSize);
     DiceNumberHandeler& dice = DiceNumberHandeler::Build(strip);
     Picture(strip, "strip_panel");
+    // The next value stands apart on the left, larger; the later ones share the rest of the frame and
+    // close up when there are many, so that none leaves it.
     ludo::ViewObject& first = dice.startNumberCell->Object();
-    first.SetLocalPosition({-130, 0, 0});
-    first.SetSize({80, 80});
-    dice.parent->SetLocalPosition({60, 0, 0});
+    first.SetLocalPosition({-176, 0, 0});
+    first.SetSize({84, 84});
+    ludo::ViewObject& later = *dice.parent;
+    later.SetLocalPosition({52, 0, 0});
+    later.SetSize({332, 64});
+    if (auto* row = later.GetComponent<ludo::HorizontalLayout>()) {
+        row->spacing = 10;
+        row->maxWidth = 332;
+    }
     gamePlay.diceNumberHandeler = ludo::MakeHandle(&dice);
 }
 
@@ -299,6 +316,7 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     ludo::ViewObject& managerObject =
         Child(canvas, "GamePlayManager", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
     auto& manager = managerObject.AddComponent<GamePlayManager>();
+    manager.session = options.session;
     manager.CloseAsync = options.closeSession;
     ludo::ViewObject& gamePlayObject =
         Child(managerObject, "gamePlay", {}, {Layout::kScreenWidth, Layout::kScreenHeight});
@@ -318,6 +336,7 @@ ludo::ViewObject& GamePlayScene::Build(ludo::Scene& scene, const Options& option
     comm.gamePlay =
         std::shared_ptr<GamePlayEvents>(gamePlay.shared_from_this(), static_cast<GamePlayEvents*>(&gamePlay));
     comm.session = options.session;
+    comm.recorder.historyFolder = options.historyFolder;
     comm.services = GameScreenServices::ForApp(comm.MessageBox_Obj);
     if (options.services) {
         options.services(comm.services);

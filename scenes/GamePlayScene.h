@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ class GamePlayScene {
 
     // What a caller may put in place of the app's own parts.
     struct Options {
-        // The broker session; null uses the app's RabbitMQClient.
+        // The broker session of the board and the communication object; null uses the app's
+        // RabbitMQClient.
         std::shared_ptr<BrokerSession> session;
         // Adjusts the calls of the game screen into the rest of the app after they are bound to it.
         std::function<void(GameScreenServices&)> services;
@@ -31,6 +33,8 @@ class GamePlayScene {
         std::string probeAddress;
         // Closes the broker session before the Refresh button reloads the screen; null closes the app's.
         std::function<void(std::function<void()> closed)> closeSession;
+        // The hand history's folder, where finished games are kept; empty keeps none.
+        std::filesystem::path historyFolder;
     };
 
     static void Register(ludo::SceneManager& scenes, Options options = {});

@@ -17,29 +17,36 @@ class GamePlaySceneLayout {
     static constexpr float kSquare = 68;
     static constexpr float kBoardFrame = 18;
     static constexpr float kBoardArt = ludo::BoardTopology::kGridSize * kSquare + 2 * kBoardFrame;
-    static constexpr ludo::Vec3 kBoardCentre{0, 30, 0};
+    static constexpr ludo::Vec3 kBoardCentre{0, 6, 0};
 
     // A token: the layout of a square lines tokens up by this width, so that several on one square
     // overlap; the picture itself is larger.
     static constexpr float kTokenSlot = 24;
+    // Tokens on one square fan out a slot and this gap apart, within this width.
+    static constexpr float kTokenFanGap = 18;
+    static constexpr float kTokenFanWidth = 138;
     static constexpr float kTokenPicture = 60;
     static constexpr float kYardSpot = 64;
 
     // The seat panels around the board, and the local player's big dice and timer bar below it.
     static constexpr float kSeatWidth = 500;
-    static constexpr float kSeatHeight = 170;
-    static constexpr float kSeatX = 270;
-    static constexpr float kTopSeatY = 675;
-    static constexpr float kBottomSeatY = -593;
-    static constexpr ludo::Vec3 kMainDice{0, -780, 0};
+    static constexpr float kSeatHeight = 180;
+    static constexpr float kSeatX = 272;
+    static constexpr float kTopSeatY = 640;
+    static constexpr float kBottomSeatY = -628;
+    // The row under the bottom seats: the big dice under the player's own seat, the coming dice of the
+    // strategy mode beside it, and the turn's time along the bottom edge.
+    static constexpr ludo::Vec3 kMainDice{-272, -818, 0};
     static constexpr float kMainDiceSize = 150;
-    static constexpr ludo::Vec3 kMainTimerBar{0, -890, 0};
-    static constexpr ludo::Vec3 kStrategyStrip{310, -780, 0};
+    static constexpr ludo::Vec3 kMainTimerBar{0, -930, 0};
+    static constexpr ludo::Vec2 kMainTimerBarSize{1000, 22};
+    static constexpr ludo::Vec3 kStrategyStrip{272, -818, 0};
+    static constexpr ludo::Vec2 kStrategyStripSize{480, 110};
 
     // The top of the screen: the buttons, the prize lines and the mode counter.
-    static constexpr float kTopBarY = 918;
-    static constexpr ludo::Vec3 kPrizePanel{-262, 818, 0};
-    static constexpr ludo::Vec3 kCounter{272, 818, 0};
+    static constexpr float kTopBarY = 908;
+    static constexpr ludo::Vec3 kPrizePanel{-272, 796, 0};
+    static constexpr ludo::Vec3 kCounter{272, 796, 0};
 
     // A point of the board grid as a position from the board's centre.
     static ludo::Vec3 OnBoard(ludo::BoardPoint point);

@@ -1,9 +1,14 @@
 #include "scenes/GamePlayScreens.h"
 
 #include "board/BoardPalette.h"
+#include "board/RotateSelf.h"
+#include "board/SenderCell.h"
+#include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/OpacityGroup.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/Tweens.h"
 #include "protocol/GamePlayRequest.h"
 
 namespace {
@@ -33,14 +38,86 @@ void SwitchRow(ludo::Toggle& toggle) {
     const ludo::Vec3 at = row.LocalPosition();
     row.SetLocalPosition({240, at.y, 0});
     row.SetSize({180, 90});
+    // Every caption starts at the same left margin of the card, whatever its length.
     if (ludo::ViewObject* caption = row.Find("Label")) {
         caption->SetLocalPosition({-400, 0, 0});
-        Style(caption->GetComponent<ludo::TextLabel>(), 44);
+        caption->SetSize({440, 100});
+        if (auto* label = caption->GetComponent<ludo::TextLabel>()) {
+            Style(label, 44);
+            label->alignment = ludo::TextLabel::Alignment::Left;
+        }
     }
     if (ludo::ViewObject* art = row.Find("Switch")) {
         art->SetLocalPosition({0, 0, 0});
         art->SetActive(false);
     }
+}
+
+// The searching animation's faces are this size, and pass this far to either side of the picture's
+// place.
+constexpr float kSearchingFace = 64;
+constexpr float kSearchingReach = 72;
+
+// One face of the searching animation: it fades in and out over the ends of its one-second flight, so
+// that none pops up or vanishes at once.
+void BuildSearchingFace(ludo::ViewObject& cell) {
+    cell.SetSize({kSearchingFace, kSearchingFace});
+    SenderCell& sender = SenderCell::Build(cell);
+    sender.img->Object().SetSize({kSearchingFace, kSearchingFace});
+    sender.text->Object().SetActive(false);
+    auto& fade = cell.AddComponent<ludo::OpacityGroup>();
+    fade.alpha = 0;
+    ludo::Tweens::Fade(fade, 1, 0.3).OnComplete(fade, [&fade] {
+        ludo::Tweens::Fade(fade, 0, 0.3).SetDelay(0.4);
+    });
+}
+
+// An empty box's searching animation, round the place where the player's picture will be: the ring
+// turns, and faces in the seat colours pass across it one after another.
+void AddSearchingAnimation(ludo::ViewObject& searching) {
+    constexpr ludo::Vec3 kPicture{0, 60, 0};
+    auto& animation = searching.AddComponent<RotateSelf>();
+    ludo::ViewObject& ring = searching.CreateChild("anim_Transform");
+    ring.SetLocalPosition(kPicture);
+    ring.SetSize({200, 200});
+    ring.AddComponent<ludo::Image>().sprite.name = "SearchingRing";
+    animation.anim_Transform = ring.GetHandle();
+    animation.Content = searching.CreateChild("Content").GetHandle();
+    ludo::ViewObject& from = searching.CreateChild("PointA");
+    from.SetLocalPosition({kPicture.x - kSearchingReach, kPicture.y, 0});
+    animation.PointA = from.GetHandle();
+    ludo::ViewObject& to = searching.CreateChild("PointC");
+    to.SetLocalPosition({kPicture.x + kSearchingReach, kPicture.y, 0});
+    animation.PointC = to.GetHandle();
+    for (const BoardPalette::SeatColor& seat : BoardPalette::Seats()) {
+        animation.profile_List.push_back({std::string("SearchingAvatar_") + seat.key, nullptr});
+    }
+    animation.avatarTemplate = ludo::ViewTemplate("avatarTemplate", BuildSearchingFace);
+}
+
+// The tournament result's way back to the bracket, "Back To Tournament" for a player who goes on and
+// "Watch Tournament" for one who is out: the tournament lobby takes the panel's place, showing the
+// tournament of the match just shown.
+void BindBackToTournament(TournamentResult& result, TournamentPlayerJoining& lobby) {
+    ludo::Button* button = result.backToTournament_Btn.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->AddListener(result, [&result, bracket = ludo::MakeHandle(&lobby)] {
+        if (TzSoundManager* sounds = TzSoundManager::Instance) {
+            sounds->Click_Sound();
+            sounds->Viberate();
+        }
+        TournamentPlayerJoining* screen = bracket.Get();
+        if (screen == nullptr) {
+            return;
+        }
+        result.Object().SetActive(false);
+        screen->Object().SetActive(true);
+        if (result.tournamentDetail) {
+            screen->ShowData(result.tournamentDetail, false);
+        }
+    });
 }
 
 }  // namespace
@@ -53,6 +130,9 @@ PlayerJoining& GamePlayScreens::BuildPlayerJoiningView(ludo::ViewObject& parent)
     for (const PlayerJoining::Box& box : joining.boxs) {
         Style(box.Name_Text.Get(), 34);
         Style(box.BetAmount_Text.Get(), 30, kGold);
+        if (ludo::ViewObject* searching = box.Animation_Obj.Get()) {
+            AddSearchingAnimation(*searching);
+        }
     }
     return joining;
 }
@@ -107,6 +187,7 @@ GamePlayScreens GamePlayScreens::Build(ludo::ViewObject& parent, GamePlayCommuni
     screens.tournamentPlayerJoining->communication = owner;
     screens.tournamentResult = &BuildTournamentResultView(parent);
     screens.tournamentResult->communication = owner;
+    BindBackToTournament(*screens.tournamentResult, *screens.tournamentPlayerJoining);
     return screens;
 }
 

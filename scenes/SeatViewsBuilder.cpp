@@ -1,7 +1,9 @@
 #include "scenes/SeatViewsBuilder.h"
 
 #include <string>
+#include <utility>
 
+#include "app/GameManager.h"
 #include "board/BoardPalette.h"
 #include "platform/engine/Button.h"
 #include "scenes/GamePlaySceneLayout.h"
@@ -59,7 +61,6 @@ void SeatViewsBuilder::AddDiceClips(ludo::AnimationController& animation, ludo::
 
 Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainDice) {
     const float side = Layout::IsRightSeat(index) ? -1 : 1;
-    const bool top = Layout::IsTopSeat(index);
     const ludo::Color ink = BoardPalette::ToColor(BoardPalette::kInk);
     seat.SetLocalPosition(Layout::SeatCentre(index));
     seat.SetSize({Layout::kSeatWidth, Layout::kSeatHeight});
@@ -71,41 +72,48 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
     Picture(seat.CreateChild("Card"), "seat_card")
         .Object()
         .SetSize({Layout::kSeatWidth, Layout::kSeatHeight});
-    const ludo::Vec3 avatarAt{-165 * side, 0, 0};
-    chair.turn_Obj = Child(seat, "turn_Obj", avatarAt, {210, 210}).GetHandle();
+    // The avatar on the seat's outer side, the dice on its inner side with the turn's arrow under it, and
+    // the name, score, lives and the first or last mover's badge between them.
+    const ludo::Vec3 avatarAt{-165 * side, 10, 0};
+    chair.turn_Obj = Child(seat, "turn_Obj", avatarAt, {200, 200}).GetHandle();
     Picture(*chair.turn_Obj, "turn_glow");
     chair.slider_Image =
-        ludo::MakeHandle(&Picture(Child(seat, "slider_Image", avatarAt, {170, 170}), "timer_ring"));
-    ludo::ViewObject& icon = Child(seat, "userIcone_Obj", avatarAt, {148, 148});
+        ludo::MakeHandle(&Picture(Child(seat, "slider_Image", avatarAt, {162, 162}), "timer_ring"));
+    ludo::ViewObject& icon = Child(seat, "userIcone_Obj", avatarAt, {140, 140});
     Picture(icon, "avatar_frame");
     chair.userIcone_Obj = icon.GetHandle();
-    chair.img = ludo::MakeHandle(&Picture(Child(icon, "img", {}, {124, 124}), "avatar"));
-    chair.KnockOut_Obj = Child(seat, "KnockOut_Obj", avatarAt, {160, 160}).GetHandle();
+    ludo::Image& avatar = Picture(Child(icon, "img", {}, {118, 118}), "avatar");
+    // Whatever shape the server's picture has, it shows round inside the frame.
+    avatar.mask = ludo::Image::Mask::Circle;
+    chair.img = ludo::MakeHandle(&avatar);
+    chair.Get_Profile_Image = [&chair](const std::string& url, ludo::Handle<ludo::Image> image) {
+        GameManager::LoadProfileImage(chair, url, std::move(image));
+    };
+    chair.KnockOut_Obj = Child(seat, "KnockOut_Obj", avatarAt, {150, 150}).GetHandle();
     Picture(*chair.KnockOut_Obj, "knocked_out");
     chair.isSelf_Obj =
-        Child(seat, "isSelf_Obj", avatarAt + ludo::Vec3{-58 * side, 58, 0}, {54, 54}).GetHandle();
+        Child(seat, "isSelf_Obj", avatarAt + ludo::Vec3{-54 * side, 54, 0}, {50, 50}).GetHandle();
     Picture(*chair.isSelf_Obj, "self_marker");
 
-    const float textX = 10 * side;
-    chair.playerName_Text =
-        ludo::MakeHandle(&Label(Child(seat, "playerName_Text", {textX, 48, 0}, {200, 44}), 32, ink));
-    chair.ScoreText = ludo::MakeHandle(&Label(Child(seat, "ScoreText", {textX, -4, 0}, {200, 56}), 46, ink));
+    const float textX = 25 * side;
+    ludo::TextLabel& name = Label(Child(seat, "playerName_Text", {textX, 52, 0}, {212, 42}), 30, ink);
+    name.overflow = ludo::TextLabel::Overflow::Ellipsis;
+    chair.playerName_Text = ludo::MakeHandle(&name);
+    // The score and the three lives share a row under the name; the badge has the row under them.
+    chair.ScoreText =
+        ludo::MakeHandle(&Label(Child(seat, "ScoreText", {textX - 66, 4, 0}, {90, 56}), 44, ink));
     chair.ScoreText->text = "0";
-    ludo::ViewObject& lives = Child(seat, "skip_Tgs", {textX, -58, 0}, {150, 40});
+    ludo::ViewObject& lives = Child(seat, "skip_Tgs", {textX + 40, 4, 0}, {130, 40});
     for (int i = 0; i < 3; ++i) {
         ludo::ViewObject& life =
-            Child(lives, ("Life" + std::to_string(i)).c_str(), {(i - 1) * 46.0f, 0, 0}, {38, 38});
+            Child(lives, ("Life" + std::to_string(i)).c_str(), {(i - 1) * 42.0f, 0, 0}, {36, 36});
         Picture(life, "life_off");
-        ludo::ViewObject& heart = Child(life, "Checkmark", {}, {38, 38});
+        ludo::ViewObject& heart = Child(life, "Checkmark", {}, {36, 36});
         Picture(heart, "life_on");
         auto& toggle = life.AddComponent<ludo::Toggle>();
         toggle.interactable = false;
         toggle.SetIsOn(true, false);
-        toggle.AddListener([mark = heart.GetHandle()](bool on) {
-            if (ludo::ViewObject* shown = mark.Get()) {
-                shown->SetActive(on);
-            }
-        });
+        toggle.AddListener(heart, [&heart](bool on) { heart.SetActive(on); });
         chair.skip_Tgs[static_cast<std::size_t>(i)] = ludo::MakeHandle(&toggle);
     }
     auto& scoreClip = pulse;
@@ -117,24 +125,24 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
                                                    score->SetLocalScale({s, s, 1});
                                                }});
 
-    ludo::ViewObject& tab = Child(seat, "firstAndLast_Obj", {textX, -Layout::kSeatHeight / 2, 0}, {230, 44});
+    ludo::ViewObject& tab = Child(seat, "firstAndLast_Obj", {textX, -52, 0}, {206, 42});
     Picture(tab, "mover_tab");
-    Label(Child(tab, "Text", {}, {230, 44}), 22, ludo::Color{1, 1, 1, 1});
+    ludo::TextLabel& badge = Label(Child(tab, "Text", {0, 1, 0}, {190, 40}), 24, ink);
+    badge.bold = true;
     tab.SetActive(false);
     chair.firstAndLast_Obj = tab.GetHandle();
 
-    const ludo::Vec3 diceAt{180 * side, 0, 0};
-    ludo::ViewObject& dice = Child(seat, "dice_Obj", diceAt, {96, 96});
+    const ludo::Vec3 diceAt{186 * side, 14, 0};
+    ludo::ViewObject& dice = Child(seat, "dice_Obj", diceAt, {92, 92});
     ludo::Image& face = Picture(dice, "dice_roll");
     auto& roll = dice.AddComponent<ludo::AnimationController>();
     AddDiceClips(roll, face);
-    dice.AddComponent<ludo::Button>().AddListener([&chair] { chair.PlayerTrigger(0); });
+    dice.AddComponent<ludo::Button>().AddListener(chair, [&chair] { chair.PlayerTrigger(0); });
     chair.dice_Obj = dice.GetHandle();
     chair.anim = ludo::MakeHandle(&roll);
-    chair.turn_Obj_1 =
-        Child(seat, "turn_Obj_1", diceAt + ludo::Vec3{0, top ? -70.0f : 70.0f, 0}, {56, 44}).GetHandle();
+    // Under the dice, pointing up at it, inside the card on every seat.
+    chair.turn_Obj_1 = Child(seat, "turn_Obj_1", diceAt + ludo::Vec3{0, -66, 0}, {44, 34}).GetHandle();
     Picture(*chair.turn_Obj_1, "turn_arrow");
-    chair.turn_Obj_1->SetRotation(top ? 0 : 180);
 
     if (withMainDice) {
         const ludo::Vec3 seatAt = Layout::SeatCentre(index);
@@ -143,11 +151,19 @@ Chair& SeatViewsBuilder::Build(ludo::ViewObject& seat, int index, bool withMainD
         ludo::Image& bigFace = Picture(big, "dice_roll");
         auto& bigRoll = big.AddComponent<ludo::AnimationController>();
         AddDiceClips(bigRoll, bigFace);
-        big.AddComponent<ludo::Button>().AddListener([&chair] { chair.PlayerTrigger(0); });
+        big.AddComponent<ludo::Button>().AddListener(chair, [&chair] { chair.PlayerTrigger(0); });
         chair.main_dice_Obj = big.GetHandle();
         chair.main_anim = ludo::MakeHandle(&bigRoll);
-        ludo::ViewObject& bar = Child(seat, "main_slider_Image", Layout::kMainTimerBar - seatAt, {620, 30});
-        chair.main_slider_Image = ludo::MakeHandle(&Picture(bar, "timer_bar"));
+        // The bar's slot stays as a faint groove, so that the running time reads as a share of a turn.
+        ludo::ViewObject& groove =
+            Child(seat, "main_slider_Groove", Layout::kMainTimerBar - seatAt, Layout::kMainTimerBarSize);
+        Picture(groove, "timer_bar").color = ludo::Color{0.05f, 0.03f, 0.16f, 0.55f};
+        ludo::ViewObject& bar =
+            Child(seat, "main_slider_Image", Layout::kMainTimerBar - seatAt, Layout::kMainTimerBarSize);
+        ludo::Image& fill = Picture(bar, "timer_bar");
+        // The turn's time runs along the bar, not round it.
+        fill.fillMethod = ludo::Image::FillMethod::Horizontal;
+        chair.main_slider_Image = ludo::MakeHandle(&fill);
     }
     for (const auto* hidden : {&chair.dice_Obj, &chair.main_dice_Obj, &chair.turn_Obj, &chair.turn_Obj_1,
                                &chair.isSelf_Obj, &chair.KnockOut_Obj}) {

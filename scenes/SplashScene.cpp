@@ -12,6 +12,7 @@
 #include "platform/engine/Slider.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/ViewObject.h"
+#include "screens/LoadingBar.h"
 #include "startup/SimpleHTTPServer.h"
 #include "startup/SplashScript.h"
 #include "startup/VersionManager.h"
@@ -22,11 +23,14 @@ namespace {
 constexpr float kWidth = 1080;
 constexpr float kHeight = 1920;
 
-const ludo::Color kBackdrop{0.09f, 0.11f, 0.27f, 1};
-const ludo::Color kPanel{0.16f, 0.19f, 0.42f, 1};
 const ludo::Color kAccent{0.98f, 0.75f, 0.18f, 1};
 const ludo::Color kWhite{1, 1, 1, 1};
-const ludo::Color kDark{0.09f, 0.11f, 0.27f, 1};
+const ludo::Color kPale{0.9f, 0.88f, 0.95f, 1};
+
+// The share of the start's bar that the version check and the download take.
+constexpr float kChecking = 0.06f;
+constexpr float kChecked = 0.2f;
+constexpr float kUnpacking = 0.9f;
 
 ludo::ViewObject& Place(ludo::ViewObject& parent, const std::string& name, float x, float y, float width,
                         float height) {
@@ -36,9 +40,9 @@ ludo::ViewObject& Place(ludo::ViewObject& parent, const std::string& name, float
     return object;
 }
 
-ludo::Image& Fill(ludo::ViewObject& object, ludo::Color color) {
+ludo::Image& Art(ludo::ViewObject& object, const char* sprite) {
     auto& image = object.AddComponent<ludo::Image>();
-    image.color = color;
+    image.sprite.name = sprite;
     return image;
 }
 
@@ -54,9 +58,9 @@ ludo::TextLabel& Label(ludo::ViewObject& object, const std::string& text, float 
 ludo::Button& ButtonWithText(ludo::ViewObject& parent, const std::string& name, const std::string& text,
                              float x, float y) {
     ludo::ViewObject& object = Place(parent, name, x, y, 520, 130);
-    Fill(object, kAccent);
+    object.AddComponent<ludo::Image>().sprite.name = "GreenButton";
     auto& button = object.AddComponent<ludo::Button>();
-    Label(Place(object, "Text", 0, 0, 520, 130), text, 52, kDark);
+    Label(Place(object, "Text", 0, 2, 520, 130), text, 52, kWhite).bold = true;
     return button;
 }
 
@@ -86,12 +90,11 @@ void AddWebServer(ludo::Scene& scene) {
 
 void BuildFirstScreen(ludo::ViewObject& canvas, VersionUpdater& updater) {
     ludo::ViewObject& first = Place(canvas, "FirstScene_Obj", 0, 0, kWidth, kHeight);
-    Fill(first, kBackdrop);
-    Label(Place(first, "Title", 0, 420, 900, 200), "<size=120>LUDO</size>", 120, kAccent);
     updater.FirstScene_Obj = first.GetHandle();
 
-    ludo::ViewObject& panel = Place(first, "ApkDownload_Obj", 0, -160, 940, 760);
-    Fill(panel, kPanel);
+    ludo::ViewObject& panel = Place(first, "ApkDownload_Obj", 0, -60, 940, 760);
+    Art(Place(panel, "Dim", 0, 60, kWidth, kHeight), "backdrop");
+    Art(Place(panel, "Card", 0, 0, 940, 760), "leave_panel");
     panel.SetActive(false);
     updater.ApkDownload_Obj = panel.GetHandle();
     Label(Place(panel, "Header", 0, 290, 860, 100), "Update available", 60, kAccent);
@@ -109,21 +112,87 @@ void BuildFirstScreen(ludo::ViewObject& canvas, VersionUpdater& updater) {
     updater.forceUpdate_Btn = ludo::MakeHandle(&install);
 }
 
+// The splash's own bar and texts stay for the script, which writes them; the splash's look shows the
+// one bar of the whole start instead (BuildProgress).
 void BuildSplashScreen(ludo::ViewObject& canvas, VersionUpdater& updater, SplashScript& splash) {
     ludo::ViewObject& next = Place(canvas, "NextScene_Obj", 0, 0, kWidth, kHeight);
-    Fill(next, kBackdrop);
     next.SetActive(false);
     updater.NextScene_Obj = next.GetHandle();
-    Label(Place(next, "Title", 0, 420, 900, 200), "<size=120>LUDO</size>", 120, kAccent);
-    Label(Place(next, "Tagline", 0, 260, 900, 80), "Roll, race and win", 44);
 
     ludo::ViewObject& panel = Place(next, "Panel_Obj", 0, -560, 940, 260);
     panel.SetActive(false);
     splash.Panel_Obj = panel.GetHandle();
-    Label(Place(panel, "Header", 0, 80, 860, 70), "Downloading game content", 40);
-    splash.slider = ludo::MakeHandle(&ProgressBar(panel, "slider", 0, 0));
-    splash.persentage_Text =
-        ludo::MakeHandle(&Label(Place(panel, "persentage_Text", 0, -70, 300, 70), "-", 44));
+    ludo::Slider& slider = ProgressBar(panel, "slider", 0, 0);
+    slider.SetEnabled(false);
+    splash.slider = ludo::MakeHandle(&slider);
+    ludo::TextLabel& percentage = Label(Place(panel, "persentage_Text", 0, -70, 300, 70), "-", 44);
+    percentage.SetEnabled(false);
+    splash.persentage_Text = ludo::MakeHandle(&percentage);
+}
+
+// How far the start has come, 0 to 1: the version check, the web content's download, its unpacking.
+float StartProgress(const VersionUpdater& updater, const SplashScript& splash) {
+    if (!splash.Enabled()) {
+        return updater.Enabled() ? kChecking : kChecked;
+    }
+    const ludo::Slider* bar = splash.slider.Get();
+    const float downloaded = bar != nullptr ? bar->Value() / 100 : 0;
+    const ludo::ViewObject* panel = splash.Panel_Obj.Get();
+    const bool downloading = panel != nullptr && panel->ActiveSelf();
+    const GameManager* root = GameManager::Instance;
+    if (downloaded >= 1 && (!downloading || (root != nullptr && root->isBack))) {
+        return 1;
+    }
+    if (!downloading) {
+        return kChecked;
+    }
+    return kChecked + (kUnpacking - kChecked) * downloaded;
+}
+
+std::string StartStatus(const VersionUpdater& updater, const SplashScript& splash) {
+    if (const ludo::ViewObject* update = updater.ApkDownload_Obj.Get();
+        update != nullptr && update->ActiveSelf()) {
+        return "Update required";
+    }
+    const float done = StartProgress(updater, splash);
+    if (done < kChecked) {
+        return "Checking for updates";
+    }
+    if (done >= 1) {
+        return "Starting the game";
+    }
+    if (done >= kUnpacking) {
+        return "Unpacking game content";
+    }
+    const ludo::Slider* bar = splash.slider.Get();
+    const int percent = bar != nullptr ? static_cast<int>(bar->Value()) : 0;
+    return "Downloading game content  " + std::to_string(percent) + "%";
+}
+
+// The splash as a player sees it: the night sky, the game's mark and word, and under them one bar for
+// the whole start with what it is doing, and the app's version.
+void BuildLook(ludo::ViewObject& canvas, VersionUpdater& updater, SplashScript& splash) {
+    Art(Place(canvas, "Background", 0, 0, kWidth, kHeight), "game_background");
+    ludo::ViewObject& look = Place(canvas, "SplashArt", 0, 0, kWidth, kHeight);
+    Art(Place(look, "Mark", 0, 380, 440, 440), "splash_mark");
+    Art(Place(look, "Word", 0, 70, 640, 190), "splash_word");
+    Label(Place(look, "Tagline", 0, -60, 900, 70), "Roll, race and win", 44, kPale);
+
+    ludo::Image& track = Art(Place(look, "ProgressTrack", 0, -560, 800, 36), "progress_track");
+    track.color = {0.05f, 0.03f, 0.16f, 0.7f};
+    ludo::Image& fill = Art(Place(look, "ProgressFill", 0, -560, 800, 36), "progress_track");
+    fill.color = kAccent;
+    fill.fillMethod = ludo::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    auto& bar = look.AddComponent<LoadingBar>();
+    bar.fill = ludo::MakeHandle(&fill);
+    bar.caption = ludo::MakeHandle(&Label(Place(look, "ProgressStatus", 0, -630, 900, 60), "", 36));
+    // The bar asks the scripts every frame and may outlive them; without them there is nothing to tell.
+    const ludo::Handle<VersionUpdater> check = ludo::MakeHandle(&updater);
+    const ludo::Handle<SplashScript> start = ludo::MakeHandle(&splash);
+    bar.progress = [check, start] { return check && start ? StartProgress(*check, *start) : 1.0f; };
+    bar.status = [check, start] { return check && start ? StartStatus(*check, *start) : std::string(); };
+    Label(Place(look, "Version", 0, -880, 600, 50), "Version " + updater.installedVersion, 30, kPale);
 }
 
 }  // namespace
@@ -138,6 +207,7 @@ void BuildSplashScene(ludo::Scene& scene) {
     auto& updater = canvas.AddComponent<VersionUpdater>();
     auto& splash = canvas.AddComponent<SplashScript>();
     splash.SetEnabled(false);
+    BuildLook(canvas, updater, splash);
     BuildFirstScreen(canvas, updater);
     BuildSplashScreen(canvas, updater, splash);
     canvas.SetActive(true);

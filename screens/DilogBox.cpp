@@ -49,13 +49,10 @@ void DilogBox::SlideAway(Axis axis, float to, double time, Action done) {
     if (panel == nullptr) {
         return;
     }
-    auto self = ludo::MakeHandle(this);
     auto tween = axis == Axis::X ? ludo::Tweens::LocalMoveX(*panel, to, time)
                                  : ludo::Tweens::LocalMoveY(*panel, to, time);
-    tween.SetEase(ludo::Ease::InExpo).OnComplete([self, done = std::move(done)]() mutable {
-        if (DilogBox* dialog = self.Get()) {
-            dialog->Finish(std::move(done));
-        }
+    tween.SetEase(ludo::Ease::InExpo).OnComplete(this, [this, done = std::move(done)]() mutable {
+        Finish(std::move(done));
     });
     FadeBackdrop(0, time);
 }
@@ -80,14 +77,9 @@ void DilogBox::Close_Center(double time, Action done) {
     }
     if (ludo::ViewObject* panel = box.Get()) {
         panel->SetLocalScale({1, 1, 1});
-        auto self = ludo::MakeHandle(this);
         ludo::Tweens::Scale(*panel, {0, 0, 0}, time)
             .SetEase(ludo::Ease::InBack)
-            .OnComplete([self, done = std::move(done)]() mutable {
-                if (DilogBox* dialog = self.Get()) {
-                    dialog->Finish(std::move(done));
-                }
-            });
+            .OnComplete(this, [this, done = std::move(done)]() mutable { Finish(std::move(done)); });
     }
     FadeBackdrop(0, time);
 }

@@ -2,7 +2,6 @@
 
 #include "app/ModalAlert.h"
 #include "device/TzSoundManager.h"
-#include "platform/engine/Guarded.h"
 
 void LoadingText::OnEnable() {
     // The close button is offered 5 s after this showing, whatever an earlier showing had scheduled or
@@ -32,7 +31,7 @@ void LoadingText::Active5f() {
     // Shown again on every later showing: one handler, or a tap would ask twice. The button is a
     // component of its own and may outlive this label.
     button->RemoveAllListeners();
-    button->AddListener(ludo::Guarded(this, [this] { AskToClose(); }));
+    button->AddListener(this, [this] { AskToClose(); });
 }
 
 void LoadingText::AskToClose() {

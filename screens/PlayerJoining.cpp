@@ -4,15 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
+#include "app/SafeArithmetic.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/ViewLayout.h"
-#include "transport/RabbitMQClient.h"
 
 namespace {
 
@@ -55,24 +55,14 @@ std::int64_t UnixMilliseconds(PlayerJoining::UtcClock::time_point time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-// `later` − `now` in milliseconds, held within the range of an int64.
-std::int64_t SaturatedDifference(std::int64_t now, std::int64_t later) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(later, now, &difference)) {
-        return later < now ? std::numeric_limits<std::int64_t>::min()
-                           : std::numeric_limits<std::int64_t>::max();
-    }
-    return difference;
-}
-
 }  // namespace
 
 void PlayerJoining::Awake() {
     if (ludo::Button* back = BackBtn.Get()) {
-        back->AddListener([this] { Back(); });
+        back->AddListener(this, [this] { Back(); });
     }
     if (ludo::Button* refresh = ReferashBtn.Get()) {
-        refresh->AddListener([this] { Refresh(); });
+        refresh->AddListener(this, [this] { Refresh(); });
     }
 }
 
@@ -130,11 +120,11 @@ void PlayerJoining::FillBox(Box& box, const std::string& name, const std::string
     GameManager::LoadProfileImage(*this, avatar, box.Pic_Image);
 }
 
-ludo::Routine PlayerJoining::ShowTemplateData(Response& message) {
-    const Model::TableDetailResponse* packet = message.responsePacket.get();
+ludo::Routine PlayerJoining::ShowTemplateData(Message message) {
+    const Model::TableDetailResponse* packet = message->responsePacket.get();
     std::shared_ptr<Model::Template> pool = packet != nullptr ? packet->template_ : nullptr;
     if (pool) {
-        StartTime(pool->kickedTimeStamp, message.et);
+        StartTime(pool->kickedTimeStamp, message->et);
         GameManager* root = GameManager::Instance;
         if (root != nullptr) {
             root->MaxSeat = pool->playerCount;
@@ -160,11 +150,11 @@ ludo::Routine PlayerJoining::ShowTemplateData(Response& message) {
     co_await PoolCountUpdate(message);
 }
 
-ludo::Routine PlayerJoining::PoolCountUpdate(Response& message) {
+ludo::Routine PlayerJoining::PoolCountUpdate(Message message) {
     const GameManager* root = GameManager::Instance;
     const std::int32_t seats = root != nullptr ? root->MaxSeat : 0;
     if (seats != 0) {
-        const std::int32_t inPool = message.responsePacket ? message.responsePacket->poolPlayerCount : 0;
+        const std::int32_t inPool = message->responsePacket ? message->responsePacket->poolPlayerCount : 0;
         if (ludo::TextLabel* label = playerCount_Text.Get()) {
             label->text =
                 std::to_string(std::min(inPool, seats)) + " / " + std::to_string(seats) + "\nPlayers joined";
@@ -174,11 +164,10 @@ ludo::Routine PlayerJoining::PoolCountUpdate(Response& message) {
     co_await ludo::EndOfFrame();
 }
 
-ludo::Routine PlayerJoining::ShowData(Response& message) {
+ludo::Routine PlayerJoining::ShowData(Message message) {
     GameManager* root = GameManager::Instance;
     // Taken now: an exit may drop the launch record while this screen still shows the table.
-    const std::string me =
-        root != nullptr && root->gameInfo_responnse ? root->gameInfo_responnse->playerId : std::string();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
     if (root != nullptr) {
         Show(root->Loader_Obj, false);
     }
@@ -189,7 +178,7 @@ ludo::Routine PlayerJoining::ShowData(Response& message) {
     StopWaitTimer();
 
     const Model::TableModel* table =
-        message.responsePacket ? message.responsePacket->tableModel.get() : nullptr;
+        message->responsePacket ? message->responsePacket->tableModel.get() : nullptr;
     const Model::TableConfig* config = table != nullptr ? table->tableConfig.get() : nullptr;
     if (table != nullptr && config != nullptr) {
         const std::int32_t seats = config->playerCount;
@@ -207,7 +196,7 @@ ludo::Routine PlayerJoining::ShowData(Response& message) {
                     continue;
                 }
                 const Model::PlayerModel& player = *chair->playerModel;
-                if (!me.empty() && player.playerId == me) {
+                if (me.Is(player.playerId)) {
                     if (!boxs[0].isExit) {
                         FillBox(boxs[0], "You", amount, chair->index, player.avatar);
                     }
@@ -263,14 +252,14 @@ void PlayerJoining::FirstWork() {
     Show(timerContainer_Obj, true);
     Object().SetActive(false);
     StartCountDown* spinner = Spinner();
-    const std::int32_t full = countDown - 14;
+    const std::int32_t full = SafeArithmetic::Subtract(countDown, 14);
     if (full >= 1) {
         if (spinner != nullptr) {
             spinner->Show_CounterTimer(full);
         }
         return;
     }
-    countDown -= 2;
+    countDown = SafeArithmetic::Subtract(countDown, 2);
     if (spinner != nullptr) {
         spinner->Show_CounterTimer_(countDown);
     }
@@ -280,13 +269,13 @@ void PlayerJoining::FirstWork_() {
     Show(timerContainer_Obj, true);
     Object().SetActive(false);
     if (StartCountDown* spinner = Spinner()) {
-        spinner->Show_CounterTimer_(countDown - 3);
+        spinner->Show_CounterTimer_(SafeArithmetic::Subtract(countDown, 3));
     }
 }
 
 float PlayerJoining::SecondsBetween(std::int64_t now, std::int64_t later) {
     // Integer division truncates toward zero, as the whole seconds are meant to.
-    return static_cast<float>(SaturatedDifference(now, later) / 1000);
+    return static_cast<float>(SafeArithmetic::Subtract(later, now) / 1000);
 }
 
 void PlayerJoining::StartTime(std::int64_t kicked, std::int64_t currentTimeStamp) {
@@ -319,7 +308,7 @@ void PlayerJoining::TickWaitTimer(float& countdownTime, std::int64_t kickedTimeS
         }
         return;
     }
-    const std::int64_t remaining = SaturatedDifference(nowMs, kickedTimeStamp);
+    const std::int64_t remaining = SafeArithmetic::Subtract(kickedTimeStamp, nowMs);
     if (remaining <= 0) {
         // The drop is due; the screen waits for the server with the time run out, never below zero.
         countdownTime = 0;
@@ -386,14 +375,23 @@ StartCountDown* PlayerJoining::Spinner() const {
     return nullptr;
 }
 
-GamePlayRequest* PlayerJoining::Request() {
+GamePlayCommunication* PlayerJoining::Communication() {
     if (!communication) {
         if (auto* found = Loop().FindObjectOfType<GamePlayCommunication>()) {
             communication = ludo::MakeHandle(found);
         }
     }
-    GamePlayCommunication* owner = communication.Get();
+    return communication.Get();
+}
+
+GamePlayRequest* PlayerJoining::Request() {
+    GamePlayCommunication* owner = Communication();
     return owner != nullptr ? owner->Object().GetComponent<GamePlayRequest>() : nullptr;
+}
+
+std::shared_ptr<BrokerSession> PlayerJoining::Session() {
+    GamePlayCommunication* owner = Communication();
+    return owner != nullptr ? owner->session : nullptr;
 }
 
 void PlayerJoining::Back() {
@@ -415,7 +413,7 @@ void PlayerJoining::Refresh() {
     // The loop outlives this screen, which the reload replaces.
     ludo::FrameLoop* loop = &Loop();
     const auto reload = [loop] { loop->Scenes().LoadScene("GamePlayScene"); };
-    if (RabbitMQClient* session = RabbitMQClient::Instance) {
+    if (const std::shared_ptr<BrokerSession> session = Session()) {
         session->CloseAsync(reload);
     } else {
         reload();
@@ -449,9 +447,9 @@ PlayerJoining& PlayerJoining::Build(ludo::ViewObject& screen) {
         box.Animation_Obj = searching.GetHandle();
         ludo::ViewObject& data = ViewLayout::Place(object, "DataHolder_Obj", {0, 0}, {280, 380});
         box.DataHolder_Obj = data.GetHandle();
-        box.Pic_Image = ludo::MakeHandle(
-            &ViewLayout::Place(data, "Pic_Image", {0, 60}, {200, 200}).AddComponent<ludo::Image>());
-        box.Name_Text = ViewLayout::Label(data, "Name_Text", {0, -90}, {280, 50}, 34, "--");
+        box.Pic_Image = ViewLayout::Avatar(data, "Pic_Image", {0, 60}, {200, 200});
+        box.Name_Text = ViewLayout::Label(data, "Name_Text", {0, -90}, {250, 50}, 34, "--");
+        box.Name_Text->overflow = ludo::TextLabel::Overflow::Ellipsis;
         box.BetAmount_Text = ViewLayout::Label(data, "BetAmount_Text", {0, -150}, {280, 50}, 30, "--");
         data.SetActive(false);
         object.SetActive(false);

@@ -61,7 +61,8 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     bool isAllReady = false;
     bool isPush = false;
 
-    // The scene's communication object, whose request sender the Back button uses; found when not wired.
+    // The scene's communication object, whose request sender the Back button uses and whose broker
+    // session the Refresh button closes; found when not wired.
     ludo::Handle<GamePlayCommunication> communication;
     // The device's UTC clock; tests put their own in its place.
     std::function<UtcClock::time_point()> utcNow = [] { return UtcClock::now(); };
@@ -71,9 +72,9 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     void OnDisable() override;
     void Update() override;
 
-    ludo::Routine ShowTemplateData(Response& message) override;
-    ludo::Routine PoolCountUpdate(Response& message) override;
-    ludo::Routine ShowData(Response& message) override;
+    ludo::Routine ShowTemplateData(Message message) override;
+    ludo::Routine PoolCountUpdate(Message message) override;
+    ludo::Routine ShowData(Message message) override;
     void GameStartEvent(std::int32_t countDown, const std::string& potPrize,
                         bool showEntryFireCrackers) override;
     void GameStartEvent_(std::int32_t countDown, const std::string& potPrize,
@@ -121,5 +122,8 @@ class PlayerJoining : public ludo::Behaviour, public MatchmakingScreen {
     void StartGame(std::int32_t countDown, const std::string& potPrize, bool showEntryFireCrackers);
     void Back();
     void Refresh();
+    GamePlayCommunication* Communication();
     GamePlayRequest* Request();
+    // The broker session of the scene's communication object, through which Refresh closes it.
+    std::shared_ptr<BrokerSession> Session();
 };

@@ -8,6 +8,7 @@
 #include "platform/engine/ViewObject.h"
 #include "platform/engine/ViewTemplate.h"
 #include "protocol/GamePlayCommunication.h"
+#include "screens/DiceBadge.h"
 #include "screens/GameResultScreen.h"
 #include "wire/RequestResponseModel.h"
 
@@ -32,6 +33,8 @@ class Result : public ludo::Behaviour, public GameResultScreen {
     ResultColor looseResultColor;
     // The scene's communication object, through which the back button leaves; found when not wired.
     ludo::Handle<GamePlayCommunication> communication;
+    // The fair dice's outcome under the standing.
+    ludo::Handle<DiceBadge> diceBadge;
 
     void Awake() override;
     void OnEnable() override;
@@ -47,6 +50,16 @@ class Result : public ludo::Behaviour, public GameResultScreen {
     static std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>> InRankOrder(
         const std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>>& list);
 
+    // The rank shown on each row of `ordered` (in the order of InRankOrder): entries that share one of
+    // the places 1 to 3 share its rank, the next place counts them all (1, 1, 3); an entry without a
+    // place takes its row's number.
+    static std::vector<std::int32_t> SharedRanks(
+        const std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>>& ordered);
+
+    // The win banner's art, and the one it shows when the player shares the first place.
+    static constexpr const char* kWinBanner = "WinBanner";
+    static constexpr const char* kTieBanner = "TieBanner";
+
     // The layout's colours of the player's own row and of every other row.
     static ResultColor OwnRowColor();
     static ResultColor OtherRowColor();
@@ -57,6 +70,7 @@ class Result : public ludo::Behaviour, public GameResultScreen {
 
   private:
     void Back();
+    void ShowDiceCheck();
 
     bool leaving_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "app/GameManager.h"
 #include "app/MoneyFormater.h"
+#include "screens/ViewLayout.h"
 
 namespace {
 
@@ -80,24 +81,25 @@ void ResultCell::ShowData_T_F(std::int32_t index, const RequestResponseModel::In
 
 ludo::ViewTemplate ResultCell::Template() {
     return ludo::ViewTemplate("ResultCell", [](ludo::ViewObject& row) {
-        row.SetSize({960, 150});
+        row.SetSize({960, 130});
         auto& cell = row.AddComponent<ResultCell>();
         auto& back = row.AddComponent<ludo::Image>();
         back.sprite.name = "RoundedRow";
         cell.background = ludo::MakeHandle(&back);
-        const auto place = [&row](const char* name, float x, float width) -> ludo::ViewObject& {
-            ludo::ViewObject& child = row.CreateChild(name);
-            child.SetLocalPosition({x, 0, 0});
-            child.SetSize({width, 110});
-            return child;
+        const auto place = [&row](const char* name, float x, float width) -> ludo::TextLabel& {
+            auto& label = ViewLayout::Place(row, name, {x, 2}, {width, 60}).AddComponent<ludo::TextLabel>();
+            label.fontSize = 34;
+            // A long name ends in an ellipsis rather than running into the score.
+            label.overflow = ludo::TextLabel::Overflow::Ellipsis;
+            return label;
         };
-        auto& ring = place("outline", 0, 960).AddComponent<ludo::Image>();
-        ring.sprite.name = "RowOutline";
+        auto& ring =
+            *ViewLayout::Place(row, "outline", {0, 2}, {960, 100}, "RowOutline").GetComponent<ludo::Image>();
         cell.outline = ludo::MakeHandle(&ring);
-        cell.rank_Text = ludo::MakeHandle(&place("rank_Text", -420, 80).AddComponent<ludo::TextLabel>());
-        cell.profile_Image = ludo::MakeHandle(&place("profile_Image", -310, 110).AddComponent<ludo::Image>());
-        cell.name_Text = ludo::MakeHandle(&place("name_Text", -70, 340).AddComponent<ludo::TextLabel>());
-        cell.score_Text = ludo::MakeHandle(&place("score_Text", 170, 120).AddComponent<ludo::TextLabel>());
-        cell.wining_Text = ludo::MakeHandle(&place("wining_Text", 370, 200).AddComponent<ludo::TextLabel>());
+        cell.rank_Text = ludo::MakeHandle(&place("rank_Text", kRankX, 70));
+        cell.profile_Image = ViewLayout::Avatar(row, "profile_Image", {kAvatarX, 2}, {84, 84});
+        cell.name_Text = ludo::MakeHandle(&place("name_Text", kNameX, 330));
+        cell.score_Text = ludo::MakeHandle(&place("score_Text", kScoreX, 120));
+        cell.wining_Text = ludo::MakeHandle(&place("wining_Text", kAmountX, 200));
     });
 }

@@ -42,6 +42,13 @@ class ResultCell : public ludo::Behaviour {
     // "score_Text", "wining_Text" and "outline", 960 x 150 pixels.
     static ludo::ViewTemplate Template();
 
+    // Where the row's columns stand across it, for the heads of a list of rows to line up with them.
+    static constexpr float kRankX = -420;
+    static constexpr float kAvatarX = -330;
+    static constexpr float kNameX = -95;
+    static constexpr float kScoreX = 165;
+    static constexpr float kAmountX = 365;
+
   private:
     void Fill(std::int32_t index, const std::string& playerName, const std::string& userName,
               const std::string& avatar, const std::string& score, const std::string& amount,

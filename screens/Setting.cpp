@@ -42,31 +42,31 @@ std::string Setting::SettingsBody(bool music, bool sound, bool vibration) {
 
 void Setting::Awake() {
     if (ludo::Toggle* toggle = soundTG.Get()) {
-        toggle->AddListener([this](bool on) { SoundChanged(on); });
+        toggle->AddListener(this, [this](bool on) { SoundChanged(on); });
     }
     if (ludo::Toggle* toggle = vibrationsTG.Get()) {
-        toggle->AddListener([this](bool on) { VibrationChanged(on); });
+        toggle->AddListener(this, [this](bool on) { VibrationChanged(on); });
     }
     if (ludo::Button* button = backBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Object().SetActive(false);
         });
     }
     if (ludo::Button* button = leaveGameBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Show(leavePanel_Obj, true);
         });
     }
     if (ludo::Button* button = backToGameBtn.Get()) {
-        button->AddListener([this] {
+        button->AddListener(this, [this] {
             Click();
             Show(leavePanel_Obj, false);
         });
     }
     if (ludo::Button* button = exitBtn.Get()) {
-        button->AddListener([this] { Exit(); });
+        button->AddListener(this, [this] { Exit(); });
     }
 }
 
@@ -187,13 +187,13 @@ Setting& Setting::Build(ludo::ViewObject& panel) {
     panel.SetSize({1080, 1920});
     panel.AddComponent<ludo::Image>().sprite.name = "SettingBackground";
     auto& setting = panel.AddComponent<Setting>();
-    ludo::ViewObject& box = ViewLayout::Place(panel, "box", {0, 0}, {860, 900}, "SettingPanel");
-    ViewLayout::Place(box, "Title", {0, 360}, {760, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
-    setting.backBtn = ViewLayout::MakeButton(box, "backBtn", {360, 380}, {100, 100}, "Close", nullptr);
-    setting.soundTG = MakeToggle(box, "soundTG", {0, 160}, "Sound");
-    setting.vibrationsTG = MakeToggle(box, "vibrationsTG", {0, 0}, "Vibration");
+    ludo::ViewObject& box = ViewLayout::Place(panel, "box", {0, 0}, {860, 760}, "SettingPanel");
+    ViewLayout::Place(box, "Title", {0, 300}, {600, 100}).AddComponent<ludo::TextLabel>().text = "Settings";
+    setting.backBtn = ViewLayout::MakeButton(box, "backBtn", {350, 310}, {96, 96}, "Close", nullptr);
+    setting.soundTG = MakeToggle(box, "soundTG", {0, 120}, "Sound");
+    setting.vibrationsTG = MakeToggle(box, "vibrationsTG", {0, -30}, "Vibration");
     setting.leaveGameBtn =
-        ViewLayout::MakeButton(box, "leaveGameBtn", {0, -260}, {520, 130}, "RedButton", "Leave Game");
+        ViewLayout::MakeButton(box, "leaveGameBtn", {0, -230}, {520, 130}, "RedButton", "Leave Game");
     ludo::ViewObject& leave = ViewLayout::Place(panel, "leavePanel_Obj", {0, 0}, {860, 600}, "SettingPanel");
     ViewLayout::Place(leave, "Question", {0, 140}, {760, 200}).AddComponent<ludo::TextLabel>().text =
         "Do you want to leave the game?";

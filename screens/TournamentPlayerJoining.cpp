@@ -66,7 +66,7 @@ bool FillTable(const std::vector<ludo::Handle<TournamentPlayerJoiningCell>>& cel
 
 void TournamentPlayerJoining::Awake() {
     if (ludo::Button* button = back_Btn.Get()) {
-        button->AddListener([this] { Back(); });
+        button->AddListener(this, [this] { Back(); });
     }
     ShowData();
 }
@@ -333,9 +333,11 @@ TournamentPlayerJoining& TournamentPlayerJoining::Build(ludo::ViewObject& screen
         ludo::ViewObject& object = ViewLayout::Place(waiting, name, position, {240, 300});
         return ludo::MakeHandle(&TournamentPlayerJoiningCell::Build(object));
     };
-    joining.chairs_1 = {slot("chairs_1_0", {-200, 450}), slot("chairs_1_1", {200, 450})};
-    joining.chairs_01 = {slot("chairs_01_0", {-390, -50}), slot("chairs_01_1", {-130, -50})};
-    joining.chairs_02 = {slot("chairs_02_0", {130, -50}), slot("chairs_02_1", {390, -50})};
+    // The final over the first matches, joined by the bracket's lines.
+    ViewLayout::Place(waiting, "Bracket", {0, 80}, {1000, 320}, "TournamentBracket");
+    joining.chairs_1 = {slot("chairs_1_0", {-200, 400}), slot("chairs_1_1", {200, 400})};
+    joining.chairs_01 = {slot("chairs_01_0", {-390, -330}), slot("chairs_01_1", {-130, -330})};
+    joining.chairs_02 = {slot("chairs_02_0", {130, -330}), slot("chairs_02_1", {390, -330})};
     // The winner of each first-stage table moves up to its side of the final.
     for (const auto& cell : joining.chairs_01) {
         cell->topCell = joining.chairs_1[0];
@@ -343,21 +345,21 @@ TournamentPlayerJoining& TournamentPlayerJoining::Build(ludo::ViewObject& screen
     for (const auto& cell : joining.chairs_02) {
         cell->topCell = joining.chairs_1[1];
     }
-    ViewLayout::Place(waiting, "Match1_Label", {0, 170}, {600, 60}).AddComponent<ludo::TextLabel>().text =
+    ViewLayout::Place(waiting, "Match1_Label", {0, -130}, {600, 60}).AddComponent<ludo::TextLabel>().text =
         "Match 1";
-    ViewLayout::Place(waiting, "Final_Label", {0, 660}, {600, 60}).AddComponent<ludo::TextLabel>().text =
+    ViewLayout::Place(waiting, "Final_Label", {0, 620}, {600, 60}).AddComponent<ludo::TextLabel>().text =
         "Final Match";
 
-    joining.round_00_Objs = {ViewLayout::Label(waiting, "round_00_Obj", {0, -400}, {900, 120}, 36,
+    joining.round_00_Objs = {ViewLayout::Label(waiting, "round_00_Obj", {0, -620}, {900, 120}, 36,
                                                "Waiting for players to join the tournament")
                                  ->Object()
                                  .GetHandle()};
     joining.round_01_Objs = {
         ViewLayout::Label(waiting, "round_01_Heading", {0, 780}, {900, 140}, 40)->Object().GetHandle(),
-        ViewLayout::Label(waiting, "round_01_Notice", {0, -420}, {900, 140}, 30)->Object().GetHandle()};
-    joining.timer_text = ViewLayout::Label(waiting, "timer_text", {0, -560}, {400, 80}, 44, "00:00");
+        ViewLayout::Label(waiting, "round_01_Notice", {0, -640}, {900, 140}, 30)->Object().GetHandle()};
+    joining.timer_text = ViewLayout::Label(waiting, "timer_text", {0, -760}, {400, 80}, 44, "00:00");
     joining.timer_text->Object().SetActive(false);
-    joining.playerCount_Text = ViewLayout::Label(waiting, "playerCount_Text", {0, -660}, {400, 80}, 40);
+    joining.playerCount_Text = ViewLayout::Label(waiting, "playerCount_Text", {0, -860}, {400, 80}, 40);
     ludo::ViewObject& back = ViewLayout::Place(screen, "back_Btn", {-440, 860}, {140, 140}, "Back");
     joining.back_Btn = ludo::MakeHandle(&back.AddComponent<ludo::Button>());
 

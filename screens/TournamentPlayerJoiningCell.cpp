@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "app/MoneyFormater.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
@@ -36,7 +37,7 @@ void TournamentPlayerJoiningCell::Awake() {
     Show(main_Obj, false);
     Show(blocked_Obj, false);
     if (ludo::Button* button = preview_Btn.Get()) {
-        button->AddListener([this] { Preview(); });
+        button->AddListener(this, [this] { Preview(); });
     }
 }
 
@@ -73,9 +74,7 @@ void TournamentPlayerJoiningCell::ShowData(std::shared_ptr<RequestResponseModel:
     const RequestResponseModel::TablePlayer& shown = *tablePlayer;
     GameManager* root = GameManager::Instance;
     GameManager::LoadProfileImage(*this, shown.avatar, profile_Img);
-    const std::string me =
-        root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : "";
-    if (!me.empty() && shown.playerId == me) {
+    if (LocalPlayer::Is(shown.playerId, LocalPlayer::Record::Login)) {
         SetText(name_Text, "You");
     } else {
         SetText(name_Text, shown.playerName.empty() ? shown.userName : shown.playerName);
@@ -133,10 +132,10 @@ TournamentPlayerJoiningCell& TournamentPlayerJoiningCell::Build(ludo::ViewObject
     cell.outline_TR = ViewLayout::Place(slot, "outline_TR", {0, 40}, {220, 220}, "OutlineRing").GetHandle();
     ludo::ViewObject& main = ViewLayout::Place(slot, "main_Obj", {0, 0}, {240, 300});
     cell.main_Obj = main.GetHandle();
-    cell.profile_Img = ludo::MakeHandle(
-        &ViewLayout::Place(main, "profile_Img", {0, 40}, {180, 180}).AddComponent<ludo::Image>());
+    cell.profile_Img = ViewLayout::Avatar(main, "profile_Img", {0, 40}, {180, 180});
     cell.name_Text = ludo::MakeHandle(
-        &ViewLayout::Place(main, "name_Text", {0, -90}, {240, 50}).AddComponent<ludo::TextLabel>());
+        &ViewLayout::Place(main, "name_Text", {0, -90}, {236, 50}).AddComponent<ludo::TextLabel>());
+    cell.name_Text->overflow = ludo::TextLabel::Overflow::Ellipsis;
     cell.money_Text = ludo::MakeHandle(
         &ViewLayout::Place(main, "money_Text", {0, -135}, {240, 40}).AddComponent<ludo::TextLabel>());
     cell.qualified_Obj =

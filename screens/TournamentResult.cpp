@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "app/LocalPlayer.h"
 #include "device/TzSoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Image.h"
@@ -35,11 +36,6 @@ void StopWinAndLose() {
     }
 }
 
-std::string LaunchPlayerId() {
-    GameManager* root = GameManager::Instance;
-    return root != nullptr && root->gameInfo_responnse ? root->gameInfo_responnse->playerId : std::string();
-}
-
 const Model::TableModel* TableOf(const Model::Response& response) {
     return response.responsePacket ? response.responsePacket->tableModel.get() : nullptr;
 }
@@ -48,7 +44,7 @@ const Model::TableModel* TableOf(const Model::Response& response) {
 
 void TournamentResult::Awake() {
     if (ludo::Button* button = backToLobby_Btn.Get()) {
-        button->AddListener([this] { Lobby(); });
+        button->AddListener(this, [this] { Lobby(); });
     }
 }
 
@@ -88,15 +84,12 @@ void TournamentResult::Lobby() {
 }
 
 bool TournamentResult::CheckIAmExit(const Model::Response& pResponse) const {
-    GameManager* root = GameManager::Instance;
-    const std::string me =
-        root != nullptr && root->tempLoginResponse ? root->tempLoginResponse->playerId : "";
     const Model::TableModel* table = TableOf(pResponse);
-    if (me.empty() || table == nullptr) {
+    if (table == nullptr) {
         return false;
     }
     for (const auto& entry : table->winnerPlayerList) {
-        if (entry && entry->playerId == me) {
+        if (entry && LocalPlayer::Is(entry->playerId, LocalPlayer::Record::Login)) {
             return true;
         }
     }
@@ -122,7 +115,8 @@ void TournamentResult::SetView(bool loose, bool normal, bool roundWin, bool list
 ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
     // Taken now: an exit may drop the records while the rows are made.
     const bool atTable = CheckIAmExit(pResponse);
-    const std::string me = LaunchPlayerId();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
+    tournamentDetail = pResponse.responsePacket ? pResponse.responsePacket->tournamentDetail : nullptr;
     CancelInvoke();
     ClearRows();
     const Model::TableModel* table = TableOf(pResponse);
@@ -130,7 +124,7 @@ ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
     const auto& list = table != nullptr ? table->winnerPlayerList : kNone;
     bool first = false;
     for (const auto& entry : list) {
-        first = first || (entry && !me.empty() && entry->winningPosition == 1 && entry->playerId == me);
+        first = first || (entry && entry->winningPosition == 1 && me.Is(entry->playerId));
     }
     Show(winObj, false);
     ShowButton(backToTournament_Btn, true);
@@ -152,17 +146,18 @@ ludo::Routine TournamentResult::ShowGameResult(Model::Response pResponse) {
                 sounds->Loose_sound(true);
             }
         }
-        std::int32_t index = 0;
-        for (const auto& entry : Result::InRankOrder(list)) {
+        const auto ordered = Result::InRankOrder(list);
+        const std::vector<std::int32_t> ranks = Result::SharedRanks(ordered);
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            const auto& entry = ordered[i];
             if (!container || !cellTemplate.Valid()) {
                 break;
             }
-            ++index;
             ludo::ViewObject& row = cellTemplate.Instantiate(*container);
             row.SetActive(true);
-            const bool mine = atTable && !me.empty() && entry->playerId == me;
+            const bool mine = atTable && me.Is(entry->playerId);
             if (ResultCell* cell = row.GetComponent<ResultCell>()) {
-                cell->ShowData_T(index, *entry, mine ? winResultColor : looseResultColor);
+                cell->ShowData_T(ranks[i], *entry, mine ? winResultColor : looseResultColor);
             }
         }
     }
@@ -182,7 +177,7 @@ void TournamentResult::ShowWin_2_Fun() {
 }
 
 ludo::Routine TournamentResult::ShowGameResult_Final(Model::Response pResponse) {
-    const std::string me = LaunchPlayerId();
+    const LocalPlayer me = LocalPlayer::NamedBy(LocalPlayer::Record::Launch);
     CancelInvoke();
     ClearRows();
     const Model::TournamentDetail* detail =
@@ -191,8 +186,8 @@ ludo::Routine TournamentResult::ShowGameResult_Final(Model::Response pResponse) 
     const auto& players = detail != nullptr ? detail->initialPlayers : kNone;
     bool won = false;
     for (const auto& player : players) {
-        won = won || (player && !me.empty() && player->playerId == me &&
-                      ResultCell::SameStatus(player->playerStatus, "Winner"));
+        won = won ||
+              (player && me.Is(player->playerId) && ResultCell::SameStatus(player->playerStatus, "Winner"));
     }
     Show(winObj, won);
     Show(looseObj, !won);
@@ -227,7 +222,7 @@ ludo::Routine TournamentResult::ShowGameResult_Final(Model::Response pResponse) 
             ++count;
             ludo::ViewObject& row = cellTemplate.Instantiate(*container);
             row.SetActive(true);
-            const bool mine = !me.empty() && player->playerId == me;
+            const bool mine = me.Is(player->playerId);
             if (ResultCell* cell = row.GetComponent<ResultCell>()) {
                 cell->ShowData_T_F(count, *player, mine ? winResultColor : looseResultColor);
             }

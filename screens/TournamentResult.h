@@ -31,6 +31,8 @@ class TournamentResult : public ludo::Behaviour {
     Result::ResultColor winResultColor;
     Result::ResultColor looseResultColor;
     ludo::Handle<GamePlayCommunication> communication;
+    // The tournament of the match shown last, for the way back to its bracket; null before any.
+    std::shared_ptr<RequestResponseModel::TournamentDetail> tournamentDetail;
 
     void Awake() override;
     void OnEnable() override;

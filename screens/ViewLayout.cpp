@@ -22,6 +22,13 @@ ludo::Handle<ludo::TextLabel> ViewLayout::Label(ludo::ViewObject& parent, const 
     return ludo::MakeHandle(&label);
 }
 
+ludo::Handle<ludo::Image> ViewLayout::Avatar(ludo::ViewObject& parent, const std::string& name,
+                                             ludo::Vec2 position, ludo::Vec2 size) {
+    auto& image = *Place(parent, name, position, size, "ProfilePlaceholder").GetComponent<ludo::Image>();
+    image.mask = ludo::Image::Mask::Circle;
+    return ludo::MakeHandle(&image);
+}
+
 ludo::Handle<ludo::Button> ViewLayout::MakeButton(ludo::ViewObject& parent, const std::string& name,
                                                   ludo::Vec2 position, ludo::Vec2 size, const char* art,
                                                   const char* caption) {

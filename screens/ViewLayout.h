@@ -4,6 +4,7 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/Vector.h"
 #include "platform/engine/ViewObject.h"
@@ -18,6 +19,9 @@ class ViewLayout {
     static ludo::Handle<ludo::TextLabel> Label(ludo::ViewObject& parent, const std::string& name,
                                                ludo::Vec2 position, ludo::Vec2 size, float fontSize,
                                                const std::string& text = {});
+    // A profile picture: the placeholder until a picture comes, every picture cut round to its frame.
+    static ludo::Handle<ludo::Image> Avatar(ludo::ViewObject& parent, const std::string& name,
+                                            ludo::Vec2 position, ludo::Vec2 size);
     // A button with its art and, when a caption is given, a label child "Text" that carries it.
     static ludo::Handle<ludo::Button> MakeButton(ludo::ViewObject& parent, const std::string& name,
                                                  ludo::Vec2 position, ludo::Vec2 size, const char* art,

@@ -9,14 +9,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
-#include "platform/net/HttpListener.h"
 
 namespace {
 
@@ -321,42 +323,153 @@ SimpleHTTPServer::Response SimpleHTTPServer::Process(std::string_view method, st
 }
 
 struct SimpleHTTPServer::Listening {
-    ludo::HttpListener listener;
+    ludo::LoopbackHttpServer server;
 };
 
-ludo::HttpListenerResponse SimpleHTTPServer::Answer(const ludo::HttpListenerRequest& request) const {
-    Response response = Process(request.method, request.target, request.headers);
-    ludo::HttpListenerResponse answer;
-    answer.status = response.status;
-    answer.headers = std::move(response.headers);
-    if (response.file) {
-        // The listener sends the length it is given and leaves the body out of an answer to HEAD.
-        answer.fileSize = response.contentLength;
-        answer.fileDescriptor = response.file->Release();
+// A small file as it is answered from memory, with what it was on disk when last looked at.
+struct SimpleHTTPServer::Cached {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t size = 0;
+    std::time_t lastWrite = 0;
+    double checkedAt = 0;
+    std::shared_ptr<const std::string> lines;
+    std::shared_ptr<const std::string> body;
+};
+
+double SimpleHTTPServer::Now() const {
+    if (clock) {
+        return clock();
     }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SimpleHTTPServer::Invalidate() {
+    ++generation_;
+}
+
+ludo::LoopbackHttpServer::Answer SimpleHTTPServer::Answer(const ludo::LoopbackHttpServer::Request& request) {
+    if (const unsigned generation = generation_.load(); generation != cacheGeneration_) {
+        cache_.clear();
+        cacheGeneration_ = generation;
+    }
+    const double now = Now();
+    const std::string_view rawPath = request.target.substr(0, request.target.find_first_of("?#"));
+    const bool head = request.method == "HEAD";
+    // A file seen within the last second is answered as it was; the host is checked every time.
+    if (auto found = cache_.find(rawPath);
+        found != cache_.end() && now - found->second->checkedAt < 1.0 && HostIsOurs(request.headers)) {
+        ludo::LoopbackHttpServer::Answer answer;
+        answer.headerLines = found->second->lines;
+        answer.body = found->second->body;
+        answer.bodyWanted = !head;
+        return answer;
+    }
+    Response response = Process(request.method, request.target, request.headers);
+    if (!response.file) {
+        if (response.status != 403) {
+            cache_.erase(std::string(rawPath));
+        }
+        ludo::LoopbackHttpServer::Answer answer;
+        answer.status = response.status;
+        return answer;
+    }
+    return FileAnswer(std::string(rawPath), std::move(response));
+}
+
+ludo::LoopbackHttpServer::Answer SimpleHTTPServer::FileAnswer(const std::string& key, Response response) {
+    std::string lines;
+    for (const auto& [name, value] : response.headers) {
+        // The listener writes the date of each answer itself.
+        if (name != "Date") {
+            lines += name + ": " + value + "\r\n";
+        }
+    }
+    ludo::LoopbackHttpServer::Answer answer;
+    answer.bodyWanted = response.bodyWanted;
+    const int fd = response.file->Descriptor();
+    struct stat info {};
+    if (response.contentLength > kCachedFileBytes || ::fstat(fd, &info) != 0) {
+        answer.headerLines = std::make_shared<const std::string>(std::move(lines));
+        answer.fileSize = response.contentLength;
+        answer.fd = response.file->Release();
+        return answer;
+    }
+    std::shared_ptr<Cached>& cached = cache_[key];
+    if (!cached || cached->device != info.st_dev || cached->inode != info.st_ino ||
+        cached->size != response.contentLength || cached->lastWrite != info.st_mtime) {
+        std::string body(response.contentLength, '\0');
+        std::size_t done = 0;
+        while (done < body.size()) {
+            const ssize_t got = ::pread(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
+            if (got <= 0) {
+                cache_.erase(key);
+                answer.status = 500;
+                return answer;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        cached = std::make_shared<Cached>();
+        cached->device = info.st_dev;
+        cached->inode = info.st_ino;
+        cached->size = response.contentLength;
+        cached->lastWrite = info.st_mtime;
+        cached->lines = std::make_shared<const std::string>(std::move(lines));
+        cached->body = std::make_shared<const std::string>(std::move(body));
+    }
+    cached->checkedAt = Now();
+    answer.headerLines = cached->lines;
+    answer.body = cached->body;
     return answer;
 }
+
+std::string SimpleHTTPServer::PortFile() const {
+    std::string folder = rootDirectory;
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return std::filesystem::path(folder).parent_path() / kPortFileName;
+}
+
+namespace {
+
+std::uint16_t ReadPort(const std::string& path) {
+    std::ifstream in(path);
+    unsigned port = 0;
+    if (!(in >> port) || port > 65535) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(port);
+}
+
+}  // namespace
 
 bool SimpleHTTPServer::InitServer(const std::string& pPath) {
     Stop();
     rootDirectory = pPath;
+    cache_.clear();
     auto listening = std::make_unique<Listening>();
-    ludo::HttpListener::Options options;
+    ludo::LoopbackHttpServer::Options options;
     options.address = Host;
-    options.port = 0;
+    // The port of the last run keeps the page's origin, and with it what the page keeps, the same.
+    const std::string portFile = PortFile();
+    options.preferredPort = ReadPort(portFile);
     // Page requests carry no body worth the name; anything larger is refused before it is read.
     options.maxBodyBytes = 64 * 1024;
+    options.clock = clock;
     std::string error;
-    // The port is bound here once and kept for the whole run, so no other program can take it between
-    // choosing and listening.
-    const bool started = listening->listener.Start(
-        options, [this](const ludo::HttpListenerRequest& request) { return Answer(request); }, &error);
+    const bool started = listening->server.Start(
+        options, [this](const ludo::LoopbackHttpServer::Request& request) { return Answer(request); },
+        &error);
     if (!started) {
         ludo::Log::Error("The local web server cannot start: " + error);
         return false;
     }
-    Port = listening->listener.Port();
+    Port = listening->server.Port();
     listening_ = std::move(listening);
+    if (Port.load() != options.preferredPort) {
+        std::ofstream(portFile, std::ios::trunc) << Port.load() << "\n";
+    }
     GameManager::DebugLog("Server started at location :- " + pPath);
     GameManager::DebugLog("Host is :- " + Host);
     GameManager::DebugLog("port is :- " + std::to_string(Port.load()));
@@ -365,11 +478,11 @@ bool SimpleHTTPServer::InitServer(const std::string& pPath) {
 
 void SimpleHTTPServer::Stop() {
     if (listening_) {
-        listening_->listener.Stop();
+        listening_->server.Stop();
         listening_.reset();
     }
 }
 
 bool SimpleHTTPServer::IsListening() const {
-    return listening_ != nullptr && listening_->listener.Running();
+    return listening_ != nullptr && listening_->server.Running();
 }

@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
-#include "platform/net/HttpListenerRequest.h"
-#include "platform/net/HttpListenerResponse.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/LoopbackHttpServer.h"
 #include "startup/ServedFile.h"
 
 // The small static file server that serves the unpacked web lobby to the app's own web view from the
-// loopback address. It listens on 127.0.0.1 only, on a port the system picks when it binds (once, for
-// the whole run), and answers only requests addressed to that address and port, so that a page from
-// elsewhere cannot reach the player's files by pointing a name of its own at the loopback address.
+// loopback address. It listens on 127.0.0.1 only and answers only requests addressed to that address and
+// port, so that a page from elsewhere cannot reach the player's files by pointing a name of its own at
+// the loopback address. It keeps the port of its data folder from one run to the next when that port
+// is free, so that the page's origin stays the same.
 //
 // Process is the whole request handling as a function of the method, the raw request target and the
-// headers; the listener (one polling thread, one request at a time) only carries its answer out, files
-// straight from their descriptor. Process reads nothing that changes while the server runs.
+// headers; the listener (one polling thread, one request at a time) only carries its answer out. Small
+// files are kept in memory with their headers once Process has found them, and looked up on disk again
+// at most once a second, so that a page's many small requests each cost one write.
 class SimpleHTTPServer : public ludo::Behaviour {
   public:
     // One answer: the status, the headers to send, and the file whose bytes form the body (null when
@@ -52,6 +53,13 @@ class SimpleHTTPServer : public ludo::Behaviour {
     std::string Host = "127.0.0.1";
     // Written once the listener is bound; requests read it on the listener's thread.
     std::atomic<int> Port{0};
+    // Files up to this size are answered from memory.
+    static constexpr std::uint64_t kCachedFileBytes = 256 * 1024;
+    // The file in the data folder that keeps the port between runs.
+    static constexpr const char* kPortFileName = "web-server.port";
+    // Seconds on a steady clock for the listener's time-outs and the memory's freshness; set before
+    // InitServer (the tests give their own).
+    std::function<double()> clock;
 
     SimpleHTTPServer();
     ~SimpleHTTPServer() override;
@@ -66,6 +74,8 @@ class SimpleHTTPServer : public ludo::Behaviour {
     bool InitServer(const std::string& pPath);
     void Stop();
     bool IsListening() const;
+    // Forgets the files kept in memory, for when the served folder has been replaced.
+    void Invalidate();
 
     Response Process(std::string_view method, std::string_view target,
                      const ludo::HttpHeaders& headers) const;
@@ -78,7 +88,14 @@ class SimpleHTTPServer : public ludo::Behaviour {
     static std::string HttpDate(std::time_t time);
 
   private:
-    ludo::HttpListenerResponse Answer(const ludo::HttpListenerRequest& request) const;
+    struct Cached;
+
+    ludo::LoopbackHttpServer::Answer Answer(const ludo::LoopbackHttpServer::Request& request);
+    // The answer of a file Process found, from memory when it is small.
+    ludo::LoopbackHttpServer::Answer FileAnswer(const std::string& key, Response response);
+    double Now() const;
+    // The port file beside the served folder.
+    std::string PortFile() const;
     bool HostIsOurs(const ludo::HttpHeaders& headers) const;
     // The real path of `relative` under the root when it names a regular file there, else "".
     std::string FindFile(const std::string& relative) const;
@@ -88,4 +105,8 @@ class SimpleHTTPServer : public ludo::Behaviour {
 
     struct Listening;
     std::unique_ptr<Listening> listening_;
+    // The files kept in memory, by request path; touched on the listener's thread only.
+    std::map<std::string, std::shared_ptr<Cached>, std::less<>> cache_;
+    std::atomic<unsigned> generation_{0};
+    unsigned cacheGeneration_ = 0;
 };

@@ -1,8 +1,5 @@
 #include "startup/SplashScript.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/GameManager.h"
 #include "app/ModalAlert.h"
 #include "app/TzConstants.h"
@@ -13,8 +10,10 @@
 #include "platform/ScreenPolicy.h"
 #include "platform/Uuid.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "startup/SimpleHTTPServer.h"
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
 #include "startup/WebContent.h"
@@ -33,6 +32,11 @@ VersionManager::ResponsePacket Versions() {
 }
 
 }  // namespace
+
+SplashScript::SplashScript() = default;
+
+// The worker goes first: it stops an unpacking under way and waits for it, so nothing of it outlives us.
+SplashScript::~SplashScript() = default;
 
 void SplashScript::Awake() {
     InvokeRepeating("Timer", kTickFirst, kTickInterval, [this] { timeIndex += kTickStep; });
@@ -75,11 +79,8 @@ void SplashScript::ShowWhoops(const std::string& text) {
         ludo::Log::Error("No alert to show: " + text);
         return;
     }
-    alert->ShowMessage_WithOk("Whoops!", text, [this, alive = weak_from_this()](bool) {
-        if (!alive.expired()) {
-            Invoke("Begin", 0.1, [this] { Begin(); });
-        }
-    });
+    alert->ShowMessage_WithOk(
+        "Whoops!", text, ludo::Guarded(this, [this](bool) { Invoke("Begin", 0.1, [this] { Begin(); }); }));
 }
 
 void SplashScript::WebContentStep() {
@@ -100,21 +101,27 @@ void SplashScript::WebContentStep() {
             panel->SetActive(true);
         }
         SetProgress(0, "-");
-        if (const std::string refused = VersionManager::RefuseUrl(packet.newZipUrl); !refused.empty()) {
+        if (const std::string refused = TzConstants::HostDeatils::RefuseUrl(packet.newZipUrl);
+            !refused.empty()) {
             ShowWhoops(refused);
             return;
         }
+        progress_ = 0;
         download_ = TzCommon::Functions::DownloadFile(
             packet.newZipUrl, Content().ZipPath().string(),
-            [this](float p) {
-                if (p < 100) {
-                    SetProgress(p, VersionUpdater::PercentText(p));
-                }
-            },
-            [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }, packet.newZipSha256);
+            ludo::Guarded(this,
+                          [this](float p) {
+                              if (p < 100) {
+                                  SetProgress(p, VersionUpdater::PercentText(p));
+                                  progress_ = kDownloadShare * p / 100;
+                              }
+                          }),
+            ludo::Guarded(this, [this](bool ok, const std::string& text) { OnZipDownloaded(ok, text); }),
+            packet.newZipSha256, WebContent::kMaxArchiveBytes);
         return;
     }
     SetProgress(100, "100%");
+    progress_ = 1;
     Finish();
 }
 
@@ -127,20 +134,52 @@ void SplashScript::OnZipDownloaded(bool ok, const std::string& text) {
     if (ludo::Slider* bar = slider.Get()) {
         bar->SetValue(100);
     }
-    const WebContent content = Content();
-    std::ifstream in(content.ZipPath(), std::ios::binary);
-    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        ShowWhoops("Cannot read the downloaded web content");
+    progress_ = kDownloadShare;
+    Unpack();
+}
+
+// The archive is read from its file and unpacked on the worker, so that the splash keeps drawing; the
+// result and the progress come back through the loop's post queue while this script exists.
+void SplashScript::Unpack() {
+    if (!worker_) {
+        worker_ = std::make_unique<ludo::WorkerThread>();
+    }
+    unpacking_ = true;
+    ludo::PostQueue* posts = &Loop().Posts();
+    const std::weak_ptr<const void> receiver = weak_from_this();
+    auto onProgress = ludo::Guarded(
+        this, [this](float share) { progress_ = kDownloadShare + (1 - kDownloadShare) * share; });
+    auto onDone =
+        ludo::Guarded(this, [this](const TzCommon::Functions::ExtractResult& result) { OnUnpacked(result); });
+    worker_->Run([content = Content(), posts, receiver, onProgress, onDone](std::stop_token stop) mutable {
+        TzCommon::Functions::ExtractLimits limits;
+        limits.stop = stop;
+        std::size_t lastPercent = 0;
+        limits.progress = [&](std::size_t done, std::size_t total) {
+            const std::size_t percent = total == 0 ? 100 : done * 100 / total;
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                posts->Post(receiver, [onProgress, percent]() mutable { onProgress(percent / 100.0f); });
+            }
+        };
+        TzCommon::Functions::ExtractResult result = content.InstallFrom(content.ZipPath(), limits);
+        posts->Post(receiver, [onDone, result = std::move(result)]() mutable { onDone(result); });
+    });
+}
+
+void SplashScript::OnUnpacked(const TzCommon::Functions::ExtractResult& result) {
+    unpacking_ = false;
+    if (!result.ok) {
+        ShowWhoops(result.error);
         return;
     }
-    const auto unpacked = content.Install(archive);
-    if (!unpacked.ok) {
-        ShowWhoops(unpacked.error);
-        return;
+    // The local web server may still hold files of the folder that was just replaced.
+    if (SimpleHTTPServer* server = SimpleHTTPServer::Instance) {
+        server->Invalidate();
     }
     // Stored only now: a version whose files are not all in place would never be fetched again.
     TzPreference::saveHtmlVersion(Versions().versionCode);
+    progress_ = 1;
     Finish();
 }
 
@@ -171,5 +210,19 @@ void SplashScript::LoadLobby() {
     if (runner == nullptr || !runner->IsActiveAndEnabled()) {
         runner = this;
     }
-    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, nullptr));
+    auto answer = ludo::Guarded(this, [this](bool loaded) {
+        if (!loaded) {
+            ShowStop(kLobbyFailed);
+        }
+    });
+    runner->StartRoutine(TzConstants::Scene::LoadYourAsyncScene(kLobbyScene, {}, std::move(answer)));
+}
+
+void SplashScript::ShowStop(const std::string& text) {
+    ModalAlert* alert = ModalAlert::ShowOnRoot();
+    if (alert == nullptr) {
+        ludo::Log::Error("No alert to show: " + text);
+        return;
+    }
+    alert->ShowMessage_WithOk("Alert", text, nullptr);
 }

@@ -6,7 +6,6 @@
 
 #include "app/Functions.h"
 #include "app/GameManager.h"
-#include "app/TzConstants.h"
 #include "startup/VersionUpdater.h"
 
 using ludo::JsonField;
@@ -87,21 +86,4 @@ std::optional<float> VersionManager::ReadSingle(const std::string& text) {
 
 std::optional<double> VersionManager::ReadDouble(const std::string& text) {
     return ReadDecimal<double>(text);
-}
-
-std::string VersionManager::RefuseUrl(const std::string& url) {
-    if (url.starts_with("https://")) {
-        return {};
-    }
-    const auto environment = GameManager::Instance != nullptr ? GameManager::Instance->environment_Select
-                                                              : GameManager::Environment::DevLocal;
-    if (environment == GameManager::Environment::DevLocal ||
-        environment == GameManager::Environment::DevLive) {
-        return {};
-    }
-    const std::string& overrideHost = TzConstants::HostDeatils::HostOverride();
-    if (!overrideHost.empty() && url.starts_with(overrideHost + "/")) {
-        return {};
-    }
-    return "Only secure (https) downloads are allowed: " + url;
 }

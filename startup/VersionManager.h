@@ -49,8 +49,4 @@ class VersionManager : public ludo::Behaviour {
     // A version text read as a decimal number ("1.10" is 1.1), the way the start-up compares versions.
     static std::optional<float> ReadSingle(const std::string& text);
     static std::optional<double> ReadDouble(const std::string& text);
-
-    // Why `url` must not be fetched, or "" when it may: outside the development environments only
-    // https is fetched, except from the REST host a developer set on the command line.
-    static std::string RefuseUrl(const std::string& url);
 };

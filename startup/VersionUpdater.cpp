@@ -15,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PreferenceStore.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/HttpClient.h"
 #include "startup/SplashScript.h"
@@ -60,13 +61,13 @@ void VersionUpdater::Start() {
     // The storage and install permissions a phone asks for are granted to a desktop app; a platform
     // that asks for them would do it here, without waiting for the answers.
     if (ludo::Button* update = Update_Btn.Get()) {
-        update->AddListener([this] {
+        update->AddListener(this, [this] {
             ClickFeedback();
             StartPackageDownload();
         });
     }
     if (ludo::Button* install = forceUpdate_Btn.Get()) {
-        install->AddListener([this] {
+        install->AddListener(this, [this] {
             ClickFeedback();
             InstallApp(PackagePath());
         });
@@ -89,11 +90,18 @@ void VersionUpdater::CheckVersion() {
     if (!client_) {
         client_ = ServerController::Client();
     }
+    if (std::string refused = TzConstants::HostDeatils::RefuseUrl(url); !refused.empty()) {
+        ludo::HttpResponse response;
+        response.errorKind = ludo::HttpError::InvalidRequest;
+        response.error = std::move(refused);
+        OnVersionAnswer(response);
+        return;
+    }
     ludo::HttpRequest request;
     request.url = url;
     request.timeout = std::chrono::milliseconds(static_cast<long>(kVersionTimeoutSeconds * 1000));
     client_->Send(std::move(request), weak_from_this(),
-                  [this](ludo::HttpResponse response) { OnVersionAnswer(response); });
+                  ludo::Guarded(this, [this](ludo::HttpResponse response) { OnVersionAnswer(response); }));
 }
 
 void VersionUpdater::ShowVersionFailure(const std::string& message) {
@@ -102,16 +110,13 @@ void VersionUpdater::ShowVersionFailure(const std::string& message) {
         ludo::Log::Error("No alert to show: " + message);
         return;
     }
-    alert->ShowMessage("Whoops!", message, [this, alive = weak_from_this()](bool ok) {
-        if (alive.expired()) {
-            return;
-        }
-        if (ok) {
-            Invoke("CheckVersion", kRetryDelay, [this] { CheckVersion(); });
-        } else if (GameManager* root = GameManager::Instance) {
-            root->QuitApplication();
-        }
-    });
+    alert->ShowMessage("Whoops!", message, ludo::Guarded(this, [this](bool ok) {
+                           if (ok) {
+                               Invoke("CheckVersion", kRetryDelay, [this] { CheckVersion(); });
+                           } else if (GameManager* root = GameManager::Instance) {
+                               root->QuitApplication();
+                           }
+                       }));
 }
 
 void VersionUpdater::OnVersionAnswer(const ludo::HttpResponse& response) {
@@ -185,25 +190,28 @@ void VersionUpdater::StartPackageDownload() {
     const VersionManager::ResponsePacket packet = VersionManager::Instance != nullptr
                                                       ? *VersionManager::Instance->data->responsePacket
                                                       : VersionManager::ResponsePacket();
-    if (const std::string refused = VersionManager::RefuseUrl(packet.newApkUrl); !refused.empty()) {
+    if (const std::string refused = TzConstants::HostDeatils::RefuseUrl(packet.newApkUrl); !refused.empty()) {
         ShowDownloadFailure(refused);
         return;
     }
     download_ = TzCommon::Functions::DownloadFile(
-        packet.newApkUrl, PackagePath(), [this](float p) { SetProgress(p, PercentText(p)); },
-        [this](bool ok, const std::string& text) {
-            download_.reset();
-            if (!ok) {
-                ShowDownloadFailure(text);
-                return;
-            }
-            InstallApp(PackagePath());
-            if (ludo::Slider* slider = Slider_Slide.Get()) {
-                slider->SetValue(100);
-            }
-            SetShown(forceUpdate_Btn, true);
-        },
-        packet.newApkSha256);
+        packet.newApkUrl, PackagePath(),
+        ludo::Guarded(this, [this](float p) { SetProgress(p, PercentText(p)); }),
+        ludo::Guarded(this, [this](bool ok, const std::string& text) { OnPackageDownloaded(ok, text); }),
+        packet.newApkSha256, kMaxPackageBytes);
+}
+
+void VersionUpdater::OnPackageDownloaded(bool ok, const std::string& text) {
+    download_.reset();
+    if (!ok) {
+        ShowDownloadFailure(text);
+        return;
+    }
+    InstallApp(PackagePath());
+    if (ludo::Slider* slider = Slider_Slide.Get()) {
+        slider->SetValue(100);
+    }
+    SetShown(forceUpdate_Btn, true);
 }
 
 void VersionUpdater::ShowDownloadFailure(const std::string& text) {
@@ -212,11 +220,7 @@ void VersionUpdater::ShowDownloadFailure(const std::string& text) {
         ludo::Log::Error("No alert to show: " + text);
         return;
     }
-    alert->ShowMessage_WithOk("Whoops!", text, [this, alive = weak_from_this()](bool) {
-        if (!alive.expired()) {
-            StartPackageDownload();
-        }
-    });
+    alert->ShowMessage_WithOk("Whoops!", text, ludo::Guarded(this, [this](bool) { StartPackageDownload(); }));
 }
 
 bool VersionUpdater::InstallApp(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ class VersionUpdater : public ludo::Behaviour {
     static constexpr const char* kInstalledVersion = "1.0";
     static constexpr double kVersionTimeoutSeconds = 5;
     static constexpr double kRetryDelay = 1.5;
+    // The most a package download may weigh: several times the size of a game package of today.
+    static constexpr std::uint64_t kMaxPackageBytes = 256ull * 1024 * 1024;
 
     ludo::Handle<ludo::ViewObject> ApkDownload_Obj;
     ludo::Handle<ludo::Slider> Slider_Slide;
@@ -55,6 +58,7 @@ class VersionUpdater : public ludo::Behaviour {
     void ShowVersionFailure(const std::string& message);
     void PackageUpdateRequired();
     void StartPackageDownload();
+    void OnPackageDownloaded(bool ok, const std::string& text);
     void ShowDownloadFailure(const std::string& text);
     void StartGameLoad();
     void SetProgress(float value, const std::string& text);

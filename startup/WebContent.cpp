@@ -37,30 +37,59 @@ TzCommon::Functions::ExtractResult WebContent::Install(std::span<const char> arc
 
 TzCommon::Functions::ExtractResult WebContent::Install(
     std::span<const char> archive, const TzCommon::Functions::ExtractLimits& limits) const {
+    return InstallWith(
+        [archive](const fs::path& staging, const TzCommon::Functions::ExtractLimits& only) {
+            return TzCommon::Functions::ExtractZipFile(archive, staging, only);
+        },
+        limits);
+}
+
+TzCommon::Functions::ExtractResult WebContent::InstallFrom(
+    const fs::path& zipFile, const TzCommon::Functions::ExtractLimits& limits) const {
+    return InstallWith(
+        [&zipFile](const fs::path& staging, const TzCommon::Functions::ExtractLimits& only) {
+            return TzCommon::Functions::ExtractZipFromFile(zipFile, staging, only);
+        },
+        limits);
+}
+
+TzCommon::Functions::ExtractResult WebContent::InstallWith(
+    const Unpack& unpack, const TzCommon::Functions::ExtractLimits& limits) const {
     const fs::path staging = dataFolder_ / (kUnpackPrefix + folderName_ + "-" + ludo::Uuid::NewV4());
     TzCommon::Functions::ExtractLimits only = limits;
     only.onlyUnder = folderName_;
-    TzCommon::Functions::ExtractResult result = TzCommon::Functions::ExtractZipFile(archive, staging, only);
-    std::error_code ec;
-    if (result.ok) {
-        const fs::path fresh = staging / folderName_;
-        fs::create_directories(fresh, ec);
-        const fs::path served = ServedFolder();
-        // Exchanging the two folders in one step means the web server sees the old lobby or the new
-        // one, never a mix and never none.
-        int swapped = -1;
-        if (fs::exists(served, ec)) {
-            swapped = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, served.c_str(), RENAME_EXCHANGE);
-        } else {
-            swapped = ::rename(fresh.c_str(), served.c_str());
-        }
-        if (swapped != 0) {
-            result.ok = false;
-            result.error = "Cannot put the new web content in place: " + std::string(std::strerror(errno));
-        }
+    TzCommon::Functions::ExtractResult result = unpack(staging, only);
+    if (result.ok && result.written == 0) {
+        result.ok = false;
+        result.error = "The web content holds no file under " + folderName_ + "/";
+        ludo::Log::Error(result.error);
     }
+    if (result.ok && !SwapIn(staging, result.error)) {
+        result.ok = false;
+    }
+    std::error_code ec;
     fs::remove_all(staging, ec);
     return result;
+}
+
+bool WebContent::SwapIn(const fs::path& staging, std::string& error) const {
+    const fs::path fresh = staging / folderName_;
+    std::error_code ec;
+    fs::create_directories(fresh, ec);
+    const fs::path served = ServedFolder();
+    // Exchanging the two folders in one step means the web server sees the old lobby or the new
+    // one, never a mix and never none.
+    int swapped = -1;
+    if (fs::exists(served, ec)) {
+        swapped = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, served.c_str(), RENAME_EXCHANGE);
+    } else {
+        swapped = ::rename(fresh.c_str(), served.c_str());
+    }
+    if (swapped != 0) {
+        error = "Cannot put the new web content in place: " + std::string(std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 void WebContent::RemoveWithPartials(const fs::path& file) {

@@ -36,4 +36,11 @@ class BrokerSession {
     virtual void SetConnectCallback(std::function<void()> callback) = 0;
     // Whether the game screen wants a connection (it turns the session's reconnect watchdog on).
     virtual void SetConnectionStarted(bool started) = 0;
+    // Whether the session is up now: connected, with its channel open.
+    virtual bool IsConnected() const = 0;
+
+    // Cancels every consumer and forgets the keys.
+    virtual void UnSubscribeAll() = 0;
+    // Shuts the session down; `closed` runs on the main loop at the end, whatever happened on the way.
+    virtual void CloseAsync(std::function<void()> closed) = 0;
 };

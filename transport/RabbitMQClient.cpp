@@ -116,8 +116,22 @@ ludo::AmqpClient& RabbitMQClient::Session() {
     if (!connection) {
         connection = std::make_unique<ludo::AmqpClient>(Loop().Posts(), Receiver());
         connection->SetDeliveryHandler([this](const ludo::AmqpDelivery& delivery) { OnDelivery(delivery); });
+        connection->SetEventHandler([this](const ludo::AmqpEvent& event) { OnSessionEvent(event); });
     }
     return *connection;
+}
+
+// The broker refused an operation of the session (a bind or a publish it does not permit) and closed
+// the channel for it: the queue and its consumers are gone with it. The session counts as lost until the
+// watchdog connects again (the popup shows it for that time), so that its coming back raises the table's
+// recovery (connectCallback asks for the table) as after a lost connection.
+void RabbitMQClient::OnSessionEvent(const ludo::AmqpEvent& event) {
+    if (event.kind != ludo::AmqpEvent::Kind::ChannelClosed) {
+        return;
+    }
+    Log::Error("[RabbitMQ] Channel Closed by the broker → " + event.text);
+    isConnected = false;
+    ShowNetworkPopup(true);
 }
 
 bool RabbitMQClient::IsValid() const {
@@ -464,7 +478,7 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnectTimer = 0;
-    if (reachability && reachability->Current() == ludo::Reachability::NotReachable) {
+    if (reachability && !reachability->Reaches(factory ? factory->host : std::string())) {
         ShowNetworkPopup(true);
         ShowLoader(true);
         return;
@@ -492,17 +506,18 @@ void RabbitMQClient::OnDelivery(const ludo::AmqpDelivery& delivery) {
                     std::string(delivery.routingKey));
 }
 
+// The session knows for itself whether its connection was lost; the popup only shows it. The table's
+// recovery hangs on the callback, so it runs when the connection comes back whether or not there is a
+// popup to take away. A first connect that never failed is no coming back.
 void RabbitMQClient::ShowNetworkPopup(bool visible) {
-    ludo::ViewObject* popup = network_Obj.Get();
-    if (popup == nullptr) {
-        return;
-    }
-    popup->SetActive(visible);
-    if (visible != isconn) {
+    const bool cameBack = connectionLost_ && !visible;
+    connectionLost_ = visible;
+    if (ludo::ViewObject* popup = network_Obj.Get()) {
+        popup->SetActive(visible);
         isconn = visible;
-        if (!visible) {
-            RunGuarded(connectCallback);
-        }
+    }
+    if (cameBack) {
+        RunGuarded(connectCallback);
     }
 }
 

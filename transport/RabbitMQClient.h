@@ -118,6 +118,7 @@ class RabbitMQClient : public ludo::Behaviour {
     void DoClose(Callback action, Callback next);
     void Watchdog();
     void OnDelivery(const ludo::AmqpDelivery& delivery);
+    void OnSessionEvent(const ludo::AmqpEvent& event);
 
     void ShowNetworkPopup(bool visible);
     void HideNetworkPopupWhileConnecting();
@@ -126,6 +127,8 @@ class RabbitMQClient : public ludo::Behaviour {
     std::weak_ptr<const void> Receiver() const { return alive_; }
 
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The connection failed or the network went, and no connect has succeeded since.
+    bool connectionLost_ = false;
     std::deque<Operation> operations_;
     bool operationRunning_ = false;
     bool runningOperations_ = false;

@@ -67,3 +67,23 @@ void RabbitMQSession::SetConnectionStarted(bool started) {
         client->isConnectionStarted = started;
     }
 }
+
+bool RabbitMQSession::IsConnected() const {
+    const auto* client = RabbitMQClient::Instance;
+    return client != nullptr && client->IsValid();
+}
+
+void RabbitMQSession::UnSubscribeAll() {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->UnSubscribeAll();
+    }
+}
+
+// Without a session there is nothing to shut down, and the caller still hears that it is done.
+void RabbitMQSession::CloseAsync(std::function<void()> closed) {
+    if (auto* client = RabbitMQClient::Instance) {
+        client->CloseAsync(std::move(closed));
+    } else if (closed) {
+        closed();
+    }
+}

@@ -17,4 +17,7 @@ class RabbitMQSession : public BrokerSession {
     void SetMessageCallback(MessageCallback callback) override;
     void SetConnectCallback(std::function<void()> callback) override;
     void SetConnectionStarted(bool started) override;
+    bool IsConnected() const override;
+    void UnSubscribeAll() override;
+    void CloseAsync(std::function<void()> closed) override;
 };

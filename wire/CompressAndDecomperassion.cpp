@@ -5,8 +5,13 @@
 
 CompressAndDecomperassion::Decompressed CompressAndDecomperassion::Decompress(
     std::span<const std::uint8_t> compressedData) {
+    return Decompress(compressedData, ludo::Gzip::kMaxInflatedSize);
+}
+
+CompressAndDecomperassion::Decompressed CompressAndDecomperassion::Decompress(
+    std::span<const std::uint8_t> compressedData, std::size_t maxSize) {
     Decompressed result;
-    ludo::Gzip::Inflated inflated = ludo::Gzip::Inflate(compressedData);
+    ludo::Gzip::Inflated inflated = ludo::Gzip::Inflate(compressedData, maxSize);
     if (!inflated.ok) {
         result.error = std::move(inflated.error);
         return result;

@@ -55,6 +55,12 @@ Gzip::Inflated Gzip::Inflate(std::span<const std::uint8_t> body, std::size_t max
         result.error = "not a gzip stream";
         return result;
     }
+    // The trailer holds the last member's size modulo 2^32: the content is at least that large, or the
+    // body is corrupt. Either way a claim above the cap is refused before any work is spent on it.
+    if (TrailerSize(body) > maxSize) {
+        result.error = "invalid gzip stream: content is larger than " + std::to_string(maxSize) + " bytes";
+        return result;
+    }
     libdeflate_decompressor* decompressor = ThreadDecompressor();
     if (decompressor == nullptr) {
         result.error = "out of memory for the gzip decompressor";

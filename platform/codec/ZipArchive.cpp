@@ -37,6 +37,21 @@ bool ZipArchive::Open(std::span<const char> buffer) {
     return true;
 }
 
+bool ZipArchive::OpenFile(const std::filesystem::path& path) {
+    Close();
+    error_.clear();
+    int code = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (archive_ == nullptr) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        SetError(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return false;
+    }
+    return true;
+}
+
 void ZipArchive::Close() {
     if (archive_ != nullptr) {
         // Read-only: nothing is written back; the source goes with the archive.

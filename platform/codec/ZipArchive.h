@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -11,10 +12,10 @@ struct zip;
 
 namespace ludo {
 
-// A zip archive read from a buffer in memory with libzip. The buffer must stay alive and unchanged while
-// the archive is open. Entries are listed in archive order with what a safe extractor needs to judge
-// them (name as stored, directory or symbolic link); their bytes are read in pieces through a callback,
-// so that a caller can stop an entry that grows beyond what it allows, whatever the header claims.
+// A zip archive read with libzip from a file, or from a buffer in memory that must stay alive and
+// unchanged while the archive is open. Entries are listed in archive order with what a safe extractor needs
+// to judge them (name as stored, directory or symbolic link); their bytes are read in pieces through a
+// callback, so that a caller can stop an entry that grows beyond what it allows, whatever the header claims.
 // No method throws.
 class ZipArchive {
   public:
@@ -39,6 +40,8 @@ class ZipArchive {
 
     // Opens the archive over `buffer`. False, with the reason in Error(), when it is not a readable zip.
     bool Open(std::span<const char> buffer);
+    // Opens the archive in the file at `path`, which is read piece by piece as entries are read.
+    bool OpenFile(const std::filesystem::path& path);
     void Close();
     bool IsOpen() const { return archive_ != nullptr; }
 

@@ -10,17 +10,33 @@ namespace {
 
 enum ShareResponse { kCopy = 1, kMail = 2 };
 
+bool CopyToClipboard(const std::string& text) {
+    if (gdk_display_get_default() == nullptr) {
+        return false;
+    }
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<int>(text.size()));
+    gtk_clipboard_store(clipboard);
+    return true;
+}
+
+bool Mail(const DesktopIntents::Launcher& launcher, const std::string& text) {
+    return launcher && launcher("mailto:?body=" + Uri::PercentEncode(text));
+}
+
+// The chooser stays on screen for as long as the player likes, perhaps longer than the intents that
+// opened it, so it keeps its own copy of what its answers need rather than a pointer back.
 struct ShareRequest {
-    DesktopIntents* intents;
+    DesktopIntents::Launcher launcher;
     std::string text;
 };
 
 void OnShareResponse(GtkDialog* dialog, int response, gpointer data) {
-    auto* request = static_cast<ShareRequest*>(data);
+    const auto* request = static_cast<const ShareRequest*>(data);
     if (response == kCopy) {
-        request->intents->CopyText(request->text);
+        CopyToClipboard(request->text);
     } else if (response == kMail) {
-        request->intents->MailText(request->text);
+        Mail(request->launcher, request->text);
     }
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
@@ -66,7 +82,7 @@ bool DesktopIntents::ShowShareChooser(const std::string& text, const std::string
     gtk_widget_set_margin_top(label, 12);
     gtk_widget_set_margin_bottom(label, 12);
     gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), label);
-    auto* request = new ShareRequest{this, text};
+    auto* request = new ShareRequest{launcher_, text};
     g_signal_connect_data(
         dialog, "response", G_CALLBACK(OnShareResponse), request,
         [](gpointer data, GClosure*) { delete static_cast<ShareRequest*>(data); }, GConnectFlags(0));
@@ -76,17 +92,11 @@ bool DesktopIntents::ShowShareChooser(const std::string& text, const std::string
 }
 
 bool DesktopIntents::CopyText(const std::string& text) {
-    if (gdk_display_get_default() == nullptr) {
-        return false;
-    }
-    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-    gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<int>(text.size()));
-    gtk_clipboard_store(clipboard);
-    return true;
+    return CopyToClipboard(text);
 }
 
 bool DesktopIntents::MailText(const std::string& text) {
-    return launcher_ && launcher_("mailto:?body=" + Uri::PercentEncode(text));
+    return Mail(launcher_, text);
 }
 
 bool DesktopIntents::ShareWithPackage(const std::string& /*text*/, const std::string& /*packageName*/) {

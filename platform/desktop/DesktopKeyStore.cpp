@@ -9,6 +9,7 @@ DesktopKeyStore::DesktopKeyStore(std::filesystem::path dataFolder,
     : files_(std::move(dataFolder)), secrets_(secretServiceTimeout) {}
 
 KeyStore::Result DesktopKeyStore::LoadOrCreateKey(const std::string& name) {
+    std::lock_guard guard(lock_);
     if (const auto cached = cache_.find(name); cached != cache_.end()) {
         return {true, cached->second, {}};
     }

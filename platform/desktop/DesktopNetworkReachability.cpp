@@ -1,29 +1,37 @@
 #include "platform/desktop/DesktopNetworkReachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
+#include <arpa/inet.h>
+#include <gio/gio.h>
+
+#include <string>
 
 namespace ludo {
 
 Reachability DesktopNetworkReachability::Current() const {
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        // Without an answer, do not keep the session from trying.
+    // The default monitor belongs to GLib for the whole process; where the system offers no monitor it
+    // is one that always answers that the network is there, so the session is never kept from trying.
+    GNetworkMonitor* monitor = g_network_monitor_get_default();
+    if (monitor == nullptr || g_network_monitor_get_network_available(monitor)) {
         return Reachability::ViaLocalAreaNetwork;
     }
-    bool reachable = false;
-    for (ifaddrs* entry = interfaces; entry != nullptr && !reachable; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr) {
-            continue;
-        }
-        int family = entry->ifa_addr->sa_family;
-        unsigned flags = entry->ifa_flags;
-        reachable = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) != 0 &&
-                    (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0;
+    return Reachability::NotReachable;
+}
+
+namespace {
+
+bool IsLoopback(std::string_view host) {
+    if (host == "localhost" || host == "::1" || host == "[::1]") {
+        return true;
     }
-    freeifaddrs(interfaces);
-    return reachable ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+    in_addr address{};
+    const std::string text(host);
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+}  // namespace
+
+bool DesktopNetworkReachability::Reaches(std::string_view host) const {
+    return IsLoopback(host) || Current() != Reachability::NotReachable;
 }
 
 }  // namespace ludo

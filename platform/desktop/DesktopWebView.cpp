@@ -83,7 +83,14 @@ struct DesktopWebView::Signals {
         // A new window is never opened over the app; inside the lobby it is no navigation either.
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !self->Allows(url)) {
             webkit_policy_decision_ignore(decision);
-            self->Deliver([self, url] { self->RaiseBlocked(url); });
+            // Only what the player clicked is handed on (to the system's browser): a page must not open
+            // windows on its own, from a script, a redirect or a frame.
+            if (webkit_navigation_action_is_user_gesture(action) &&
+                !webkit_navigation_action_is_redirect(action)) {
+                self->Deliver([self, url] { self->RaiseBlocked(url); });
+            } else {
+                Log::Warning("A navigation the player did not start was refused: " + url);
+            }
             return TRUE;
         }
         webkit_policy_decision_use(decision);
@@ -196,6 +203,24 @@ const char* DesktopWebView::PageScript() {
 })();)JS";
 }
 
+// In frames below the page, a click on a link or a form that leads away from the frame's origin goes
+// nowhere: a frame's content is never what the player means to open in the browser.
+const char* DesktopWebView::FrameScript() {
+    return R"JS((function () {
+  if (window === window.top) { return; }
+  var away = function (address) {
+    try { return new URL(address, location.href).origin !== location.origin; } catch (e) { return true; }
+  };
+  document.addEventListener('click', function (event) {
+    var link = event.target && event.target.closest ? event.target.closest('a[href], area[href]') : null;
+    if (link && (away(link.href) || link.target)) { event.preventDefault(); }
+  }, true);
+  document.addEventListener('submit', function (event) {
+    if (event.target && away(event.target.action)) { event.preventDefault(); }
+  }, true);
+})();)JS";
+}
+
 const char* DesktopWebView::WorldScript() {
     return R"JS((function () {
   window.addEventListener('message', function (event) {
@@ -231,10 +256,15 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
     WebKitUserScript* world = webkit_user_script_new_for_world(
         WorldScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
         kWorldName, nullptr, nullptr);
+    WebKitUserScript* frames = webkit_user_script_new_for_world(
+        FrameScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        kWorldName, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, page);
     webkit_user_content_manager_add_script(content, world);
+    webkit_user_content_manager_add_script(content, frames);
     webkit_user_script_unref(page);
     webkit_user_script_unref(world);
+    webkit_user_script_unref(frames);
 
     GtkWidget* widget = GTK_WIDGET(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));

@@ -18,7 +18,8 @@ namespace ludo {
 // script injected at document start gives it, `LudoBridge.postMessage(text)`; the script hands the text
 // to a message handler that lives in a script world of the app's own, so the page cannot reach the
 // handler, or forge the origin it reports, except through that function. With an allowed origin set,
-// every navigation or new window elsewhere is refused and reported. Events reach their handlers on the
+// every navigation or new window elsewhere is refused, and reported when the player's click started it
+// in the page itself (never from a frame). Events reach their handlers on the
 // frame loop, in a frame.
 class DesktopWebView : public WebView, public std::enable_shared_from_this<DesktopWebView> {
   public:
@@ -52,6 +53,8 @@ class DesktopWebView : public WebView, public std::enable_shared_from_this<Deskt
     // The scripts injected at document start: the page's function, and the listener in the app's world.
     static const char* PageScript();
     static const char* WorldScript();
+    // The guard injected into every frame below the page (in the app's world).
+    static const char* FrameScript();
 
   private:
     struct Signals;

@@ -11,16 +11,9 @@ DesktopWebViewFactory::DesktopWebViewFactory(GtkOverlay* overlay, Options option
     if (overlay_ != nullptr) {
         g_object_ref(overlay_);
     }
-    if (options_.dataFolder.empty()) {
-        context_ = webkit_web_context_new_ephemeral();
-    } else {
-        const std::string data = (options_.dataFolder / "data").string();
-        const std::string cache = (options_.dataFolder / "cache").string();
-        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-        context_ = webkit_web_context_new_with_website_data_manager(manager);
-        g_object_unref(manager);
-    }
+    // Nothing of a page is kept on disk: the user and the tokens reach the page through the bridge
+    // from the app's encrypted store after every load, so the page needs no storage of its own.
+    context_ = webkit_web_context_new_ephemeral();
     // Must be set before the context starts its first web process.
     webkit_web_context_set_sandbox_enabled(context_, options_.sandbox);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/WebView.h"
@@ -11,12 +10,11 @@ typedef struct _WebKitWebContext WebKitWebContext;
 namespace ludo {
 
 // Makes the desktop's web views on one WebKit context and lays each over the game in the window's
-// overlay. The context keeps the pages' stored data in `dataFolder` (a private, throw-away store when
-// it is empty) and runs the web process in its sandbox unless told otherwise.
+// overlay. The context is ephemeral (cookies, local storage and caches live in memory only and go with
+// the process) and runs the web process in its sandbox unless told otherwise.
 class DesktopWebViewFactory : public WebViewFactory {
   public:
     struct Options {
-        std::filesystem::path dataFolder{};
         bool sandbox = true;
         float layoutWidth = 1080;
         float layoutHeight = 1920;

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/desktop/DesktopKeyInput.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/render/CairoHandles.h"
 #include "platform/render/RendererScreenCapture.h"
 #include "platform/render/ViewRenderer.h"
 
@@ -124,16 +125,64 @@ void DesktopWindow::RunFrame() {
         }
         return;
     }
-    if (area_ != nullptr) {
-        gtk_widget_queue_draw(area_);
-    }
+    ShowChanges();
     ScheduleFrame();
+}
+
+void DesktopWindow::ShowChanges() {
+    if (area_ == nullptr || !gtk_widget_get_realized(area_)) {
+        return;
+    }
+    const int scale = gtk_widget_get_scale_factor(area_);
+    const RegionPtr changed = renderer_.Update(loop_, Width() * scale, Height() * scale);
+    const int count = cairo_region_num_rectangles(changed.get());
+    if (count == 0) {
+        return;
+    }
+    // The renderer counts device pixels; GTK takes the widget's own, which a dense screen doubles.
+    RegionPtr asked(cairo_region_create());
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t rect;
+        cairo_region_get_rectangle(changed.get(), i, &rect);
+        const int right = (rect.x + rect.width + scale - 1) / scale;
+        const int bottom = (rect.y + rect.height + scale - 1) / scale;
+        rect.x /= scale;
+        rect.y /= scale;
+        rect.width = right - rect.x;
+        rect.height = bottom - rect.y;
+        cairo_region_union_rectangle(asked.get(), &rect);
+    }
+    gtk_widget_queue_draw_region(area_, asked.get());
 }
 
 int DesktopWindow::OnDraw(GtkWidget* widget, cairo_t* cr, void* self) {
     auto* window = static_cast<DesktopWindow*>(self);
-    window->renderer_.DrawFrame(cr, window->loop_, gtk_widget_get_allocated_width(widget),
-                                gtk_widget_get_allocated_height(widget));
+    const int scale = gtk_widget_get_scale_factor(widget);
+    const int width = gtk_widget_get_allocated_width(widget) * scale;
+    const int height = gtk_widget_get_allocated_height(widget) * scale;
+    cairo_surface_t* frame = window->renderer_.LastFrame();
+    if (frame == nullptr || cairo_image_surface_get_width(frame) != width ||
+        cairo_image_surface_get_height(frame) != height) {
+        // A new size, or the first draw before any frame ran: the picture is drawn for it now.
+        window->renderer_.Update(window->loop_, width, height);
+        frame = window->renderer_.LastFrame();
+    }
+    if (frame == nullptr) {
+        return TRUE;
+    }
+    // GTK has clipped the context to what needs showing (what changed, or what was uncovered).
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    window->pixelsDrawn_ += static_cast<long long>((right - left) * (bottom - top) * scale * scale);
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, frame, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
     ++window->framesDrawn_;
     return TRUE;
 }

@@ -23,6 +23,10 @@ class ViewRenderer;
 // The game's window on the desktop (GTK 3): it runs the frame loop at its target frame rate, draws the
 // view tree through the renderer after each frame, letterboxed at whatever size the window has, turns
 // mouse presses into taps on the tree's buttons and toggles and the Escape key into the back key.
+//
+// After each frame the renderer brings its kept picture of the window up to date and names the region
+// that changed; the window asks GTK to show only that region again, and a frame that changed nothing
+// costs neither the window nor the X server any drawing.
 class DesktopWindow {
   public:
     struct Options {
@@ -56,7 +60,9 @@ class DesktopWindow {
     // A screen capture of this window, for the platform services.
     std::shared_ptr<ScreenCapture> Capture();
     GtkWidget* DrawingArea() const { return area_; }
+    // How many times GTK had the window draw, and how many pixels it drew in all.
     long FramesDrawn() const { return framesDrawn_; }
+    long long PixelsDrawn() const { return pixelsDrawn_; }
 
   private:
     static int OnDraw(GtkWidget* widget, cairo_t* cr, void* self);
@@ -68,6 +74,8 @@ class DesktopWindow {
 
     void ScheduleFrame();
     void RunFrame();
+    // Brings the renderer's picture up to date and asks GTK to show what changed.
+    void ShowChanges();
 
     FrameLoop& loop_;
     ViewRenderer& renderer_;
@@ -79,6 +87,7 @@ class DesktopWindow {
     unsigned frameSource_ = 0;
     std::chrono::steady_clock::time_point nextFrame_{};
     long framesDrawn_ = 0;
+    long long pixelsDrawn_ = 0;
 };
 
 }  // namespace ludo

@@ -13,13 +13,7 @@ bool Button::Click() {
     if (!taken) {
         return false;
     }
-    // A handler may change the list (a button that rewires itself); run the list as it was.
-    const auto handlers = handlers_;
-    for (const auto& handler : handlers) {
-        if (handler) {
-            handler();
-        }
-    }
+    listeners_.Notify();
     return true;
 }
 

@@ -1,27 +1,31 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Listeners.h"
 
 namespace ludo {
 
 // A tappable view. Click() is what a tap does: it runs the handlers in the order they were added, if
-// the button is interactable, enabled and shown.
+// the button is interactable, enabled and shown. Each handler comes with its owner and is dropped
+// once the owner is gone.
 class Button : public Behaviour {
   public:
     bool interactable = true;
 
-    void AddListener(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { handlers_.clear(); }
-    std::size_t ListenerCount() const { return handlers_.size(); }
+    void AddListener(Owner owner, std::function<void()> handler) {
+        listeners_.Add(std::move(owner), std::move(handler));
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
 
     // Returns whether the tap was taken.
     bool Click();
 
   private:
-    std::vector<std::function<void()>> handlers_;
+    Listeners<> listeners_;
 };
 
 }  // namespace ludo

@@ -186,6 +186,10 @@ void FrameLoop::Broadcast(const std::function<void(Behaviour&)>& call) {
 }
 
 void FrameLoop::SetPaused(bool paused) {
+    // The platform may say the same twice (a window gets focus it already has); only a change is news.
+    if (paused == paused_) {
+        return;
+    }
     paused_ = paused;
     Broadcast([paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }

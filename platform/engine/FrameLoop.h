@@ -52,7 +52,8 @@ class FrameLoop {
     TweenManager& Tweens() { return tweens_; }
     SceneManager& Scenes() { return *scenes_; }
 
-    // The app went to the background (true) or came back (false).
+    // The app went to the background (true) or came back (false). Behaviours hear of it only when the
+    // state changes.
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
     // Tells every behaviour that the app quits, then asks the runner to stop.

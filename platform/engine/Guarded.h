@@ -2,22 +2,19 @@
 
 #include <utility>
 
-#include "platform/engine/Handle.h"
-#include "platform/engine/ViewObject.h"
+#include "platform/engine/Owner.h"
 
 namespace ludo {
 
-// Wraps a callback that may outlive its receiver (a view object or component): the wrapper holds a
-// handle to the receiver and runs the callback only while the receiver exists and is not destroyed,
-// so the callback may use `this` freely. Use it for every callback handed to something that does not
-// die with the receiver: a tween or button of another component, a delayed call or routine of another
-// behaviour, a dialog's answer, a post, a network completion.
+// Wraps a callback for something that keeps it without knowing whose it is (a dialog's answer, an HTTP
+// or broker completion, a platform service's event): the wrapper runs it only while its owner lives, so
+// the callback may use the owner freely. The engine's own subscriptions take their owner directly.
 //
-//     tween.OnComplete(ludo::Guarded(this, [this] { Close_Top(); }));
-template <class T, class Call>
-auto Guarded(T* receiver, Call call) {
-    return [receiver = MakeHandle(receiver), call = std::move(call)](auto&&... args) mutable {
-        if (receiver) {
+//     alert->ShowMessage("Whoops!", text, ludo::Guarded(this, [this](bool ok) { Retry(ok); }));
+template <class Call>
+auto Guarded(Owner owner, Call call) {
+    return [owner = std::move(owner), call = std::move(call)](auto&&... args) mutable {
+        if (owner.Alive()) {
             call(std::forward<decltype(args)>(args)...);
         }
     };

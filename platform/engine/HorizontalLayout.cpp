@@ -18,14 +18,19 @@ void HorizontalLayout::Arrange() {
     if (shown.empty()) {
         return;
     }
-    total += spacing * static_cast<float>(shown.size() - 1);
+    const float gaps = static_cast<float>(shown.size() - 1);
+    float gap = spacing;
+    if (maxWidth > 0 && gaps > 0 && total + spacing * gaps > maxWidth) {
+        gap = (maxWidth - total) / gaps;
+    }
+    total += gap * gaps;
     float x = -total / 2;
     for (ViewObject* child : shown) {
         const float width = child->Size().x * child->LocalScale().x;
         Vec3 position = child->LocalPosition();
         position.x = x + width * child->Pivot().x;
         child->SetLocalPosition(position);
-        x += width + spacing;
+        x += width + gap;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/RunObserver.h"
+#include "platform/engine/RunIsolated.h"
 #include "platform/engine/ViewObject.h"
 
 namespace ludo {
@@ -131,8 +132,11 @@ void SceneManager::Load(const Request& request) {
         active_ = &scene;
     }
     Builder builder = entry->builder;
-    if (builder) {
-        builder(scene);
+    // A builder that throws leaves a scene half made; it is not reported as loaded, and the frame and
+    // the other loads of it go on.
+    if (builder &&
+        !RunIsolated([&] { builder(scene); }, [&] { return "Building scene '" + scene.Name() + "'"; })) {
+        return;
     }
     Observe("loaded", scene.Name());
     if (request.loaded) {

@@ -25,7 +25,8 @@ class SceneManager {
     void Register(std::string name, int buildIndex, Builder builder);
     bool IsRegistered(const std::string& name) const;
 
-    // `loaded` runs once the scene is built (its objects have woken; they start in the same frame).
+    // `loaded` runs once the scene is built (its objects have woken; they start in the same frame). A
+    // builder that throws is logged, and then `loaded` never runs.
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single, Loaded loaded = {});
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single, Loaded loaded = {});
     void UnloadScene(const std::string& name, std::function<void()> done = {});

@@ -17,12 +17,7 @@ void Slider::SetValue(float value, bool notify) {
     }
     value_ = value;
     if (notify) {
-        const auto handlers = handlers_;
-        for (const auto& handler : handlers) {
-            if (handler) {
-                handler(value);
-            }
-        }
+        listeners_.Notify(value);
     }
 }
 

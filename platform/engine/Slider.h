@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Listeners.h"
 
 namespace ludo {
 
@@ -16,16 +16,19 @@ class Slider : public Behaviour {
     bool interactable = true;
 
     float Value() const { return value_; }
-    // Clamps to the range (and rounds when whole numbers are asked for); listeners hear of a change.
+    // Clamps to the range (and rounds when whole numbers are asked for); the listeners whose owners live
+    // hear of a change.
     void SetValue(float value, bool notify = true);
     float NormalizedValue() const;
 
-    void AddListener(std::function<void(float)> handler) { handlers_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { handlers_.clear(); }
+    void AddListener(Owner owner, std::function<void(float)> handler) {
+        listeners_.Add(std::move(owner), std::move(handler));
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
 
   private:
     float value_ = 0;
-    std::vector<std::function<void(float)>> handlers_;
+    Listeners<float> listeners_;
 };
 
 }  // namespace ludo

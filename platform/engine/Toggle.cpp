@@ -11,12 +11,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     }
     isOn_ = on;
     if (notify) {
-        const auto handlers = handlers_;
-        for (const auto& handler : handlers) {
-            if (handler) {
-                handler(on);
-            }
-        }
+        listeners_.Notify(on);
     }
 }
 

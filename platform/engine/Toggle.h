@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Listeners.h"
 
 namespace ludo {
 
-// An on/off switch (sound, vibration). Setting the value tells the listeners when it changes.
+// An on/off switch (sound, vibration). Setting the value tells the listeners whose owners live when it
+// changes.
 class Toggle : public Behaviour {
   public:
     bool interactable = true;
@@ -17,12 +18,14 @@ class Toggle : public Behaviour {
     // A tap flips the value, if the toggle is interactable and shown.
     bool Click();
 
-    void AddListener(std::function<void(bool)> handler) { handlers_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { handlers_.clear(); }
+    void AddListener(Owner owner, std::function<void(bool)> handler) {
+        listeners_.Add(std::move(owner), std::move(handler));
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
 
   private:
     bool isOn_ = false;
-    std::vector<std::function<void(bool)>> handlers_;
+    Listeners<bool> listeners_;
 };
 
 }  // namespace ludo

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Ease.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Tween.h"
 
 namespace ludo {
@@ -21,9 +22,11 @@ class TweenHandle {
         }
         return *this;
     }
-    TweenHandle& OnComplete(std::function<void()> callback) {
+    // The completion runs only while its owner lives; a completion that touches only the tween's target
+    // names the target as its owner.
+    TweenHandle& OnComplete(Owner owner, std::function<void()> callback) {
         if (auto t = tween_.lock()) {
-            t->SetOnComplete(std::move(callback));
+            t->SetOnComplete(Guarded(std::move(owner), std::move(callback)));
         }
         return *this;
     }

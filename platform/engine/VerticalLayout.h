@@ -9,6 +9,9 @@ namespace ludo {
 class VerticalLayout : public Behaviour {
   public:
     float spacing = 0;
+    // The list stands in the middle of the object instead of from its top edge, so that a panel whose
+    // lines come and go keeps them centred.
+    bool centred = false;
 
     void LateUpdate() override { Arrange(); }
     void Arrange();

@@ -24,13 +24,7 @@ void WebViewHolder::LateUpdate() {
     Sync();
     if (!toldInitialized_ && IsInitialized()) {
         toldInitialized_ = true;
-        // A copy: a handler may add another.
-        auto handlers = initialized_;
-        for (auto& handler : handlers) {
-            if (handler) {
-                handler();
-            }
-        }
+        initialized_.Notify();
     }
 }
 

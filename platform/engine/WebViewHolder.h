@@ -6,6 +6,7 @@
 
 #include "platform/WebView.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Listeners.h"
 
 namespace ludo {
 
@@ -19,8 +20,11 @@ class WebViewHolder : public Behaviour {
     std::shared_ptr<WebView> webView;
     WebViewOptions options;
 
-    // Called once, in a frame after the web view reports that it has finished initialising.
-    void OnInitialized(std::function<void()> handler) { initialized_.push_back(std::move(handler)); }
+    // Called once, in a frame after the web view reports that it has finished initialising, while its
+    // owner lives.
+    void OnInitialized(Owner owner, std::function<void()> handler) {
+        initialized_.Add(std::move(owner), std::move(handler));
+    }
     // The view exists and has initialised.
     bool IsInitialized() const { return webView && webView->IsInitialized() && !webView->IsDisposed(); }
     // The holder has started but the platform made no web view (it has none).
@@ -38,7 +42,7 @@ class WebViewHolder : public Behaviour {
   private:
     void Sync();
 
-    std::vector<std::function<void()>> initialized_;
+    Listeners<> initialized_;
     bool toldInitialized_ = false;
     bool started_ = false;
     WebViewOptions applied_;

@@ -5,6 +5,7 @@
 namespace ludo {
 
 KeyStore::Result MemoryKeyStore::LoadOrCreateKey(const std::string& name) {
+    std::lock_guard guard(lock_);
     ++requests;
     if (refuse) {
         return {false, {}, "the key store is locked"};

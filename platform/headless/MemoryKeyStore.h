@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/KeyStore.h"
@@ -16,6 +17,7 @@ class MemoryKeyStore : public KeyStore {
     int requests = 0;
 
   private:
+    std::mutex lock_;
     std::map<std::string, std::vector<std::uint8_t>> keys_;
 };
 

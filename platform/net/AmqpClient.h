@@ -17,7 +17,8 @@ namespace ludo {
 
 class AmqpIoLoop;
 
-// An AMQP 0-9-1 session on one connection and one channel, run by its own I/O thread. Operations are
+// An AMQP 0-9-1 session on one connection and one channel (replaced by a new one only where a declare
+// the broker refused is retried passively), run by its own I/O thread. Operations are
 // queued to that thread and carried out one after the other, in the order they were called; their
 // completions and the session's events are posted to the main loop. Deliveries go to the delivery
 // handler on the I/O thread. With automatic recovery on, a lost connection is rebuilt by the session
@@ -52,7 +53,8 @@ class AmqpClient {
     // take effect, and whatever recovery was under way stops. A failed connect is not retried; recovery
     // starts only once a session was up.
     void Connect(AmqpSettings settings, Done done);
-    // Durable, not auto-deleted, no arguments.
+    // Durable, not auto-deleted, no arguments. A user who may not configure the exchange (refused with
+    // 403) uses it as it is when it exists: the session goes on on a new channel.
     void DeclareExchange(std::string name, std::string type, Done done);
     // A queue with a name chosen by the broker, exclusive and auto-deleted; the name is the value.
     void DeclareQueue(Done done);
@@ -61,7 +63,8 @@ class AmqpClient {
     // A consumer with automatic acknowledgement; its tag is the value and stays valid across recoveries.
     void Consume(std::string queue, Done done);
     void Cancel(std::string consumerTag, Done done);
-    // Not mandatory, empty message properties. `done` may be empty.
+    // Not mandatory, empty message properties. `done` may be empty. The broker refuses a publish it does
+    // not permit by closing the channel later: the ChannelClosed event tells.
     void Publish(std::string exchange, std::string routingKey, std::vector<std::uint8_t> body,
                  Done done = {});
     // Closes channel and connection and stops recovery. `done` always runs, whatever the state.

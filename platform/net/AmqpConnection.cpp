@@ -12,8 +12,9 @@
 namespace ludo {
 namespace {
 
-constexpr amqp_channel_t kChannel = 1;
 constexpr int kFrameMax = 131072;
+// RabbitMQ's default limit of channels per connection.
+constexpr std::uint16_t kChannelMax = 2047;
 
 amqp_bytes_t Bytes(const std::string& text) {
     return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
@@ -29,6 +30,19 @@ timeval ToTimeval(std::chrono::milliseconds ms) {
     tv.tv_sec = static_cast<time_t>(ms.count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((ms.count() % 1000) * 1000);
     return tv;
+}
+
+int ReplyCode(const amqp_rpc_reply_t& reply) {
+    if (reply.reply_type != AMQP_RESPONSE_SERVER_EXCEPTION) {
+        return 0;
+    }
+    if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+        return static_cast<amqp_connection_close_t*>(reply.reply.decoded)->reply_code;
+    }
+    if (reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
+        return static_cast<amqp_channel_close_t*>(reply.reply.decoded)->reply_code;
+    }
+    return 0;
 }
 
 std::string ReplyText(const amqp_rpc_reply_t& reply) {
@@ -153,7 +167,8 @@ AmqpResult AmqpConnection::Open(const AmqpSettings& settings) {
         Drop();
         return AmqpResult::Failure(text);
     }
-    amqp_channel_open(state_, kChannel);
+    channel_ = 1;
+    amqp_channel_open(state_, channel_);
     amqp_rpc_reply_t opened = amqp_get_rpc_reply(state_);
     if (opened.reply_type != AMQP_RESPONSE_NORMAL) {
         std::string text = "cannot open the channel: " + ReplyText(opened);
@@ -170,7 +185,7 @@ void AmqpConnection::Close() {
     }
     if (IsOpen()) {
         if (channelOpen_) {
-            amqp_channel_close(state_, kChannel, AMQP_REPLY_SUCCESS);
+            amqp_channel_close(state_, channel_, AMQP_REPLY_SUCCESS);
         }
         amqp_connection_close(state_, AMQP_REPLY_SUCCESS);
     }
@@ -211,9 +226,10 @@ AmqpResult AmqpConnection::Check(std::string_view what) {
         return AmqpResult::Success();
     }
     std::string text = std::string(what) + ": " + ReplyText(reply);
+    const int code = ReplyCode(reply);
     if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION && reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
         amqp_channel_close_ok_t ok{};
-        amqp_send_method(state_, kChannel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+        amqp_send_method(state_, channel_, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
         channelOpen_ = false;
     } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
                reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
@@ -223,15 +239,31 @@ AmqpResult AmqpConnection::Check(std::string_view what) {
     } else {
         MarkLost(text);
     }
-    return AmqpResult::Failure(text);
+    return AmqpResult::Failure(text, code);
 }
 
-AmqpResult AmqpConnection::DeclareExchange(const std::string& name, const std::string& type) {
-    if (auto ready = ChannelReady("exchange declare"); !ready.ok) {
+AmqpResult AmqpConnection::ReopenChannel() {
+    if (!IsOpen()) {
+        return AmqpResult::Failure("channel open: connection closed");
+    }
+    if (channelOpen_) {
+        return AmqpResult::Success();
+    }
+    channel_ = static_cast<std::uint16_t>(channel_ % kChannelMax + 1);
+    amqp_channel_open(state_, channel_);
+    AmqpResult result = Check("channel open");
+    channelOpen_ = result.ok;
+    return result;
+}
+
+AmqpResult AmqpConnection::DeclareExchange(const std::string& name, const std::string& type, bool passive) {
+    const char* what = passive ? "exchange declare (passive)" : "exchange declare";
+    if (auto ready = ChannelReady(what); !ready.ok) {
         return ready;
     }
-    amqp_exchange_declare(state_, kChannel, Bytes(name), Bytes(type), 0, 1, 0, 0, amqp_empty_table);
-    return Check("exchange declare");
+    amqp_exchange_declare(state_, channel_, Bytes(name), Bytes(type), passive ? 1 : 0, 1, 0, 0,
+                          amqp_empty_table);
+    return Check(what);
 }
 
 AmqpResult AmqpConnection::DeclareServerNamedQueue() {
@@ -239,7 +271,7 @@ AmqpResult AmqpConnection::DeclareServerNamedQueue() {
         return ready;
     }
     amqp_queue_declare_ok_t* ok =
-        amqp_queue_declare(state_, kChannel, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
+        amqp_queue_declare(state_, channel_, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
     AmqpResult result = Check("queue declare");
     if (result.ok && ok != nullptr) {
         result.value = Text(ok->queue);
@@ -252,7 +284,7 @@ AmqpResult AmqpConnection::Bind(const std::string& queue, const std::string& exc
     if (auto ready = ChannelReady("queue bind"); !ready.ok) {
         return ready;
     }
-    amqp_queue_bind(state_, kChannel, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
+    amqp_queue_bind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
     return Check("queue bind");
 }
 
@@ -261,7 +293,7 @@ AmqpResult AmqpConnection::Unbind(const std::string& queue, const std::string& e
     if (auto ready = ChannelReady("queue unbind"); !ready.ok) {
         return ready;
     }
-    amqp_queue_unbind(state_, kChannel, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
+    amqp_queue_unbind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
     return Check("queue unbind");
 }
 
@@ -270,7 +302,7 @@ AmqpResult AmqpConnection::Consume(const std::string& queue, const std::string& 
         return ready;
     }
     amqp_basic_consume_ok_t* ok =
-        amqp_basic_consume(state_, kChannel, Bytes(queue), Bytes(tag), 0, 1, 0, amqp_empty_table);
+        amqp_basic_consume(state_, channel_, Bytes(queue), Bytes(tag), 0, 1, 0, amqp_empty_table);
     AmqpResult result = Check("basic consume");
     if (result.ok && ok != nullptr) {
         result.value = Text(ok->consumer_tag);
@@ -282,7 +314,7 @@ AmqpResult AmqpConnection::Cancel(const std::string& tag) {
     if (auto ready = ChannelReady("basic cancel"); !ready.ok) {
         return ready;
     }
-    amqp_basic_cancel(state_, kChannel, Bytes(tag));
+    amqp_basic_cancel(state_, channel_, Bytes(tag));
     return Check("basic cancel");
 }
 
@@ -292,7 +324,7 @@ AmqpResult AmqpConnection::Publish(const std::string& exchange, const std::strin
         return ready;
     }
     amqp_bytes_t bytes{body.size(), const_cast<std::uint8_t*>(body.data())};
-    int status = amqp_basic_publish(state_, kChannel, Bytes(exchange), Bytes(key), 0, 0, nullptr, bytes);
+    int status = amqp_basic_publish(state_, channel_, Bytes(exchange), Bytes(key), 0, 0, nullptr, bytes);
     if (status != AMQP_STATUS_OK) {
         std::string text = std::string("publish: ") + amqp_error_string2(status);
         MarkLost(text);
@@ -373,6 +405,9 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
             std::string reason = std::to_string(close->reply_code) + " " + Text(close->reply_text);
             amqp_channel_close_ok_t ok{};
             amqp_send_method(state_, frame.channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+            if (frame.channel != channel_) {
+                return true;
+            }
             channelOpen_ = false;
             if (listener.channelClosed) {
                 listener.channelClosed(reason);

@@ -16,7 +16,8 @@ namespace ludo {
 
 // One rabbitmq-c connection with its one channel, used from a single thread. Every call returns at
 // once with its outcome; a call that finds the connection dead marks it lost, and the owner decides
-// what follows.
+// what follows. A channel that the broker closed (a refused operation) can be replaced by a new one on
+// the same connection.
 class AmqpConnection {
   public:
     // What arrives from the broker on its own, reported by ReadAvailable.
@@ -45,7 +46,11 @@ class AmqpConnection {
     bool Lost() const { return lost_; }
     const std::string& LostReason() const { return lostReason_; }
 
-    AmqpResult DeclareExchange(const std::string& name, const std::string& type);
+    // Opens a new channel in place of the one the broker closed; the connection must still be open.
+    AmqpResult ReopenChannel();
+
+    // A passive declare only asks whether the exchange exists, which needs no permission on it.
+    AmqpResult DeclareExchange(const std::string& name, const std::string& type, bool passive = false);
     AmqpResult DeclareServerNamedQueue();
     AmqpResult Bind(const std::string& queue, const std::string& exchange, const std::string& key);
     AmqpResult Unbind(const std::string& queue, const std::string& exchange, const std::string& key);
@@ -69,6 +74,8 @@ class AmqpConnection {
     bool HandleFrame(const void* frame, const Listener& listener);
 
     amqp_connection_state_t_* state_ = nullptr;
+    // Each channel gets a number of its own, so that nothing late of a closed one is taken for the new.
+    std::uint16_t channel_ = 1;
     bool channelOpen_ = false;
     bool lost_ = false;
     std::string lostReason_;

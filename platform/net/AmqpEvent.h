@@ -19,7 +19,8 @@ struct AmqpEvent {
         SubscriptionRecovered,
         // The broker cancelled a consumer of a queue this session did not declare; it is gone.
         ConsumerCancelled,
-        // The broker closed the channel because of a failed operation; `text` has its reason.
+        // The broker closed the channel because of a refused or failed operation (a publish it does not
+        // permit, a bind without the permission); `text` has its reason. The connection stays up.
         ChannelClosed,
         // The broker stopped accepting messages from this connection (`text` has its reason), and
         // later accepts them again.

@@ -232,6 +232,7 @@ void AmqpIoLoop::RunJobs() {
             running_ = std::move(jobs_.front().done);
             jobs_.pop_front();
         }
+        const bool channelWasOpen = connection_.ChannelOpen();
         AmqpResult result;
         try {
             result = work();
@@ -240,7 +241,15 @@ void AmqpIoLoop::RunJobs() {
         } catch (...) {
             result = AmqpResult::Failure(InternalError("unknown"));
         }
+        // The broker answers a refused operation (a bind without the permission, say) by closing the
+        // channel; the owner hears of it as of a channel closed while it was idle.
+        std::string closedBy = channelWasOpen && connection_.IsOpen() && !connection_.ChannelOpen()
+                                   ? result.error
+                                   : std::string();
         Complete(std::move(result));
+        if (!closedBy.empty()) {
+            PostEvent({AmqpEvent::Kind::ChannelClosed, std::move(closedBy), {}});
+        }
         if (connection_.Lost()) {
             OnLost();
         }
@@ -299,7 +308,7 @@ void AmqpIoLoop::Connect(AmqpSettings settings, Done done) {
 
 void AmqpIoLoop::DeclareExchange(std::string name, std::string type, Done done) {
     Enqueue(Job{[this, name = std::move(name), type = std::move(type)] {
-                    AmqpResult result = connection_.DeclareExchange(name, type);
+                    AmqpResult result = DeclareOrFindExchange(name, type);
                     if (result.ok) {
                         auto known =
                             std::find_if(exchanges_.begin(), exchanges_.end(),
@@ -422,6 +431,27 @@ void AmqpIoLoop::Close(Done done) {
                 std::move(done)});
 }
 
+// A user that may use the exchange but not configure it (a game's player) is refused the declare, and
+// the broker closes the channel for it. The exchange is then looked for on a new channel: a passive
+// declare needs no permission and fails only when the exchange does not exist. Any other refusal (a
+// different type, say) stands.
+AmqpResult AmqpIoLoop::DeclareOrFindExchange(const std::string& name, const std::string& type) {
+    AmqpResult declared = connection_.DeclareExchange(name, type);
+    if (declared.ok || declared.replyCode != AmqpResult::kAccessRefused || !connection_.IsOpen()) {
+        return declared;
+    }
+    if (AmqpResult reopened = connection_.ReopenChannel(); !reopened.ok) {
+        return reopened;
+    }
+    AmqpResult found = connection_.DeclareExchange(name, type, true);
+    if (!found.ok) {
+        found.error = declared.error + "; " + found.error;
+        return found;
+    }
+    Log::Debug("AMQP: may not declare the exchange " + name + "; it exists and is used as it is");
+    return found;
+}
+
 std::string AmqpIoLoop::Resolve(const std::string& queue) const {
     auto tracked = queues_.find(FirstName(queue));
     return tracked == queues_.end() ? queue : tracked->second.current;
@@ -475,12 +505,14 @@ void AmqpIoLoop::Wait() {
 }
 
 void AmqpIoLoop::Service() {
-    auto now = Clock::now();
     if (connection_.IsOpen()) {
+        connection_.ReadAvailable(listener_);
+        // Stamped once the reading is done: a burst of big deliveries can keep the handler busy for
+        // longer than the heartbeat limit, and that time is input, not silence.
+        const auto now = Clock::now();
         if (socketReadable_) {
             lastInput_ = now;
         }
-        connection_.ReadAvailable(listener_);
         auto cancelled = std::move(cancelledTags_);
         cancelledTags_.clear();
         for (const auto& tag : cancelled) {
@@ -499,7 +531,7 @@ void AmqpIoLoop::Service() {
         if (connection_.Lost()) {
             OnLost();
         }
-    } else if (recovering_ && now >= nextRecovery_) {
+    } else if (recovering_ && Clock::now() >= nextRecovery_) {
         TryRecover();
     }
     UpdateState();
@@ -548,7 +580,7 @@ AmqpResult AmqpIoLoop::Rebuild(std::map<std::string, std::string>& renamed) {
         return result;
     }
     for (const auto& [name, type] : exchanges_) {
-        if (result = connection_.DeclareExchange(name, type); !result.ok) {
+        if (result = DeclareOrFindExchange(name, type); !result.ok) {
             return result;
         }
     }

@@ -92,6 +92,7 @@ class AmqpIoLoop : public std::enable_shared_from_this<AmqpIoLoop> {
     void PostEvent(AmqpEvent event);
     void UpdateState();
 
+    AmqpResult DeclareOrFindExchange(const std::string& name, const std::string& type);
     std::string Resolve(const std::string& queue) const;
     std::string FirstName(const std::string& queue) const;
     std::string NewTag();

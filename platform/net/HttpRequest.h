@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct HttpRequest {
     bool followRedirects = true;
     // Bodies kept in memory are cut off with an error beyond this size. Downloads to a file ignore it.
     std::size_t maxBodyBytes = 32u * 1024u * 1024u;
+    // Downloads to a file end with an error beyond this size: at once when the server announces a longer
+    // body, and as soon as the bytes pass it when the server announces none.
+    std::uint64_t maxFileBytes = 256ull * 1024u * 1024u;
 };
 
 }  // namespace ludo

@@ -252,6 +252,7 @@ bool HttpTransfer::Prepare() {
             Fail(HttpError::File, "Cannot write file", target_.string() + ": " + std::strerror(err));
             return false;
         }
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxFileBytes));
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
@@ -265,6 +266,13 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
 
 std::size_t HttpTransfer::WriteBody(const char* data, std::size_t size) {
     if (sink_ == Sink::File) {
+        // A server that sends no length (or more than it announced) is stopped at the limit, not after it
+        // has filled the disk.
+        if (size > request_.maxFileBytes - std::min(fileBytes_, request_.maxFileBytes)) {
+            bodyTooLarge_ = true;
+            return 0;
+        }
+        fileBytes_ += size;
         if (std::fwrite(data, 1, size, file_) != size) {
             fileErrno_ = errno != 0 ? errno : EIO;
             return 0;
@@ -445,8 +453,8 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
         }
         response_.transportOk = code == CURLE_OK && status > 0;
         if (bodyTooLarge_) {
-            Fail(HttpError::TooLarge, "Response too large",
-                 "more than " + std::to_string(request_.maxBodyBytes) + " bytes");
+            const std::uint64_t limit = sink_ == Sink::File ? request_.maxFileBytes : request_.maxBodyBytes;
+            Fail(HttpError::TooLarge, "Response too large", "more than " + std::to_string(limit) + " bytes");
         } else if (code == CURLE_WRITE_ERROR && fileErrno_ != 0) {
             Fail(HttpError::File, "Cannot write file", target_.string() + ": " + std::strerror(fileErrno_));
         } else if (code != CURLE_OK) {

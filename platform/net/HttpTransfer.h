@@ -84,6 +84,7 @@ class HttpTransfer {
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     int fileErrno_ = 0;
+    std::uint64_t fileBytes_ = 0;
     ProgressSink progress_;
     DownloadProgress lastProgress_;
     bool progressReported_ = false;

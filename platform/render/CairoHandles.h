@@ -13,8 +13,12 @@ struct CairoSurfaceDeleter {
 struct CairoContextDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
+struct CairoRegionDeleter {
+    void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
+};
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, CairoContextDeleter>;
+using RegionPtr = std::unique_ptr<cairo_region_t, CairoRegionDeleter>;
 
 // A new transparent image surface; a failed allocation comes back as null rather than a surface in an
 // error state, so callers test one thing.

@@ -16,6 +16,23 @@ std::uint8_t Channel(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+int StyleOf(const TextLabel& label) {
+    return static_cast<int>(label.overflow) | static_cast<int>(label.alignment) << 2 |
+           (label.bold ? 1 << 4 : 0);
+}
+
+PangoAlignment AlignmentOf(TextLabel::Alignment alignment) {
+    switch (alignment) {
+        case TextLabel::Alignment::Left:
+            return PANGO_ALIGN_LEFT;
+        case TextLabel::Alignment::Right:
+            return PANGO_ALIGN_RIGHT;
+        case TextLabel::Alignment::Centre:
+            break;
+    }
+    return PANGO_ALIGN_CENTER;
+}
+
 }  // namespace
 
 }  // namespace ludo
@@ -85,10 +102,12 @@ TextRenderer::Rendered TextRenderer::Render(const TextLabel& label, double width
     }
     Entry& entry = found->second;
     entry.lastUse = frame_;
+    const int style = StyleOf(label);
     if (entry.layout == nullptr || entry.text != label.text || entry.fontSize != label.fontSize ||
-        entry.rgb != rgb || entry.width != width || entry.scale != scale) {
+        entry.style != style || entry.rgb != rgb || entry.width != width || entry.scale != scale) {
         entry.text = label.text;
         entry.fontSize = label.fontSize;
+        entry.style = style;
         entry.rgb = rgb;
         entry.width = width;
         entry.scale = scale;
@@ -101,19 +120,18 @@ void TextRenderer::Draw(Entry& entry, const TextLabel& label) {
     ++drawCount_;
     if (entry.layout == nullptr) {
         entry.layout = pango_layout_new(context_);
-        PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, Sans");
-        pango_font_description_set_size(font, static_cast<int>(std::max(1.0f, label.fontSize) * PANGO_SCALE));
-        pango_layout_set_font_description(entry.layout, font);
-        pango_font_description_free(font);
-        pango_layout_set_alignment(entry.layout, PANGO_ALIGN_CENTER);
         pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);
-    } else {
-        PangoFontDescription* font =
-            pango_font_description_copy(pango_layout_get_font_description(entry.layout));
-        pango_font_description_set_size(font, static_cast<int>(std::max(1.0f, label.fontSize) * PANGO_SCALE));
-        pango_layout_set_font_description(entry.layout, font);
-        pango_font_description_free(font);
     }
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, Sans");
+    pango_font_description_set_size(font, static_cast<int>(std::max(1.0f, label.fontSize) * PANGO_SCALE));
+    pango_font_description_set_weight(font, label.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(entry.layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_alignment(entry.layout, AlignmentOf(label.alignment));
+    // With the default height of -1 an ellipsized paragraph keeps to its first line.
+    pango_layout_set_ellipsize(entry.layout, label.overflow == TextLabel::Overflow::Ellipsis
+                                                 ? PANGO_ELLIPSIZE_END
+                                                 : PANGO_ELLIPSIZE_NONE);
     pango_layout_set_width(entry.layout, entry.width > 0 ? static_cast<int>(entry.width * PANGO_SCALE) : -1);
 
     const std::string markup = RichTextMarkup::ToPango(label.text);

@@ -19,7 +19,8 @@ class TextLabel;
 
 // Lays out labels with pango and keeps, per label, its layout and a picture of the laid-out text, so a
 // label whose text, size, colour and width stay the same costs one paint a frame. Text is centred in
-// the label's width and wraps at it; the label's rich-text tags become pango markup.
+// the label's width (or aligned to one of its sides) and wraps at it, or stays on one line and ends in an
+// ellipsis; the label's rich-text tags become pango markup.
 class TextRenderer {
   public:
     // A label's text as a picture. The picture's top left corner sits at (x, y) device pixels from the
@@ -48,6 +49,8 @@ class TextRenderer {
         std::weak_ptr<const Component> label;
         std::string text;
         float fontSize = 0;
+        // The label's overflow, alignment and weight in one number, so that a change of any redraws.
+        int style = 0;
         std::uint32_t rgb = 0;
         double width = 0;
         double scale = 0;

@@ -214,6 +214,51 @@ TEST_F(GameEndToEndTest, ABrokerRestartInTheMiddleOfAGameIsSurvivedAndTheGameGoe
     ExpectNoSecrets(*launch, "client");
 }
 
+// The device's network reported gone in the middle of a game: the connection watchdog covers the board
+// with the network popup and the loader, and takes them away when the network is back; the popup going
+// is the game screen's sign to ask for the table again.
+TEST_F(GameEndToEndTest, ANetworkReportedGoneShowsThePopupAndTheLoaderUntilItIsBack) {
+    auto launch = stack_->NewLaunch("turns-2", "Tester");
+    ASSERT_TRUE(launch);
+    auto client = stack_->StartClient(*launch, "client", {"--control", "--exit-after", "120"});
+    TraceReader trace(stack_->TracePath("client"));
+    ASSERT_TRUE(trace.WaitFor([](const std::string& l) { return IsMessage(l, "TableDetail"); }, 60s))
+        << Diagnostics("client");
+    const auto shown = [](const std::string& dump, const char* name) {
+        return dump.find(std::string("\"path\":\"DontDestroyOnLoad/GameManager/") + name +
+                         "\",\"active\":true") != std::string::npos;
+    };
+    // Dumps until the popup and the loader are both shown or both gone; the watchdog looks every 3 s.
+    const auto waitForOverlays = [&](bool visible) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            client->Write("dump\n");
+            auto dump =
+                trace.WaitFor([](const std::string& l) { return TraceReader::KindOf(l) == "dump"; }, 10s);
+            if (!dump) {
+                return false;
+            }
+            if (shown(*dump, "network_Obj") == visible && shown(*dump, "Loader_Obj") == visible) {
+                return true;
+            }
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    };
+    client->Write("network off\n");
+    ASSERT_TRUE(waitForOverlays(true)) << Diagnostics("client");
+    client->Write("network on\n");
+    ASSERT_TRUE(waitForOverlays(false)) << Diagnostics("client");
+    EXPECT_TRUE(trace.WaitFor(
+        [](const std::string& l) {
+            return TraceReader::KindOf(l) == "request" &&
+                   l.find("\"action\":\"TableDetail\"") != std::string::npos;
+        },
+        10s))
+        << "the table is asked for once the popup has gone" << Diagnostics("client");
+    client->Write("quit\n");
+    EXPECT_EQ(client->Wait(60s), 0) << Diagnostics("client");
+}
+
 TEST_F(GameEndToEndTest, TheSettingsPanelStoresASwitchOnTheServer) {
     auto launch = stack_->NewLaunch("turns-2", "Tester");
     ASSERT_TRUE(launch);

@@ -193,6 +193,8 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
         "amqp://" + user + ":" + password + "@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/",
         "--exchange",
         exchange,
+        "--broker-auth",
+        node->AuthAddress(),
         "--speed",
         "10",
         "--bot-wait",
@@ -208,13 +210,18 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     const std::string http = ready->substr(httpAt + 9, ready->find('"', httpAt + 9) - httpAt - 9);
 
     const fs::path traceFile = temp.Path() / "trace.jsonl";
+    // What an earlier version left of the pages' storage, the user's keys among it, goes at the start.
+    const fs::path legacyStore = temp.Path() / "data" / "webview" / "data" / "localstorage";
+    fs::create_directories(legacyStore);
+    std::ofstream(legacyStore / "http_127.0.0.1_0.localstorage") << "secretKey";
     ChildProcess::Options clientOptions;
     clientOptions.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client";
-    clientOptions.args = {"--rest-host", http,
-                          "--data-dir",  (temp.Path() / "data").string(),
-                          "--trace",     traceFile.string(),
-                          "--control",   "--autoplay",
-                          "--size",      "540x960"};
+    clientOptions.args = {"--environment", "DevLocal",
+                          "--rest-host",   http,
+                          "--data-dir",    (temp.Path() / "data").string(),
+                          "--trace",       traceFile.string(),
+                          "--control",     "--autoplay",
+                          "--size",        "540x960"};
     clientOptions.errors = temp.Path() / "client.log";
     // Xvfb has no GL: WebKit draws without compositing, so that the X server holds the page's pixels.
     clientOptions.environment = {"WEBKIT_DISABLE_COMPOSITING_MODE=1", "NO_AT_BRIDGE=1",
@@ -236,6 +243,8 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     EXPECT_THAT(version->text, HasSubstr("ApkVersion"));
     ASSERT_TRUE(trace.Script("navigateToDashboard", 10s));
     ASSERT_TRUE(trace.Scene("unloaded", "Splash", 30s));
+    // The page keeps nothing on disk.
+    EXPECT_FALSE(fs::exists(temp.Path() / "data" / "webview"));
 
     // The player signs in on the page and picks a short table.
     ScreenshotIfAsked("lobby.png");

@@ -48,7 +48,7 @@ class WalletEndToEndTest : public ::testing::Test {
                            ("ludo-e2e-" + name + "-store-" + std::to_string(getpid()));
         std::filesystem::remove_all(store);
         serverArgs.insert(serverArgs.end(), {"--data", store.string()});
-        stack_ = std::make_unique<GameStack>(name, kTemplates, 4, serverArgs);
+        stack_ = std::make_unique<GameStack>(name, kTemplates, 4, 1, serverArgs);
         ASSERT_TRUE(stack_->Error().empty()) << stack_->Error();
     }
 

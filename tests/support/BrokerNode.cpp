@@ -92,8 +92,9 @@ std::optional<BrokerNode> BrokerNode::FromDirectory(const std::string& dir, std:
     node.host_ = values.count("AMQP_HOST") ? values["AMQP_HOST"] : "localhost";
     node.amqpPort_ = std::atoi(values["AMQP_PORT"].c_str());
     node.amqpsPort_ = std::atoi(values["AMQPS_PORT"].c_str());
+    node.authPort_ = std::atoi(values["AUTH_PORT"].c_str());
     node.caFile_ = values["CA_FILE"];
-    if (node.ctl_.empty() || node.amqpPort_ == 0 || node.amqpsPort_ == 0) {
+    if (node.ctl_.empty() || node.amqpPort_ == 0 || node.amqpsPort_ == 0 || node.authPort_ == 0) {
         if (error != nullptr) {
             *error = "incomplete broker node settings in " + dir + "/env";
         }
@@ -119,6 +120,10 @@ AmqpSettings BrokerNode::TlsSettings(const std::string& host) const {
     settings.tls = true;
     settings.caFile = caFile_;
     return settings;
+}
+
+std::string BrokerNode::AuthAddress() const {
+    return "127.0.0.1:" + std::to_string(authPort_);
 }
 
 std::string BrokerNode::TestExchange(const std::string& prefix) {
@@ -204,6 +209,21 @@ bool BrokerNode::ResumeNode() const {
 
 bool BrokerNode::DeleteQueue(const std::string& queue) const {
     return Ctl({"-q", "delete_queue", queue}).status == 0;
+}
+
+bool BrokerNode::AddUser(const std::string& name, const std::string& password,
+                         const UserRights& rights) const {
+    if (Ctl({"add_user", name, password}).status != 0 ||
+        Ctl({"set_permissions", "-p", "/", name, rights.configure, rights.write, rights.read}).status != 0) {
+        return false;
+    }
+    return rights.topicExchange.empty() || Ctl({"set_topic_permissions", "-p", "/", name,
+                                                rights.topicExchange, rights.topicWrite, rights.topicRead})
+                                                   .status == 0;
+}
+
+bool BrokerNode::DeleteUser(const std::string& name) const {
+    return Ctl({"delete_user", name}).status == 0;
 }
 
 }  // namespace ludo

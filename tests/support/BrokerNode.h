@@ -10,7 +10,9 @@
 namespace ludo {
 
 // The private RabbitMQ node started by tests/support/broker-node: reads the settings file the script
-// writes and runs the node's own rabbitmqctl for checks and for stopping and starting the broker.
+// writes and runs the node's own rabbitmqctl for checks and for stopping and starting the broker. Its own
+// user guest may do everything; the players of a reference server that answers on AuthAddress() may do
+// what that server allows.
 class BrokerNode {
   public:
     struct Binding {
@@ -18,6 +20,16 @@ class BrokerNode {
         std::string queue;
         std::string routingKey;
         friend bool operator==(const Binding&, const Binding&) = default;
+    };
+    // What a user of the node's own may do on "/": permission patterns, and when `topicExchange` is
+    // given, the routing keys it may publish with (`topicWrite`) and bind (`topicRead`) there.
+    struct UserRights {
+        std::string configure = ".*";
+        std::string write = ".*";
+        std::string read = ".*";
+        std::string topicExchange;
+        std::string topicWrite;
+        std::string topicRead;
     };
     struct CommandResult {
         int status = -1;
@@ -36,6 +48,9 @@ class BrokerNode {
     int AmqpPort() const { return amqpPort_; }
     int AmqpsPort() const { return amqpsPort_; }
     const std::string& CaFile() const { return caFile_; }
+    // Where the node asks who may log in beyond its own users: the reference server's --broker-auth.
+    int AuthPort() const { return authPort_; }
+    std::string AuthAddress() const;
 
     // Guest on loopback, plain or with TLS against `host` (the certificate names "localhost" only).
     AmqpSettings PlainSettings() const;
@@ -56,6 +71,9 @@ class BrokerNode {
     bool StopNode() const;
     bool ResumeNode() const;
     bool DeleteQueue(const std::string& queue) const;
+    // A user of the node's own, for a test that needs one with fewer rights than guest.
+    bool AddUser(const std::string& name, const std::string& password, const UserRights& rights) const;
+    bool DeleteUser(const std::string& name) const;
 
   private:
     std::string dir_;
@@ -64,6 +82,7 @@ class BrokerNode {
     std::string host_ = "localhost";
     int amqpPort_ = 0;
     int amqpsPort_ = 0;
+    int authPort_ = 0;
     std::string caFile_;
 };
 

@@ -28,7 +28,7 @@ std::string MemberText(const rapidjson::Value& value) {
 
 }  // namespace
 
-GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed,
+GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait,
                      std::vector<std::string> serverArgs) {
     node_ = BrokerNode::FromEnvironment(&error_);
     if (!node_) {
@@ -38,12 +38,13 @@ GameStack::GameStack(const std::string& name, const std::string& templatesJson, 
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::ofstream(dir_ / "templates.json") << templatesJson;
-    serverArgs_ = {"--amqp",      "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/",
-                   "--exchange",  BrokerNode::TestExchange("ludo.e2e."),
-                   "--templates", (dir_ / "templates.json").string(),
-                   "--speed",     std::to_string(speed),
-                   "--bot-wait",  "1",
-                   "--seed",      "7"};
+    serverArgs_ = {"--amqp",        "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/",
+                   "--exchange",    BrokerNode::TestExchange("ludo.e2e."),
+                   "--broker-auth", node_->AuthAddress(),
+                   "--templates",   (dir_ / "templates.json").string(),
+                   "--speed",       std::to_string(speed),
+                   "--bot-wait",    std::to_string(botWait),
+                   "--seed",        "7"};
     serverArgs_.insert(serverArgs_.end(), serverArgs.begin(), serverArgs.end());
     StartServer();
 }
@@ -111,12 +112,14 @@ std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templat
 
 std::unique_ptr<ChildProcess> GameStack::StartClient(const Launch& launch, const std::string& tag,
                                                      const std::vector<std::string>& extra, Shell shell) {
-    std::vector<std::string> args = {"--launch",    launch.launch.string(),
-                                     "--user",      launch.user.string(),
-                                     "--rest-host", http_,
-                                     "--data-dir",  (dir_ / (tag + "-data")).string(),
-                                     "--trace",     TracePath(tag).string(),
-                                     "--size",      "540x960"};
+    // The stack's broker and server speak in the clear, as only the development environments allow.
+    std::vector<std::string> args = {"--environment", "DevLocal",
+                                     "--launch",      launch.launch.string(),
+                                     "--user",        launch.user.string(),
+                                     "--rest-host",   http_,
+                                     "--data-dir",    (dir_ / (tag + "-data")).string(),
+                                     "--trace",       TracePath(tag).string(),
+                                     "--size",        "540x960"};
     if (shell == Shell::Headless) {
         args.insert(args.begin(), "--headless");
     }

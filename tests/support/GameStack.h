@@ -26,8 +26,9 @@ class GameStack {
     };
 
     // `templatesJson` is the server's settings file ({"templates": [...]}); `speed` divides its timers;
-    // `serverArgs` are more arguments of the server.
-    GameStack(const std::string& name, const std::string& templatesJson, double speed,
+    // a pool waits `botWait` game seconds for people before bots fill it; `serverArgs` are more arguments
+    // of the server.
+    GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait = 1,
               std::vector<std::string> serverArgs = {});
     ~GameStack();
 
@@ -41,6 +42,7 @@ class GameStack {
     const std::string& Error() const { return error_; }
     const BrokerNode& Node() const { return *node_; }
     const std::string& Http() const { return http_; }
+    pid_t ServerPid() const { return server_ ? server_->Pid() : -1; }
     const std::filesystem::path& Folder() const { return dir_; }
     std::string ServerLog() const;
 

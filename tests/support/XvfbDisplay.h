@@ -18,6 +18,8 @@ class XvfbDisplay {
 
     bool Start(std::string* error);
     const std::string& Name() const { return name_; }
+    // The X server's process, for measurements of what it does.
+    pid_t Pid() const { return pid_; }
 
     // One server for every window test of the process, started by the first that asks and stopped at
     // exit: GTK stays on the display it opened first, so tests in one process must share it. Null with

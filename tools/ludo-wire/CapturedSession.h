@@ -24,6 +24,13 @@ class CapturedSession : public BrokerSession {
     void SetMessageCallback(MessageCallback) override {}
     void SetConnectCallback(std::function<void()>) override {}
     void SetConnectionStarted(bool) override {}
+    bool IsConnected() const override { return true; }
+    void UnSubscribeAll() override {}
+    void CloseAsync(std::function<void()> closed) override {
+        if (closed) {
+            closed();
+        }
+    }
 
   private:
     std::string playerKey_;

@@ -97,7 +97,7 @@ void IntakeScreen::TakeRequests(LineReport& report) {
 }
 
 std::string IntakeScreen::State() const {
-    return TzCommon::Functions::ToJsonString(comm_->gameData);
+    return TzCommon::Functions::ToJsonString(*comm_->gameData);
 }
 
 void IntakeScreen::RunFrames(double seconds) {

@@ -179,14 +179,15 @@ class DownloadFileTest : public testing::EngineTest {
 
     void SetUp() override { ASSERT_NE(server_.Port(), 0); }
 
-    std::optional<Outcome> Download(const std::string& url, const std::string& sha256 = {}) {
+    std::optional<Outcome> Download(const std::string& url, const std::string& sha256 = {},
+                                    std::uint64_t maxBytes = Functions::kMaxDownloadBytes) {
         std::optional<Outcome> outcome;
         auto ticket = Functions::DownloadFile(
             url, target_.string(), [this](float p) { progress_.push_back(p); },
             [&](bool ok, const std::string& text) {
                 outcome = Outcome{ok, text};
             },
-            sha256);
+            sha256, maxBytes);
         StepUntil([&] { return outcome.has_value(); });
         return outcome;
     }
@@ -267,6 +268,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedDownload{"NoContent", Reply::Text(204, ""), "Network error"},
                       FailedDownload{"EmptyBody", Reply::Text(200, ""), "Network error"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFileTest, ABodyPastTheLimitFailsWithoutFillingTheDisk) {
+    constexpr std::uint64_t kLimit = 256 * 1024;
+    Reply announced = Reply::Text(200, std::string(2 * kLimit, 'a'), "application/zip");
+    Reply unannounced = announced;
+    unannounced.omitLength = true;
+    unannounced.pieceSize = 16 * 1024;
+    Reply claim = Reply::Text(200, std::string(1000, 'c'), "application/zip");
+    claim.omitLength = true;
+    claim.headers.emplace_back("Content-Length", "107374182400");
+    const std::pair<const char*, Reply> cases[] = {
+        {"announced", announced}, {"unannounced", unannounced}, {"100 GB claimed", claim}};
+    for (const auto& [name, reply] : cases) {
+        server_.Route("/ludo.zip", reply);
+        const auto outcome = Download(server_.Url("/ludo.zip"), {}, kLimit);
+        ASSERT_TRUE(outcome) << name;
+        EXPECT_FALSE(outcome->ok) << name;
+        EXPECT_EQ(outcome->text, "Response too large") << name;
+        EXPECT_TRUE(fs::is_empty(folder_.Path())) << name;
+    }
+}
 
 TEST_F(DownloadFileTest, AFileWhoseDigestDiffersIsAFailedDownload) {
     server_.Route("/ludo.zip", Reply::Text(200, "archive", "application/zip"));

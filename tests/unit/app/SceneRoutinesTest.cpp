@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,22 @@ TEST_F(SceneRoutinesTest, ALoadThatCannotStartReportsFailureAndGivesInputAndSoun
     Steps(2);
     EXPECT_THAT(answers, ElementsAre(false, false));
     EXPECT_EQ(log.CountStartingWith("Scene 'NoSuchScene' cannot be loaded"), 2u);
+}
+
+TEST_F(SceneRoutinesTest, ALoadThatNeverCompletesGivesInputBackAndReportsFailureAfterItsTimeOut) {
+    loop.Scenes().Register("Broken", 4, [](ludo::Scene&) { throw std::runtime_error("no art"); });
+    ludo::LogCapture log;
+    root.StartRoutine(TzConstants::Scene::LoadYourAsyncScene("Broken", {}, Record()));
+    StepFor(TzConstants::Scene::kLoadTimeoutSeconds - 0.05);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(events->Enabled());
+    StepFor(0.1);
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_TRUE(events->Enabled());
+    EXPECT_TRUE(ear->Enabled());
+    EXPECT_EQ(log.CountStartingWith("Scene 'Broken' did not load within 10 s"), 1u);
+    StepFor(1);
+    EXPECT_THAT(answers, ElementsAre(false));
 }
 
 TEST_F(SceneRoutinesTest, ASingleLoadReportsWhenAskedAndReplacesTheScenes) {

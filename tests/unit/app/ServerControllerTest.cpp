@@ -22,7 +22,10 @@ class ServerControllerTest : public testing::EngineTest {
     void SetUp() override {
         ASSERT_NE(server_.Port(), 0);
         ViewObject& rootObject = Root("GameManager");
-        rootObject.AddComponent<GameManager>().isDebug = true;
+        root_ = &rootObject.AddComponent<GameManager>();
+        root_->isDebug = true;
+        // The test server speaks plain http, which only a development environment talks to.
+        root_->environment_Select = GameManager::Environment::DevLocal;
         caller_ = &Root("Caller").AddComponent<Behaviour>();
     }
 
@@ -41,6 +44,7 @@ class ServerControllerTest : public testing::EngineTest {
     }
 
     LocalHttpServer server_;
+    GameManager* root_ = nullptr;
     Behaviour* caller_ = nullptr;
     LogCapture log_;
 };
@@ -56,6 +60,19 @@ TEST_F(ServerControllerTest, AGetSendsTheTokenUnchangedAndHandsOverTheBody) {
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.Header("accept"), "*/*");
     EXPECT_EQ(request.Header("Authorization"), "Basic OTE6OTg3NjU0MzIxMDpzZWNyZXQ=");
+}
+
+TEST_F(ServerControllerTest, OutsideTheDevelopmentEnvironmentsNoRequestGoesOutInTheClear) {
+    server_.Route("/api/v2/ludo/amIStillMatching", Reply::Text(200, "{}", "application/json"));
+    const std::string url = server_.Url("/api/v2/ludo/amIStillMatching");
+    for (auto environment : {GameManager::Environment::Staging, GameManager::Environment::Production}) {
+        root_->environment_Select = environment;
+        auto answer = Get(url, "Basic c2VjcmV0");
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->ok);
+        EXPECT_EQ(answer->text, "Only secure (https) connections are allowed: " + url);
+    }
+    EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(ServerControllerTest, APostSendsItsJsonBodyWithTheSameHeadersAndReportsFailuresByTheirText) {

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/TzPreference.h"
 #include "platform/DataFolder.h"
+#include "platform/engine/WorkerThread.h"
 #include "platform/headless/MemoryKeyStore.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
@@ -35,6 +41,38 @@ mode_t ModeOf(const std::filesystem::path& path) {
     ::stat(path.c_str(), &info);
     return info.st_mode & 0777;
 }
+
+// A key service that takes its time, as a secret service may: a lookup answers only once the test lets
+// it (or after a few seconds, so that a lookup on the test's own thread fails the test instead of
+// hanging it).
+class SlowKeyStore : public ludo::KeyStore {
+  public:
+    Result LoadOrCreateKey(const std::string& name) override {
+        std::unique_lock guard(lock_);
+        askedOn_.push_back(std::this_thread::get_id());
+        changed_.notify_all();
+        changed_.wait_for(guard, std::chrono::seconds(5), [this] { return released_; });
+        return keys_.LoadOrCreateKey(name);
+    }
+    // The thread of the first lookup, once there was one.
+    std::thread::id FirstAskedOn() {
+        std::unique_lock guard(lock_);
+        changed_.wait_for(guard, std::chrono::seconds(5), [this] { return !askedOn_.empty(); });
+        return askedOn_.empty() ? std::thread::id() : askedOn_.front();
+    }
+    void Release() {
+        std::lock_guard guard(lock_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::thread::id> askedOn_;
+    bool released_ = false;
+    ludo::MemoryKeyStore keys_;
+};
 
 class TzPreferenceTest : public ::testing::Test {
   protected:
@@ -121,6 +159,20 @@ TEST_F(TzPreferenceTest, WithoutAKeyTheUserIsNotWrittenAtAll) {
     EXPECT_FALSE(TzPreference::saveLoggedInData(kUser));
     EXPECT_FALSE(std::filesystem::exists(dataPath / "LOGGED_IN_DATA.json"));
     EXPECT_THAT(log.Text(), HasSubstr("The logged-in user is not stored: the key store is locked"));
+}
+
+TEST_F(TzPreferenceTest, TheUserKeyIsFirstLookedUpOnAWorkerSoThatTheFrameDoesNotWaitForIt) {
+    auto slow = std::make_shared<SlowKeyStore>();
+    ludo::testing::ScopedPlatformServices slowServices{{.keyStore = slow}};
+    ludo::WorkerThread worker;
+    TzPreference::PrepareUserKey(worker);
+    const std::thread::id asked = slow->FirstAskedOn();
+    EXPECT_NE(asked, std::thread::id()) << "the key was asked for";
+    EXPECT_NE(asked, std::this_thread::get_id());
+    slow->Release();
+    worker.Wait();
+    ASSERT_TRUE(TzPreference::saveLoggedInData(kUser));
+    EXPECT_EQ(TzPreference::getLoggedInData(), kUser);
 }
 
 }  // namespace

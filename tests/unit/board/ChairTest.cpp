@@ -115,7 +115,8 @@ TEST_F(ChairTest, ATurnWithoutLengthShowsNoTimerStepsAndFillsInFractions) {
         int countDown;
         double firstFill;  // negative: the ring is not filled at all
     };
-    const Case cases[] = {{0, 0, -1}, {-5, 3, -1}, {1, 2, 1.0 / 3}};
+    // A negative counter is no count: the state reads it as 0, and the ring runs from empty.
+    const Case cases[] = {{0, 0, -1}, {-5, 3, 0}, {1, 2, 1.0 / 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.counter) + " + " + std::to_string(c.countDown));
         Ring(0).fillAmount = 0.5f;
@@ -133,6 +134,7 @@ TEST_F(ChairTest, ATurnWithoutLengthShowsNoTimerStepsAndFillsInFractions) {
             StepFor(2);
             EXPECT_EQ(Ring(0).fillAmount, 0.5f);
         } else {
+            EXPECT_NE(Ring(0).fillAmount, 0.5f) << "the ring runs";
             EXPECT_GE(Ring(0).fillAmount, c.firstFill - 1e-5);
         }
     }

@@ -51,7 +51,9 @@ class GamePlayTest : public GamePlaySceneTest {
         return loop.Times().gameTime - start;
     }
 
-    Model::Response state;
+    // Handlers hold the state they are given, as they hold the shared one.
+    std::shared_ptr<Model::Response> held = std::make_shared<Model::Response>();
+    Model::Response& state = *held;
 };
 
 TEST_F(GamePlayTest, ThePrizeLinesShowTheShareOfEachPaidPlace) {
@@ -83,7 +85,7 @@ TEST_F(GamePlayTest, ThePrizeLinesShowTheShareOfEachPaidPlace) {
         table.gamePoolPrize = c.pool;
         table.tableConfig->totalNumberOfWinners = c.winners;
         table.tableConfig->everyWinnerWinningPercentage = c.shares;
-        Run(gamePlay->ShowPoolPrize(state, true));
+        Run(gamePlay->ShowPoolPrize(held, true));
         for (int n = 1; n <= 3; ++n) {
             const char* expected = c.lines[static_cast<std::size_t>(n - 1)];
             EXPECT_EQ(Line(n).Object().ActiveSelf(), expected != nullptr) << n;
@@ -100,19 +102,19 @@ TEST_F(GamePlayTest, TheResultEmptiesThePrizeLinesAndOtherStatesLeaveThem) {
     state.responsePacket->tableModel->tableConfig->totalNumberOfWinners = 3;
     state.responsePacket->tableModel->tableConfig->everyWinnerWinningPercentage = {50, 30, 20};
     state.responsePacket->tableModel->gamePoolPrize = 100;
-    Run(gamePlay->ShowPoolPrize(state, true));
+    Run(gamePlay->ShowPoolPrize(held, true));
     for (const auto& [action, success, isRun] :
          {std::tuple{"DiceTurn", true, true}, std::tuple{"GameStart", false, true},
           std::tuple{"GameStart", true, false}}) {
         state.action = action;
         state.success = success;
         state.responsePacket->tableModel->gamePoolPrize = 900;
-        Run(gamePlay->ShowPoolPrize(state, isRun));
+        Run(gamePlay->ShowPoolPrize(held, isRun));
         EXPECT_EQ(Line(1).text, "1st Prize \u20B950.00") << action << success << isRun;
     }
     state.action = "Result";
     state.success = true;
-    Run(gamePlay->ShowPoolPrize(state, true));
+    Run(gamePlay->ShowPoolPrize(held, true));
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(Line(n).text, "") << n;
         EXPECT_TRUE(Line(n).Object().ActiveSelf()) << "visibility unchanged";
@@ -301,6 +303,41 @@ TEST_F(GamePlayTest, ATableDetailInTheMiddleOfACaptureLetsTheCaptureFinish) {
     }
 }
 
+// A table detail that replaces the whole state in the same drain as a move: the move's handler has not
+// yet read its moves when the detail arrives. It still plays the move and the capture of its own
+// message, square by square, and the board ends where the detail says.
+TEST_F(GamePlayTest, AMoveAndACaptureFinishWithTheirOwnDataWhenATableDetailReplacesTheState) {
+    Chairs chairs;
+    chairs[2] = Sitting("TokenPlayed", {10, -1, -1, -1}, 10);
+    chairs[3] = Sitting("Active", {2, -1, -1, -1}, 2);
+    ShowDetail(chairs);
+    chairs[2] = Sitting("TokenPlayed", {15, -1, -1, -1}, 15);
+    chairs[3] = Sitting("Active", {-1, -1, -1, -1}, 0);
+    Deliver(TokenPlayed(chairs, Move(2, 0, 10, 15, 15) + "," + Move(3, 0, 2, -1, 0)));
+    Deliver(Detail(chairs));
+    std::vector<std::string> flashed;
+    bool victimTravelled = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        Step();
+        for (int ring = 11; ring <= 15; ++ring) {
+            const std::string name = "Ring" + std::to_string(ring);
+            const auto* highlight = Board("WayPointController/" + name).GetComponent<ludo::Image>();
+            if (highlight->Enabled() && std::find(flashed.begin(), flashed.end(), name) == flashed.end()) {
+                flashed.push_back(name);
+            }
+        }
+        victimTravelled = victimTravelled || Spot(SeatToken(1, 0)) == "WaypointContainer";
+    }
+    EXPECT_THAT(flashed, ElementsAre("Ring11", "Ring12", "Ring13", "Ring14", "Ring15"))
+        << "the mover jumped the squares of its own move";
+    EXPECT_TRUE(victimTravelled) << "the captured token ran back along its path";
+    EXPECT_EQ(Spot(SeatToken(0, 0)), "Ring15");
+    EXPECT_EQ(SeatToken(0, 0).position, 15);
+    EXPECT_EQ(Spot(SeatToken(1, 0)), "final_Path0");
+    EXPECT_EQ(SeatToken(1, 0).position, -1);
+    EXPECT_EQ(Text("GamePlayManager/gamePlay/playerController/Seat0/ScoreText"), "15");
+}
+
 TEST_F(GamePlayTest, RecordsOutsideTheBoardAreSkippedAndTheRestPlays) {
     root.isDebug = true;
     ludo::LogCapture log;
@@ -336,9 +373,9 @@ TEST_F(GamePlayTest, MissingPartsOfTheStateChangeNothingTheyDoNotHold) {
     Chairs chairs;
     chairs[2] = Sitting("DiceTurn", {10, -1, -1, -1}, 10);
     ShowDetail(chairs);
-    Model::Response& shared = comm->gameData;
-    auto& table = *shared.responsePacket->tableModel;
-    shared.action = "DiceTurn";
+    const std::shared_ptr<Model::Response> shared = comm->gameData;
+    auto& table = *shared->responsePacket->tableModel;
+    shared->action = "DiceTurn";
     table.tableTurnTimer.reset();
     table.tableConfig.reset();
     table.chairs[1] = nullptr;
@@ -355,19 +392,19 @@ TEST_F(GamePlayTest, MissingPartsOfTheStateChangeNothingTheyDoNotHold) {
 
     Board("playerController").GetComponent<PlayerController>()->countAndTime_Obj->Object().Destroy();
     Step();
-    shared.action = "GameStart";
+    shared->action = "GameStart";
     table.tableConfig = std::make_shared<Model::TableConfig>();
     table.tableConfig->limit = "TurnLimit";
     Run(gamePlay->GameStartCallback(shared));
 
     state.responsePacket.reset();
-    Run(gamePlay->DiceTurnCallback(state));
+    Run(gamePlay->DiceTurnCallback(held));
     state.responsePacket = std::make_shared<Model::TableDetailResponse>();
     state.responsePacket->tableModel.reset();
     state.success = true;
-    Run(gamePlay->TokenPlayedCallback(state));
-    Run(gamePlay->KnowOut(state));
-    Run(gamePlay->ShowDetailTurn(state));
+    Run(gamePlay->TokenPlayedCallback(held));
+    Run(gamePlay->KnowOut(held));
+    Run(gamePlay->ShowDetailTurn(held));
     StepFor(1);
 
     // A token tapped before any seat set its highlight has no seat to ask.
@@ -391,7 +428,9 @@ TEST_F(GamePlayTest, AKnockOutMarksTheSeatAndHidesItsTokens) {
     EXPECT_EQ(Text("GamePlayManager/gamePlay/playerController/Seat2/ScoreText"), "0");
     EXPECT_FALSE(SeatToken(2, 0).Object().ActiveSelf());
     EXPECT_FALSE(Board("playerController/Seat0/KnockOut_Obj").ActiveSelf());
-    EXPECT_EQ(comm->gameData.responsePacket->tableModel->chairs[2]->playerStatus, "KnockOut");
+    // The board shows the knock-out from a copy of its own: the shared state stays as the server sent it.
+    EXPECT_EQ(comm->gameData->responsePacket->tableModel->chairs[2]->playerStatus, "Active");
+    EXPECT_EQ(comm->gameData->responsePacket->tableModel->chairs[2]->countScore, 25);
 
     // The next dice turn takes the knocked-out seat's tokens off the board before placing the others.
     chairs[0] = Sitting("KnockOut", {20, 5, -1, -1}, 0);

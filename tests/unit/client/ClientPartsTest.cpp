@@ -38,6 +38,16 @@ TEST(ClientOptions, ReadsEveryFlagAndRefusesBadUsage) {
     EXPECT_DOUBLE_EQ(options->exitAfter, 2.5);
     EXPECT_EQ(options->traceFile, "-");
     EXPECT_EQ(options->appLink, "");
+    EXPECT_EQ(options->environment, GameManager::Environment::Production);
+
+    for (const auto& [name, environment] : {std::pair{"DevLocal", GameManager::Environment::DevLocal},
+                                            std::pair{"DevLive", GameManager::Environment::DevLive},
+                                            std::pair{"Staging", GameManager::Environment::Staging},
+                                            std::pair{"Production", GameManager::Environment::Production}}) {
+        auto chosen = ClientOptions::Parse({"--environment", name}, error);
+        ASSERT_TRUE(chosen) << error;
+        EXPECT_EQ(chosen->environment, environment) << name;
+    }
 
     auto linked = ClientOptions::Parse({"--data-dir", "d", "ludo://payment?AddCash=T-1"}, error);
     ASSERT_TRUE(linked) << error;
@@ -53,6 +63,9 @@ TEST(ClientOptions, ReadsEveryFlagAndRefusesBadUsage) {
         {"--exit-after", "soon"},
         {"--replay"},
         {"--tournament", ""},
+        {"--environment"},
+        {"--environment", "devlocal"},
+        {"--environment", "Local"},
         // Only links of the app's own scheme are taken from the command line, and only one.
         {"https://example.com/pay"},
         {"file:///etc/passwd"},
@@ -91,7 +104,7 @@ TEST_F(ClientViewTest, TheDumpListsTheTreeInOrderAndATapTakesTheFirstLiveButton)
     auto& dice = board.CreateChild("Seat0").CreateChild("dice_Obj");
     dice.SetLocalPosition({10, 20, 0});
     int taps = 0;
-    dice.AddComponent<ludo::Button>().AddListener([&] { ++taps; });
+    dice.AddComponent<ludo::Button>().AddListener(dice, [&] { ++taps; });
     auto& image = dice.AddComponent<ludo::Image>();
     image.sprite.name = "Dice_3";
     image.fillAmount = 0.5f;

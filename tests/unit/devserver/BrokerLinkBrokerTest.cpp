@@ -194,7 +194,8 @@ TEST_F(BrokerLinkTest, RequestsThatAreNotGzipJsonAreDroppedAndTheServerGoesOn) {
     client.Publish(RequestFor(*me.launch, "JoinTemplatePool"));
     auto joined = client.Next([](const RR::Response& m) { return m.action == "JoinTemplatePool"; });
     ASSERT_TRUE(joined) << "the server still answers";
-    EXPECT_TRUE(PostQueuePump::DrainUntil(raw, [&] { return link_.Unreadable() == 2; }));
+    // The JSON that is no request is read on the broker's thread too, and dropped there.
+    EXPECT_TRUE(PostQueuePump::DrainUntil(raw, [&] { return link_.Unreadable() == 3; }));
     EXPECT_EQ(link_.Received(), 4u);
     PostQueuePump::Await(raw, [&](auto done) { sender.Close(done); });
 }

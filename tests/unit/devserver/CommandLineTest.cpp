@@ -27,6 +27,8 @@ TEST(CommandLine, TakesEveryOptionAndDefaultsToLoopback) {
     ASSERT_TRUE(defaults) << error;
     EXPECT_EQ(defaults->config.httpAddress, "127.0.0.1");
     EXPECT_EQ(defaults->config.httpPort, 0);
+    EXPECT_EQ(defaults->config.brokerAuthAddress, "127.0.0.1");
+    EXPECT_EQ(defaults->config.brokerAuthPort, DevServer::kDefaultBrokerAuthPort);
     EXPECT_EQ(defaults->config.exchange, "Ludo_Quorvel");
     EXPECT_EQ(defaults->config.amqp.host, "127.0.0.1");
     EXPECT_EQ(defaults->config.amqp.port, 5672);
@@ -37,7 +39,7 @@ TEST(CommandLine, TakesEveryOptionAndDefaultsToLoopback) {
 
     auto all = Parse({"--amqp", "amqps://ludo:s%40cret@broker.local:5999/games%2Fdev", "--exchange", "Games",
                       "--http", "127.0.0.1:8088", "--seed", "12345678901234", "--speed", "12.5", "--bot-wait",
-                      "0.5", "--quiet", "--ca", "/tmp/ca.pem"},
+                      "0.5", "--quiet", "--ca", "/tmp/ca.pem", "--broker-auth", "127.0.0.2:15999"},
                      error);
     ASSERT_TRUE(all) << error;
     const auto& config = all->config;
@@ -50,6 +52,8 @@ TEST(CommandLine, TakesEveryOptionAndDefaultsToLoopback) {
     EXPECT_EQ(config.amqp.caFile, "/tmp/ca.pem");
     EXPECT_EQ(config.exchange, "Games");
     EXPECT_EQ(config.httpPort, 8088);
+    EXPECT_EQ(config.brokerAuthAddress, "127.0.0.2");
+    EXPECT_EQ(config.brokerAuthPort, 15999);
     EXPECT_EQ(config.options.seed, 12345678901234u);
     EXPECT_DOUBLE_EQ(config.speed, 12.5);
     EXPECT_DOUBLE_EQ(config.options.botWait, 0.5);
@@ -67,6 +71,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--http", "8080"},
         {"--http", "127.0.0.1:port"},
         {"--http", ":80"},
+        {"--broker-auth", "15680"},
+        {"--broker-auth", "127.0.0.1:70000"},
         {"--speed", "0"},
         {"--speed", "fast"},
         {"--bot-wait", "-1"},
@@ -181,7 +187,8 @@ TEST(CommandLine, TheProgramExplainsABadCommandLine) {
     }
     {
         // Nothing listens on port 1: the program says so and fails.
-        ChildProcess unreachable(program, {"--amqp", "amqp://127.0.0.1:1/"}, errors.string());
+        ChildProcess unreachable(program, {"--amqp", "amqp://127.0.0.1:1/", "--broker-auth", "127.0.0.1:0"},
+                                 errors.string());
         EXPECT_FALSE(unreachable.ReadLine(20s)) << "no ready line without a broker";
         EXPECT_EQ(unreachable.Wait(), 1);
         std::ifstream in(errors);

@@ -24,15 +24,15 @@ namespace fs = std::filesystem;
 struct ReadyLine {
     bool ready = false;
     std::string http;
+    std::string brokerAuth;
     std::string exchange;
     double speed = 0;
 
     static const JsonRecordInfo& JsonInfo() {
         using R = ReadyLine;
         static constexpr JsonField fields[] = {
-            JsonField::Of<&R::ready>("ready"),
-            JsonField::Of<&R::http>("http"),
-            JsonField::Of<&R::exchange>("exchange"),
+            JsonField::Of<&R::ready>("ready"),           JsonField::Of<&R::http>("http"),
+            JsonField::Of<&R::brokerAuth>("brokerAuth"), JsonField::Of<&R::exchange>("exchange"),
             JsonField::Of<&R::speed>("speed"),
         };
         static const JsonRecordInfo info = JsonRecordInfo::Of<R>("ReadyLine", fields);
@@ -67,11 +67,12 @@ TEST(DevServerProgram, PlaysAPoolGameFromItsCommandLineAndStopsOnSigterm) {
     }
     std::string exchange = BrokerNode::TestExchange("ludo.devserver.program.");
     std::string program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
-    ChildProcess server(program,
-                        {"--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/",
-                         "--exchange", exchange, "--templates", (dir / "templates.json").string(), "--speed",
-                         "40", "--bot-wait", "2", "--seed", "42"},
-                        (dir / "stderr.txt").string());
+    ChildProcess server(
+        program,
+        {"--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node->AmqpPort()) + "/", "--exchange",
+         exchange, "--broker-auth", node->AuthAddress(), "--templates", (dir / "templates.json").string(),
+         "--speed", "40", "--bot-wait", "2", "--seed", "42"},
+        (dir / "stderr.txt").string());
     auto line = server.ReadLine(30s);
     ASSERT_TRUE(line) << "no ready line";
     auto ready = JsonMapper::Parse<ReadyLine>(*line);
@@ -80,6 +81,7 @@ TEST(DevServerProgram, PlaysAPoolGameFromItsCommandLineAndStopsOnSigterm) {
     EXPECT_EQ(ready->exchange, exchange);
     EXPECT_EQ(ready->speed, 40);
     EXPECT_THAT(ready->http, ::testing::StartsWith("http://127.0.0.1:"));
+    EXPECT_EQ(ready->brokerAuth, "http://" + node->AuthAddress()) << "where the node asks who may log in";
     EXPECT_THAT(*line, HasSubstr("\"templates\": [\"quick-3\"]"));
     EXPECT_THAT(*line, ::testing::Not(HasSubstr("guest:guest"))) << "no password on the ready line";
 
@@ -91,6 +93,8 @@ TEST(DevServerProgram, PlaysAPoolGameFromItsCommandLineAndStopsOnSigterm) {
     GameManagerRecords::GameInfo_Response& launch = *answer->launch;
     EXPECT_EQ(launch.mq->exchange, exchange);
     EXPECT_EQ(launch.mq->amqpPort, node->AmqpPort());
+    EXPECT_EQ(launch.mq->userName, launch.playerId) << "a broker user of his own, not the server's";
+    EXPECT_EQ(launch.mq->exchangeType, "topic");
 
     AmqpSettings settings;
     settings.host = launch.mq->host;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devserver/BrokerLink.h"
 #include "devserver/GameRules.h"
@@ -33,6 +35,7 @@ class TestClient {
             auto text = CompressAndDecomperassion::Decompress(delivery.body);
             auto message = text.ok ? JsonMapper::Parse<RequestResponseModel::Response>(text.text) : nullptr;
             std::lock_guard guard(lock_);
+            texts_.push_back(text.text);
             if (message) {
                 inbox_.push_back(message);
             } else {
@@ -42,6 +45,8 @@ class TestClient {
         client_.SetEventHandler([this](const AmqpEvent& event) {
             if (event.kind == AmqpEvent::Kind::ConnectionRecovered) {
                 ++recoveries_;
+            } else if (event.kind == AmqpEvent::Kind::ChannelClosed) {
+                channelClosed_ = event.text;
             }
         });
     }
@@ -49,7 +54,8 @@ class TestClient {
     AmqpResult Open(const std::string& privateKey) {
         AmqpResult result = Await([&](auto done) { client_.Connect(settings_, done); });
         if (result.ok) {
-            result = Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); });
+            result = Await(
+                [&](auto done) { client_.DeclareExchange(exchange_, BrokerLink::kExchangeType, done); });
         }
         if (result.ok) {
             result = Await([&](auto done) { client_.DeclareQueue(done); });
@@ -69,6 +75,23 @@ class TestClient {
     void Publish(const RequestResponseModel::GamePlayRequest& request) {
         auto body = CompressAndDecomperassion::Compress(JsonMapper::Serialize(request));
         client_.Publish(exchange_, BrokerLink::kRequestRoutingKey, std::move(body.bytes));
+    }
+    // Any body on any key, as a hostile client would publish it.
+    void PublishRaw(const std::string& routingKey, std::vector<std::uint8_t> body) {
+        client_.Publish(exchange_, routingKey, std::move(body));
+    }
+    // Why the broker closed the channel (a refused publish or bind), once it has; waits up to `timeout`.
+    std::string ChannelClosed(std::chrono::milliseconds timeout = 10s) {
+        PostQueuePump::DrainUntil(
+            queue_loop_, [&] { return !channelClosed_.empty(); }, timeout);
+        return channelClosed_;
+    }
+    bool ChannelOpen() const { return client_.IsChannelOpen(); }
+    // Whether any body that reached this player held `text`.
+    bool Saw(const std::string& text) {
+        std::lock_guard guard(lock_);
+        return std::any_of(texts_.begin(), texts_.end(),
+                           [&](const std::string& t) { return t.find(text) != std::string::npos; });
     }
 
     // The next message that `wanted` accepts; the ones before it are passed to `each` (if given).
@@ -119,6 +142,8 @@ class TestClient {
     std::string queue_;
     std::mutex lock_;
     std::deque<std::shared_ptr<RequestResponseModel::Response>> inbox_;
+    std::vector<std::string> texts_;
+    std::string channelClosed_;
     int unreadable_ = 0;
     int recoveries_ = 0;
     PostQueue queue_loop_;

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "platform/codec/Base64.h"
 #include "platform/desktop/DesktopWebView.h"
 #include "platform/desktop/DesktopWebViewFactory.h"
+#include "protocol/HandHistory.h"
+#include "tests/support/FairDiceGame.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/XvfbDisplay.h"
@@ -111,8 +114,8 @@ class LobbyWebKitTest : public LobbyFixture {
         gtk_container_add(GTK_CONTAINER(overlay), gtk_drawing_area_new());
         gtk_container_add(GTK_CONTAINER(window), overlay);
         gtk_widget_show_all(window);
-        factory = std::make_shared<DesktopWebViewFactory>(
-            GTK_OVERLAY(overlay), DesktopWebViewFactory::Options{.dataFolder = {}, .sandbox = true});
+        factory = std::make_shared<DesktopWebViewFactory>(GTK_OVERLAY(overlay),
+                                                          DesktopWebViewFactory::Options{.sandbox = true});
         PlatformServices::Current().webViews = factory;
         root->isDebug = true;
     }
@@ -329,6 +332,46 @@ TEST_F(LobbyWebKitTest, APageOfAnotherOriginCannotPostAndReceivesNoUser) {
     EXPECT_EQ(root->authHeader.find("stolen"), std::string::npos);
 }
 
+TEST_F(LobbyWebKitTest, OnlyAClickInThePageItselfOpensTheSystemBrowser) {
+    LocalHttpServer foreign;
+    foreign.Route("/away.html", LocalHttpServer::Reply::Text(200, "<p>away</p>", "text/html"));
+    const std::string away = foreign.Url("/away.html", "localhost");
+    lobby.Route("/inner.html", LocalHttpServer::Reply::Text(
+                                   200, "<a id='out' href='" + away + "?from=frame'>out</a>", "text/html"));
+    // A page that tries every way out without the player: a frame elsewhere, a script, a new window.
+    lobby.Route("/frames.html", LocalHttpServer::Reply::Text(
+                                    200,
+                                    "<!doctype html><body><iframe src='" + away +
+                                        "?frame'></iframe><iframe id='inner' src='inner.html'></iframe>"
+                                        "<a id='link' href='" +
+                                        away +
+                                        "?clicked'>link</a><script>"
+                                        "window.open('" +
+                                        away +
+                                        "?popup');"
+                                        "setTimeout(function () { location.href = '" +
+                                        away + "?script'; }, 50);</script></body>",
+                                    "text/html"));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    Desktop()->LoadUrl(lobby.Url("/frames.html"));
+    ASSERT_TRUE(Pump([&] {
+        return Eval(
+                   "document.getElementById('inner') && "
+                   "document.getElementById('inner').contentDocument.readyState") == "\"complete\"";
+    }));
+    Pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(intents->opened.empty()) << intents->opened.front();
+
+    // A click in a frame stays in the frame's origin; one in the page goes to the browser, once.
+    Eval("document.getElementById('inner').contentDocument.getElementById('out').click(); true");
+    Eval("document.getElementById('link').click(); true");
+    ASSERT_TRUE(Pump([&] { return !intents->opened.empty(); }));
+    Pump([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_THAT(intents->opened, ::testing::ElementsAre(away + "?clicked"));
+    EXPECT_TRUE(Desktop()->Url().ends_with("/frames.html"));
+}
+
 TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser) {
     loop.Scenes().LoadScene("MainDashBoard");
     ASSERT_TRUE(OnPage("index.html"));
@@ -349,6 +392,75 @@ TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser)
     EXPECT_EQ(intents->customTabs[0], root->paymentUrl);
     EXPECT_TRUE(root->paymentUrl.starts_with(LocalPageOrigin::Get() +
                                              "/payment.html?ref=" + root->paymentTransactionId));
+}
+
+// Two games in the client's hand history, one of them with a roll that was not the seed's: the sample
+// lobby's "My games" page asks the client for them through the bridge and lists both, the newest first,
+// each with its standing, its amounts and its dice check.
+TEST_F(LobbyWebKitTest, MyGamesListsTheLastGamesWithTheirDiceCheck) {
+    const FairDiceGame recorded(std::string(LUDO_SOURCE_DIR) + "/tests/unit/scenes/data/pool_game.jsonl");
+    HandHistory history = HandHistory::InDataFolder();
+    const struct {
+        std::int64_t endedAt;
+        int alteredRoll;
+        const char* outcome;
+        const char* reason;
+        int rollsChecked;
+    } games[] = {{1700000000000, 0, "verified", "", 2}, {1700000900000, 2, "mismatch", "roll 2 was 4", 1}};
+    for (const auto& g : games) {
+        HandHistory::Game game;
+        game.endedAt = g.endedAt;
+        game.tableId = "table-1";
+        game.mode = "NoLimit";
+        game.playerId = "p-me";
+        game.betAmount = 250;
+        game.feeAmount = 25;
+        game.gamePoolPrize = 1000;
+        game.moves = 2;
+        auto me = std::make_shared<RequestResponseModel::WinnerPlayerList>();
+        me->playerId = "p-me";
+        me->playerName = "Ravi Kumar";
+        me->countScore = "71";
+        me->winningPosition = 1;
+        me->winningAmount = 500;
+        auto other = std::make_shared<RequestResponseModel::WinnerPlayerList>();
+        other->playerId = "p-a";
+        other->playerName = "Asha Rao";
+        other->winningPosition = 2;
+        game.standing = {other, me};
+        game.dice->outcome = g.outcome;
+        game.dice->reason = g.reason;
+        game.dice->rollsChecked = g.rollsChecked;
+        ASSERT_TRUE(history.Store(game, FairDiceGame::Trace(recorded.Messages(g.alteredRoll), 0.5)));
+    }
+    ASSERT_TRUE(TzPreference::saveLoggedInData(kUserJson));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("dashboard.html"));
+    Eval("document.querySelector('[data-go=\"history.html\"]').click(), true");
+    ASSERT_TRUE(OnPage("history.html"));
+    ASSERT_TRUE(Pump([&] { return Eval("document.querySelectorAll('.game').length") == "2"; }));
+    EXPECT_EQ(
+        Eval(
+            "Array.from(document.querySelectorAll('.game .dice')).map(function (d) { return d.className; })"),
+        R"(["dice mismatch","dice verified"])");
+    EXPECT_EQ(Eval("document.querySelector('.game .dice.mismatch').textContent"),
+              R"("⚠ Dice check failed— roll 2 was 4")");
+    EXPECT_EQ(Eval("document.querySelector('.game .outcome').textContent"), R"("1st place · won ₹500.00")");
+    EXPECT_EQ(Eval("document.querySelector('.game tr.me td:nth-child(2)').textContent"), R"("Ravi Kumar")");
+    EXPECT_EQ(Eval("document.querySelector('.game .replay code').textContent"),
+              "\"ludo-client --replay history/" + history.List()[0].id + ".jsonl\"");
+
+    if (const char* folder = std::getenv("LUDO_SCREENSHOT_DIR")) {
+        bool done = false;
+        Desktop()->CaptureAsync([&](WebViewCapture::Result picture) {
+            done = true;
+            ASSERT_TRUE(picture.ok) << picture.error;
+            std::ofstream(std::filesystem::path(folder) / "screenshot-lobby-history.png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(picture.bytes.data()),
+                       static_cast<std::streamsize>(picture.bytes.size()));
+        });
+        EXPECT_TRUE(Pump([&] { return done; }));
+    }
 }
 
 }  // namespace

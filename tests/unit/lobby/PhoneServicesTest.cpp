@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/TzPreference.h"
+#include "device/LocationManager.h"
 #include "lobby/FirebaseManager.h"
 #include "lobby/Nofifications.h"
 #include "lobby/ProcessDeepLinkMngr.h"
 #include "lobby/SmsReceiver.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
 #include "platform/headless/PhoneControl.h"
 #include "tests/support/LogCapture.h"
 #include "tests/unit/lobby/LobbyFixture.h"
@@ -204,9 +206,70 @@ TEST_F(PhoneServicesTest, TheControlChannelReachesThePageTheLinksTheSmsAndThePus
     EXPECT_EQ(Scripts().back(), "submitOTP('4321')");
     EXPECT_TRUE(control.Handle("push Title|Body text", error));
     EXPECT_EQ(notifications->sent.back().notification.text, "Body text");
+    control.network = std::make_shared<HeadlessNetworkReachability>();
+    EXPECT_TRUE(control.Handle("network off", error));
+    EXPECT_EQ(control.network->Current(), Reachability::NotReachable);
+    EXPECT_FALSE(control.Handle("network sideways", error));
+    EXPECT_EQ(control.network->Current(), Reachability::NotReachable);
+    EXPECT_TRUE(control.Handle("network on", error));
+    EXPECT_EQ(control.network->Current(), Reachability::ViaLocalAreaNetwork);
+    control.location = location;
+    for (const char* bad : {"location", "location north", "location 12.5", "location 91 0", "location 0 181",
+                            "location nan 0", "location 1 2 3"}) {
+        EXPECT_FALSE(control.Handle(bad, error)) << bad;
+    }
+    EXPECT_EQ(location->statusAfterStart, LocationService::Status::Initializing);
+    location->status = LocationService::Status::Initializing;
+    EXPECT_TRUE(control.Handle("location -33.5 151.25", error));
+    EXPECT_EQ(location->status, LocationService::Status::Running) << "a start waiting for a fix gets it";
+    EXPECT_EQ(location->statusAfterStart, LocationService::Status::Running);
+    EXPECT_EQ(location->reading.latitude, -33.5f);
+    EXPECT_EQ(location->reading.longitude, 151.25f);
     PhoneControl empty;
     EXPECT_FALSE(empty.Handle("sms 1234", error));
     EXPECT_EQ(error, "no one listens for SMS");
+    EXPECT_FALSE(empty.Handle("network off", error));
+}
+
+// A page's "GetLocation" goes through the root's location component; the fix comes back to the page
+// once the service has one, later requests are answered from it at once, and a page of another origin
+// never receives it.
+TEST_F(PhoneServicesTest, APagesLocationRequestIsAnsweredWithTheFixByTheRootsLocationComponent) {
+    auto& manager = root->Object().CreateChild("LocationManager").AddComponent<LocationManager>();
+    root->locationManager = MakeHandle(&manager);
+    OpenLobby();
+    const auto answers = [this] {
+        std::vector<std::string> found;
+        for (const auto& script : Scripts()) {
+            if (script.starts_with("onLocationReceived(")) {
+                found.push_back(script);
+            }
+        }
+        return found;
+    };
+    const std::string answer =
+        R"(onLocationReceived('{"isLocation":true,"latitude":12.5,"longitude":77.25}'))";
+    Post("GetLocation");
+    StepFor(2);
+    EXPECT_EQ(location->starts, 1);
+    EXPECT_TRUE(answers().empty()) << "no fix yet";
+    location->reading = {12.5f, 77.25f};
+    location->status = LocationService::Status::Running;
+    StepFor(1.1);
+    EXPECT_EQ(answers(), std::vector<std::string>{answer});
+    EXPECT_EQ(observer.calls.back().name, "onLocationReceived");
+    EXPECT_TRUE(observer.calls.back().args.empty()) << "a position is never written to a trace";
+    Post("GetLocation");
+    Step();
+    EXPECT_EQ(answers(), (std::vector<std::string>{answer, answer}));
+    EXPECT_EQ(location->starts, 1);
+
+    View().Apply({});
+    View().LoadUrl("http://127.0.0.1:9999/evil.html");
+    StepFor(0.3);
+    Post("GetLocation");
+    Step();
+    EXPECT_EQ(answers().size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/KeyInput.h"
 #include "platform/codec/Base64.h"
 #include "platform/headless/ScriptedKeyInput.h"
+#include "protocol/HandHistory.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPictures.h"
 #include "tests/unit/lobby/LobbyFixture.h"
@@ -180,6 +182,37 @@ TEST_F(WebViewManagerTest, MessagesOfNoKnownTypeOrNoJsonDoNothing) {
     EXPECT_FALSE(loop.QuitRequested());
 }
 
+TEST_F(WebViewManagerTest, GameHistoryAnswersWithTheStoredGamesNewestFirst) {
+    OpenLobby();
+    Scripts().clear();
+    Post("GameHistory");
+    StepFor(0.1);
+    ASSERT_EQ(Scripts().size(), 1u);
+    EXPECT_EQ(Scripts()[0], "showGameHistory( '[]' )");
+
+    HandHistory history = HandHistory::InDataFolder();
+    for (const char* table : {"T-old", "T-new"}) {
+        HandHistory::Game game;
+        game.tableId = table;
+        game.endedAt = std::string(table) == "T-old" ? 1000 : 2000;
+        game.dice->outcome = "verified";
+        ASSERT_TRUE(history.Store(game, "{\"t\":0,\"kind\":\"message\",\"body\":{}}\n"));
+    }
+    Scripts().clear();
+    Post("GameHistory");
+    StepFor(0.1);
+    ASSERT_EQ(Scripts().size(), 1u);
+    const std::string& script = Scripts()[0];
+    ASSERT_TRUE(script.starts_with("showGameHistory( '") && script.ends_with("' )")) << script;
+    rapidjson::Document games;
+    games.Parse(Unescape(std::string_view(script).substr(18, script.size() - 21)).c_str());
+    ASSERT_TRUE(games.IsArray()) << script;
+    ASSERT_EQ(games.Size(), 2u);
+    EXPECT_STREQ(games[0]["tableId"].GetString(), "T-new");
+    EXPECT_STREQ(games[1]["tableId"].GetString(), "T-old");
+    EXPECT_STREQ(games[0]["dice"]["outcome"].GetString(), "verified");
+}
+
 TEST_F(WebViewManagerTest, ClosePageMessageQuitsTheApp) {
     OpenLobby();
     Post("Close");
@@ -223,6 +256,29 @@ TEST_F(WebViewManagerTest, PermissionsAreAskedOnceEachInOrderAndARefusalStopsThe
     permissions->AnswerRequests("android.permission.WRITE_EXTERNAL_STORAGE", false);
     StepFor(0.5);
     EXPECT_EQ(permissions->requests.size(), 2u);
+}
+
+TEST_F(WebViewManagerTest, OneWalkAsksAtATimeAndEndsWithTheAnswerThatRefuses) {
+    OpenLobby();
+    permissions->grantAll = false;
+    WebViewManager& manager = *WebViewManager::Instance;
+    const std::size_t others = loop.Routines().CountOf(manager);
+    for (const char* type : {"SocialShare", "UpdateShowUrl", "SocialShare"}) {
+        Post(type, "https://example.com/");
+    }
+    StepFor(0.5);
+    EXPECT_EQ(permissions->requests, (std::vector<std::string>{"android.permission.RECORD_AUDIO"}));
+    EXPECT_EQ(loop.Routines().CountOf(manager), others + 1);
+
+    permissions->AnswerRequests("android.permission.RECORD_AUDIO", false);
+    Step();
+    EXPECT_EQ(loop.Routines().CountOf(manager), others) << "a refusal is final";
+    StepFor(0.5);
+    EXPECT_EQ(permissions->requests.size(), 1u);
+
+    Post("SocialShare", "again");
+    StepFor(0.1);
+    EXPECT_EQ(permissions->requests.size(), 2u) << "a later message walks again";
 }
 
 TEST_F(WebViewManagerTest, OnlyWebAddressesAreOpenedWithTheSystem) {
@@ -442,6 +498,37 @@ TEST_F(WebViewManagerTest, AFailedLoadKeepsTheLoaderShown) {
     View().FailLoad("connection refused");
     StepFor(1.0);
     EXPECT_TRUE(root->Loader_Obj->ActiveSelf());
+}
+
+TEST_F(WebViewManagerTest, APageThatNeverLoadsOffersTheWhoopsRetryAndOkLoadsItAgain) {
+    webViews->autoFinishLoads = false;
+    loop.Scenes().LoadScene("MainDashBoard");
+    // The wait begins with the page's load.
+    for (int frame = 0; frame < 100 && !webViews->Live(); ++frame) {
+        Step();
+    }
+    ASSERT_EQ(View().loads.size(), 1u);
+    StepFor(WebViewManager::kPageLoadTimeout - 0.05);
+    EXPECT_TRUE(alert->shown.empty());
+    StepFor(0.1);
+    ASSERT_EQ(alert->shown.size(), 1u);
+    EXPECT_EQ(alert->shown[0].header, "Whoops!");
+    EXPECT_EQ(alert->shown[0].message, WebViewManager::kPageLoadTimeoutText);
+    alert->Answer(true);
+    ASSERT_EQ(View().loads.size(), 2u);
+    EXPECT_EQ(View().loads[1], "http://127.0.0.1:8411/index.html");
+
+    // A load that finishes in time ends the wait: no second alert.
+    StepFor(1);
+    View().FinishLoad();
+    StepFor(WebViewManager::kPageLoadTimeout * 2);
+    EXPECT_EQ(alert->shown.size(), 1u);
+}
+
+TEST_F(WebViewManagerTest, APageThatLoadsInTimeShowsNoAlertLater) {
+    OpenLobby();
+    StepFor(WebViewManager::kPageLoadTimeout * 2);
+    EXPECT_TRUE(alert->shown.empty());
 }
 
 TEST(PageScriptTest, ValuesAreEscapedForASingleQuotedString) {

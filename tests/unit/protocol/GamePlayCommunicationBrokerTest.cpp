@@ -8,6 +8,8 @@
 
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ClosedPort.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
 #include "transport/RabbitMQClient.h"
@@ -72,6 +74,8 @@ class GameScreenBrokerTest : public GameScreenTest {
         ASSERT_TRUE(node_) << error;
         const std::string exchange = ludo::BrokerNode::TestExchange("ludo.game.");
         root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>(node_->PlainMq(exchange));
+        // The node's plain listener is for a development environment only.
+        root.environment_Select = GameManager::Environment::DevLocal;
         server_.emplace(node_->PlainSettings(), exchange);
         Root("RabbitMQClient").AddComponent<RabbitMQClient>();
         Step();
@@ -107,7 +111,7 @@ TEST_F(GameScreenBrokerTest, AScreenJoinsItsTableAndPlaysThroughTheBroker) {
     ASSERT_TRUE(server_->Publish("BroadCast_Public_table-1",
                                  Message("TableDetail", 10, R"("tableStatus":"Turn","chairs":)" + chairs)));
     ASSERT_TRUE(StepUntil([&] { return journal.Count("ShowDetailTurn") == 1; }, 10s));
-    EXPECT_EQ(comm->gameData.responsePacket->tableModel->chairs[0]->playerModel->playerId, "p-me");
+    EXPECT_EQ(comm->gameData->responsePacket->tableModel->chairs[0]->playerModel->playerId, "p-me");
 
     ASSERT_TRUE(server_->Publish("BroadCast_Private_secret", Message("Ping", 11)));
     ASSERT_TRUE(ServerHeard(2));
@@ -122,6 +126,30 @@ TEST_F(GameScreenBrokerTest, AScreenJoinsItsTableAndPlaysThroughTheBroker) {
     }
     EXPECT_THAT(keys,
                 ::testing::UnorderedElementsAre("BroadCast_Private_secret", "BroadCast_Public_table-1"));
+}
+
+// The broker cannot be reached when a pool player's screen opens; when it can again, the session's
+// watchdog connects, and the screen still makes its first subscription and joins the pool.
+TEST_F(GameScreenBrokerTest, APoolPlayerWhoseFirstConnectFailedJoinsThePoolWhenTheBrokerIsBack) {
+    session.reset();
+    ludo::LogCapture log;
+    const auto mq = root.gameInfo_responnse->mq;
+    root.gameInfo_responnse = MakeLaunch("", "tpl-1");
+    root.gameInfo_responnse->mq = mq;
+    const std::int32_t port = mq->amqpPort;
+    std::optional<ludo::ClosedPort> down(std::in_place);
+    mq->amqpPort = down->Port();
+    OpenScreen();
+    ASSERT_TRUE(StepUntil([&] { return log.CountStartingWith("[RabbitMQ] Connection Failed") >= 1; }, 10s));
+    EXPECT_TRUE(server_->Requests().empty());
+
+    mq->amqpPort = port;
+    down.reset();
+    ASSERT_TRUE(ServerHeard(1)) << "the pool is joined once the broker is back";
+    ASSERT_TRUE(server_->Requests()[0]);
+    EXPECT_EQ(server_->Requests()[0]->action, "JoinTemplatePool");
+    EXPECT_EQ(server_->Requests()[0]->templateId, "tpl-1");
+    EXPECT_TRUE(gets.empty()) << "nobody asks the server whether a player who never joined is matched";
 }
 
 }  // namespace

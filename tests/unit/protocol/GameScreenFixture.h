@@ -45,6 +45,10 @@ class RecordingSession : public BrokerSession {
     MessageCallback messageCallback;
     std::function<void()> connectCallback;
     bool connectionStarted = false;
+    bool connected = true;
+    int unsubscribeAlls = 0;
+    int closes = 0;
+    std::function<void()> pendingClose;
 
     void Connect(std::function<void()> connect) override { pendingConnect = std::move(connect); }
     void SubscribeQueue(std::function<void()> onSubscribed) override {
@@ -62,6 +66,16 @@ class RecordingSession : public BrokerSession {
         connectCallback = std::move(callback);
     }
     void SetConnectionStarted(bool started) override { connectionStarted = started; }
+    bool IsConnected() const override { return connected; }
+    void UnSubscribeAll() override {
+        ++unsubscribeAlls;
+        boundTableKey.clear();
+    }
+    // The close completes when the test says so, as the real one does later on the main loop.
+    void CloseAsync(std::function<void()> closed) override {
+        ++closes;
+        pendingClose = std::move(closed);
+    }
 
     // Completes every subscription asked for so far.
     void CompleteSubscriptions() {
@@ -120,30 +134,30 @@ class RecordingBoard : public GamePlayEvents {
     std::vector<std::string> actionsSeen;
     std::vector<std::string> messages;
 
-    ludo::Routine TableDetailCallback(Response& m) override { return Note("TableDetailCallback", m); }
-    ludo::Routine GameStartCallback(Response& m) override { return Note("GameStartCallback", m); }
-    ludo::Routine DiceTurnCallback(Response& m) override { return Note("DiceTurnCallback", m); }
-    ludo::Routine DiceRolledCallback(Response& m) override { return Note("DiceRolledCallback", m); }
-    ludo::Routine TokenTurnCallback(Response& m) override { return Note("TokenTurnCallback", m); }
-    ludo::Routine TokenPlayedCallback(Response& m) override { return Note("TokenPlayedCallback", m); }
-    ludo::Routine ResultCallback(Response& m) override { return Note("ResultCallback", m); }
-    ludo::Routine KnowOut(Response& m) override { return Note("KnowOut", m); }
-    ludo::Routine TakeSeatCallback(Response& m) override { return Note("TakeSeatCallback", m); }
-    ludo::Routine SeatTakenCallback(Response& m) override { return Note("SeatTakenCallback", m); }
-    ludo::Routine SeatLeavedCallback(Response& m) override { return Note("SeatLeavedCallback", m); }
-    ludo::Routine WaitingForGameCallback(Response& m) override { return Note("WaitingForGameCallback", m); }
-    ludo::Routine ShowDetailTurn(Response& m) override { return Note("ShowDetailTurn", m); }
-    ludo::Routine ShowPoolPrize(Response& m, bool) override { return Note("ShowPoolPrize", m); }
-    ludo::Routine ControlPlayer(Response& m, bool) override { return Note("ControlPlayer", m); }
+    ludo::Routine TableDetailCallback(Message m) override { return Note("TableDetailCallback", m); }
+    ludo::Routine GameStartCallback(Message m) override { return Note("GameStartCallback", m); }
+    ludo::Routine DiceTurnCallback(Message m) override { return Note("DiceTurnCallback", m); }
+    ludo::Routine DiceRolledCallback(Message m) override { return Note("DiceRolledCallback", m); }
+    ludo::Routine TokenTurnCallback(Message m) override { return Note("TokenTurnCallback", m); }
+    ludo::Routine TokenPlayedCallback(Message m) override { return Note("TokenPlayedCallback", m); }
+    ludo::Routine ResultCallback(Message m) override { return Note("ResultCallback", m); }
+    ludo::Routine KnowOut(Message m) override { return Note("KnowOut", m); }
+    ludo::Routine TakeSeatCallback(Message m) override { return Note("TakeSeatCallback", m); }
+    ludo::Routine SeatTakenCallback(Message m) override { return Note("SeatTakenCallback", m); }
+    ludo::Routine SeatLeavedCallback(Message m) override { return Note("SeatLeavedCallback", m); }
+    ludo::Routine WaitingForGameCallback(Message m) override { return Note("WaitingForGameCallback", m); }
+    ludo::Routine ShowDetailTurn(Message m) override { return Note("ShowDetailTurn", m); }
+    ludo::Routine ShowPoolPrize(Message m, bool) override { return Note("ShowPoolPrize", m); }
+    ludo::Routine ControlPlayer(Message m, bool) override { return Note("ControlPlayer", m); }
     void SetResultVisible(bool visible) override {
         journal_.calls.push_back(visible ? "result shown" : "result hidden");
     }
 
   private:
-    ludo::Routine Note(const char* name, Response& m) {
-        stamps.push_back(m.timeStamp);
-        actionsSeen.push_back(m.action);
-        messages.push_back(m.message);
+    ludo::Routine Note(const char* name, const Message& m) {
+        stamps.push_back(m->timeStamp);
+        actionsSeen.push_back(m->action);
+        messages.push_back(m->message);
         return journal_.Run(name);
     }
     Journal& journal_;
@@ -157,9 +171,9 @@ class RecordingScreen : public MatchmakingScreen {
     bool allReady = false;
     bool push = false;
 
-    ludo::Routine PoolCountUpdate(Response&) override { return journal_.Run("PoolCountUpdate"); }
-    ludo::Routine ShowTemplateData(Response&) override { return journal_.Run("ShowTemplateData"); }
-    ludo::Routine ShowData(Response&) override { return journal_.Run("ShowData"); }
+    ludo::Routine PoolCountUpdate(Message) override { return journal_.Run("PoolCountUpdate"); }
+    ludo::Routine ShowTemplateData(Message) override { return journal_.Run("ShowTemplateData"); }
+    ludo::Routine ShowData(Message) override { return journal_.Run("ShowData"); }
     void GameStartEvent(std::int32_t countDown, const std::string& potPrize, bool fire) override {
         journal_.calls.push_back("GameStartEvent " + std::to_string(countDown) + " " + potPrize +
                                  (fire ? " fire" : ""));

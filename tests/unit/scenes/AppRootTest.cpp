@@ -5,13 +5,18 @@
 
 #include "app/GameManager.h"
 #include "app/ModalAlert.h"
+#include "device/LocationManager.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/headless/HeadlessNetworkReachability.h"
+#include "platform/headless/HeadlessPermissions.h"
 #include "scenes/AppRoot.h"
 #include "scenes/GameArt.h"
 #include "screens/LoadingText.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScopedPlatformServices.h"
+#include "transport/RabbitMQClient.h"
 
 namespace {
 
@@ -76,6 +81,22 @@ TEST_F(AppRootTest, TheRootsAlertAndLoaderWearTheGamesArtAndOutliveTheScene) {
     EXPECT_FALSE(close.ActiveSelf());
     StepFor(0.2);
     EXPECT_TRUE(close.ActiveSelf());
+}
+
+// The root carries the device's parts for the whole run: the broker session hears the shell's network,
+// the location component is the one the root names, and the permissions the app needs are asked for
+// as soon as the root is made.
+TEST_F(AppRootTest, TheRootCarriesTheNetworkTheLocationComponentAndAsksForItsPermissions) {
+    auto network = std::make_shared<ludo::HeadlessNetworkReachability>();
+    auto permissions = std::make_shared<ludo::HeadlessPermissions>();
+    ludo::testing::ScopedPlatformServices services({.network = network, .permissions = permissions});
+    GameManager& root = AppRoot::Create(loop, {});
+    Step();
+    ASSERT_NE(RabbitMQClient::Instance, nullptr);
+    EXPECT_EQ(RabbitMQClient::Instance->reachability, network);
+    ASSERT_TRUE(root.locationManager);
+    EXPECT_EQ(root.locationManager->Object().Parent(), &root.Object());
+    EXPECT_EQ(permissions->requests, std::vector<std::string>{"android.permission.VIBRATE"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/Waypoint.h"
 #include "platform/engine/StaticLayer.h"
 #include "platform/render/ViewRenderer.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
 
 namespace scenes_test {
@@ -89,6 +90,32 @@ TEST_F(GamePlaySceneRenderTest, ATurnOfTheRecordedGameRepaintsTheBoardWithoutDra
         }
     }
     EXPECT_EQ(renderer.StaticLayerDraws(), drawn);
+}
+
+// The window's kept frame over the whole recorded game, a frame at a time (dice, jumps along the path, the
+// timers running down, the notices and the result), against whole frames drawn by a second renderer.
+TEST_F(GamePlaySceneRenderTest, ThePartialFramesOfTheRecordedGameAreTheWholeFrames) {
+    const std::vector<std::string> game = RecordedGame();
+    ASSERT_GE(game.size(), 12u);
+    OpenScreen("BLUE");
+    ludo::ViewRenderer whole{std::string(LUDO_SOURCE_DIR) + "/assets"};
+    renderer.Update(loop, 540, 960);
+    int compared = 0;
+    for (std::size_t i = 0; i < game.size(); ++i) {
+        SCOPED_TRACE(i);
+        Deliver(game[i]);
+        for (int frame = 1; frame <= 48; ++frame) {
+            Step(0.025);
+            renderer.Update(loop, 540, 960);
+            if (frame % 12 == 0) {
+                const ludo::SurfacePtr expected = whole.RenderSurface(loop, 540, 960);
+                const auto diff = ludo::testing::PixelDiff::Compare(expected.get(), renderer.LastFrame(), 2);
+                ASSERT_TRUE(diff.Same()) << "frame " << frame << ": " << diff.Describe();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 48);
 }
 
 }  // namespace

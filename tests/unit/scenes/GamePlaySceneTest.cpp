@@ -18,6 +18,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/scenes/GamePlaySceneFixture.h"
+#include "transport/RabbitMQClient.h"
 
 namespace scenes_test {
 namespace {
@@ -130,6 +131,25 @@ TEST_F(GamePlaySceneTest, TheScreensAroundTheBoardAreWiredToTheBoardAndToEachOth
     const auto found = counter->findGamePlayRequest();
     EXPECT_EQ(found.get(),
               static_cast<TableRequests*>(Find("GamePlayCommunication").GetComponent<GamePlayRequest>()));
+}
+
+// The app's own session object stays untouched when the scene is given a session of its own: the board
+// and the screens reach the broker only through the scene's.
+TEST_F(GamePlaySceneTest, TheBoardAndTheScreensReachTheBrokerOnlyThroughTheScenesSession) {
+    auto& appSession = Root("RabbitMQClient").AddComponent<RabbitMQClient>();
+    Step();
+    appSession.table_RoutingKey = "app-table";
+    OpenScreen();
+    EXPECT_EQ(appSession.table_RoutingKey, "app-table");
+
+    Find("PlayerJoining").GetComponent<PlayerJoining>()->ReferashBtn->Click();
+    Step();
+    EXPECT_EQ(session->closes, 1) << "the matchmaking screen's Refresh closes the scene's session";
+
+    canvas->Destroy();
+    Step();
+    EXPECT_EQ(session->unsubscribeAlls, 1) << "the board unsubscribes the scene's session as it goes";
+    EXPECT_EQ(appSession.table_RoutingKey, "app-table");
 }
 
 // The board's result handler shows the scene's result panel with the recorded game's standing.

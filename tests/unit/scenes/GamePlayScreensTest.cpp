@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/TextLabel.h"
 #include "screens/ResultCell.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
 
@@ -121,6 +122,42 @@ TEST_F(GamePlayScreensTest, TheTournamentScreensOpenFromARecord) {
         << error;
     EXPECT_TRUE(screens.tournamentPlayerJoining->Object().ActiveSelf());
     EXPECT_EQ(screens.tournamentPlayerJoining->chairs_01[0]->name_Text->text, "You");
+}
+
+// The match result's other button leads back to the bracket: the tournament lobby takes the panel's
+// place and shows the tournament of the match, for the winner who goes on and the player who watches.
+TEST_F(GamePlayScreensTest, TheTournamentResultsOtherButtonGoesBackToTheBracket) {
+    root.tempLoginResponse->playerId = "p-me";
+    const std::string bracket =
+        R"("tournamentDetail":{"tournamentId":"T-1","rounds":[{"roundTables":[{"tableId":"t-1",)"
+        R"("tableStatus":"Result","tablePlayers":[{"playerId":"p-me","playerStatus":"Qualified"},)"
+        R"({"playerId":"p-b","playerStatus":"KnockOut","playerName":"Bo"}]}]}]})";
+    const struct {
+        int myPosition;
+        const char* label;
+    } cases[] = {{1, "Back To Tournament"}, {2, "Watch Tournament"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string record =
+            R"({"responsePacket":{)" + bracket +
+            R"(,"tableModel":{"winnerPlayerList":[{"playerId":"p-me","winningPosition":)" +
+            std::to_string(c.myPosition) + R"(,"countScore":"40"},{"playerId":"p-b","winningPosition":)" +
+            std::to_string(3 - c.myPosition) + R"(,"countScore":"30"}]}}})";
+        std::string error;
+        ASSERT_TRUE(screens.Tournament().Open(record, TournamentScreens::View::Match, error)) << error;
+        Step();
+        ludo::Button& button = *screens.tournamentResult->backToTournament_Btn;
+        ASSERT_TRUE(button.Object().ActiveInHierarchy());
+        EXPECT_EQ(button.Object().GetComponentInChildren<ludo::TextLabel>(true)->text, c.label);
+        EXPECT_FALSE(screens.tournamentPlayerJoining->Object().ActiveSelf());
+        ASSERT_TRUE(button.Click());
+        Step();
+        EXPECT_FALSE(screens.tournamentResult->Object().ActiveSelf());
+        EXPECT_TRUE(screens.tournamentPlayerJoining->Object().ActiveSelf());
+        EXPECT_EQ(screens.tournamentPlayerJoining->chairs_01[1]->name_Text->text, "Bo")
+            << "the match's bracket";
+        screens.tournamentPlayerJoining->Object().SetActive(false);
+    }
 }
 
 }  // namespace

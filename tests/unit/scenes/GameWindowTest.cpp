@@ -36,7 +36,10 @@ TEST_F(GameWindowTest, TheWindowDrawsTheGameAndAClickOnTheDiceRollsIt) {
     ludo::ViewRenderer renderer;
     ludo::DesktopWindow window(loop, renderer);
     ASSERT_TRUE(window.Open({"Ludo", 540, 960}, &error)) << error;
-    ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 2 && window.Width() == 540; }, 20s));
+    const long long opened = loop.Times().frame;
+    ASSERT_TRUE(window.RunUntil(
+        [&] { return loop.Times().frame > opened + 2 && window.FramesDrawn() > 0 && window.Width() == 540; },
+        20s));
     ludo::testing::TempFolder folder;
     const std::string file = (folder.Path() / "game.png").string();
     ASSERT_TRUE(window.Screenshot(file, &error)) << error;

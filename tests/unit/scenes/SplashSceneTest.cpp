@@ -10,17 +10,22 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/ViewRenderer.h"
 #include "scenes/AppRoot.h"
+#include "screens/LoadingBar.h"
 #include "startup/SimpleHTTPServer.h"
 #include "startup/SplashScript.h"
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FixedFonts.h"
+#include "tests/support/PictureComparison.h"
 #include "tests/support/TempFolder.h"
 
 namespace ludo {
 namespace {
 
 namespace fs = std::filesystem;
+
+const bool kFixedFonts = testing::FixedFonts::Use();
 
 // The scene is built without being started: its start would ask a real server for the versions.
 class SplashSceneTest : public testing::EngineTest {
@@ -48,6 +53,21 @@ class SplashSceneTest : public testing::EngineTest {
         fs::create_directories(folder);
         std::string error;
         EXPECT_TRUE(renderer_.RenderToPng(loop, folder / (name + ".png"), 540, 960, &error)) << error;
+    }
+
+    // Compares the splash with its pictures in docs/ at the window's and the layout's size.
+    void Compare(const std::string& name) {
+        ASSERT_TRUE(kFixedFonts);
+        const testing::PictureComparison comparison;
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            const SurfacePtr surface = renderer_.RenderSurface(loop, width, height);
+            const fs::path docs = fs::path(LUDO_SOURCE_DIR) / "docs";
+            const fs::path reference =
+                (width == 540 ? docs : docs / "1080x1920") / ("screenshot-" + name + ".png");
+            const auto result =
+                comparison.Compare(surface.get(), reference, name + "-" + std::to_string(width));
+            EXPECT_TRUE(result.same) << result.message;
+        }
     }
 
     testing::TempFolder data_;
@@ -124,6 +144,28 @@ TEST_F(SplashSceneTest, DrawsTheFirstScreenTheUpdatePanelAndTheSplash) {
     updater_->SetEnabled(false);
     StepFor(0.6);
     Picture("splash-whoops");
+}
+
+// The splash while it downloads the web content: the game's mark, one bar for the whole start that has
+// glided to its share of the download, what it is doing and the app's version.
+TEST_F(SplashSceneTest, TheSplashWhileItDownloadsTheWebContent) {
+    // No version check starts: the updater stays off, as the check's answer would leave it.
+    updater_->SetEnabled(false);
+    updater_->FirstScene_Obj->SetActive(false);
+    updater_->NextScene_Obj->SetActive(true);
+    splash_->SetEnabled(true);
+    // The web step is the test's to play: the download is 42% done.
+    splash_->CancelInvoke();
+    splash_->Panel_Obj->SetActive(true);
+    splash_->slider->SetValue(42);
+    splash_->persentage_Text->text = "42%";
+    StepFor(1.0);
+    auto* bar = canvas_->Find("SplashArt")->GetComponent<LoadingBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->Shown(), 0.2 + 0.7 * 0.42, 1e-4);
+    EXPECT_EQ(canvas_->Find("SplashArt/ProgressStatus")->GetComponent<TextLabel>()->text,
+              "Downloading game content  42%");
+    Compare("splash");
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ TEST_F(PlayerJoiningTest, AWaitingForGameWithoutItsTimerRecordCountsFromFifteenS
     countDown->calls.clear();
     joining->SetVisible(true);
     // A message always brings a timer record; a state without one is made here.
-    comm->gameData.responsePacket->tableModel->customTimer.reset();
+    comm->gameData->responsePacket->tableModel->customTimer.reset();
     comm->StartRoutine(comm->Response(comm->gameData, false));
     StepFor(1.52);
     EXPECT_THAT(countDown->calls, ElementsAre("StopCounting", "fire off", "Show_CounterTimer 1"));
@@ -311,7 +311,7 @@ TEST_F(PlayerJoiningTest, BackLeavesThePoolWithTheClickAndTheVibration) {
 }
 
 TEST_F(PlayerJoiningTest, ATableShownAfterTheLaunchRecordIsGoneHasNoOwnBox) {
-    comm->gameData = *TzCommon::Functions::ToObj_FromJson<RequestResponseModel::Response>(Message(
+    comm->gameData = TzCommon::Functions::ToObj_FromJson<RequestResponseModel::Response>(Message(
         "TableDetail", 0, Table(2, Seat(0, "p-me", "Active", "Me") + "," + Seat(1, "p-b", "Active", "Bo"))));
     root.gameInfo_responnse.reset();
     joining->StartRoutine(joining->ShowData(comm->gameData));
@@ -322,10 +322,16 @@ TEST_F(PlayerJoiningTest, ATableShownAfterTheLaunchRecordIsGoneHasNoOwnBox) {
     EXPECT_THAT(session->sent, IsEmpty());
 }
 
-TEST_F(PlayerJoiningTest, RefreshReloadsTheGameScene) {
+// The screen's own broker session is closed first; the reload follows when the close has completed.
+TEST_F(PlayerJoiningTest, RefreshClosesTheScreensSessionThenReloadsTheGameScene) {
     bool rebuilt = false;
     loop.Scenes().Register("GamePlayScene", 2, [&rebuilt](ludo::Scene&) { rebuilt = true; });
     joining->ReferashBtn->Click();
+    Step();
+    EXPECT_EQ(session->closes, 1);
+    EXPECT_FALSE(rebuilt);
+    ASSERT_TRUE(session->pendingClose);
+    session->pendingClose();
     Step();
     EXPECT_TRUE(rebuilt);
 }

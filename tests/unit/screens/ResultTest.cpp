@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Image.h"
 #include "screens/ResultCell.h"
 #include "tests/support/HeadlessSounds.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
@@ -22,9 +23,9 @@ class ResultShowingBoard : public protocol_test::RecordingBoard {
   public:
     using RecordingBoard::RecordingBoard;
     Result* result = nullptr;
-    ludo::Routine ResultCallback(Response& message) override {
+    ludo::Routine ResultCallback(Message message) override {
         result->Object().SetActive(true);
-        co_await result->ShowGameResult(message);
+        co_await result->ShowGameResult(*message);
     }
 };
 
@@ -125,8 +126,8 @@ TEST_F(ResultTest, OnlyAFirstPlaceWins) {
          1,
          false},
         {"sharing the first place",
-         {Entry("p-a", 1, "90", 50), Entry("p-me", 1, "90", 50), Entry("p-c", 2, "10", 0)},
-         {"1", "2", "3"},
+         {Entry("p-a", 1, "90", 50), Entry("p-me", 1, "90", 50), Entry("p-c", 3, "10", 0)},
+         {"1", "1", "3"},
          1,
          true},
         {"an empty list", {}, {}, -1, false},
@@ -143,6 +144,49 @@ TEST_F(ResultTest, OnlyAFirstPlaceWins) {
         EXPECT_EQ(result->winObj->ActiveSelf(), c.won);
         EXPECT_EQ(result->looseObj->ActiveSelf(), !c.won);
         EXPECT_THAT(sounds.Journal(), Contains(c.won ? "play Win_Source" : "play Lose_Source"));
+    }
+}
+
+// Entries that share a place share its rank, and a first place the player shares says so on the win
+// banner; a tie of others leaves him the lose banner.
+TEST_F(ResultTest, SharedPlacesShareTheirRankAndAFirstPlaceTieSaysSo) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> entries;
+        std::vector<std::string> ranks;
+        bool won;
+        std::string banner;
+    };
+    const std::vector<Case> cases = {
+        {"the player shares the first place",
+         {Entry("p-a", 1, "71", 400), Entry("p-b", 3, "33", 0), Entry("p-me", 1, "71", 400),
+          Entry("p-d", 0, "-1", 0)},
+         {"1", "1", "3", "4"},
+         true,
+         Result::kTieBanner},
+        {"a first place of his own",
+         {Entry("p-me", 1, "90", 400), Entry("p-a", 2, "40", 100), Entry("p-b", 2, "40", 100)},
+         {"1", "2", "2"},
+         true,
+         Result::kWinBanner},
+        {"two others share the first place",
+         {Entry("p-a", 1, "71", 300), Entry("p-b", 1, "71", 300), Entry("p-me", 3, "20", 0)},
+         {"1", "1", "3"},
+         false,
+         Result::kWinBanner},
+        {"two without a place keep their rows' numbers",
+         {Entry("p-a", 1, "71", 300), Entry("p-me", 0, "-1", 0), Entry("p-b", -1, "-1", 0)},
+         {"1", "2", "3"},
+         false,
+         Result::kWinBanner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceiveResult(c.entries);
+        EXPECT_EQ(Column(&Row::rank), c.ranks);
+        EXPECT_EQ(result->winObj->ActiveSelf(), c.won);
+        EXPECT_EQ(result->looseObj->ActiveSelf(), !c.won);
+        EXPECT_EQ(result->winObj->GetComponent<ludo::Image>()->sprite.name, c.banner);
     }
 }
 

@@ -27,6 +27,8 @@ class SettingTest : public protocol_test::GameScreenTest {
   protected:
     void SetUp() override {
         GameScreenTest::SetUp();
+        // The loopback server speaks plain http, which only a development environment talks to.
+        root.environment_Select = GameManager::Environment::DevLocal;
         ASSERT_NE(server.Port(), 0);
         TzConstants::HostDeatils::SetHostOverride(server.Url(""));
         TzConstants::HostDeatils::initEnvironment();

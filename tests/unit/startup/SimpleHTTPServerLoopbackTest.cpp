@@ -1,9 +1,12 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,11 +14,13 @@
 
 #include "platform/net/HttpClient.h"
 #include "startup/SimpleHTTPServer.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ludo::testing::FileText;
 
 int Connect(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -69,6 +74,7 @@ class SimpleHTTPServerLoopbackTest : public ::testing::Test {
         Write(root_ / "js" / "app.JS", "let x = 1;");
         Write(root_ / "big.bin", std::string(200 * 1024, 'b'));
         fs::create_symlink(data_.Path() / "LOGGED_IN_DATA.json", root_ / "user.json");
+        server_.clock = [this] { return now_.load(); };
         ASSERT_TRUE(server_.InitServer(root_.string() + "/"));
         port_ = server_.Port;
         ASSERT_GT(port_, 0);
@@ -84,9 +90,25 @@ class SimpleHTTPServerLoopbackTest : public ::testing::Test {
 
     ludo::testing::TempFolder data_;
     fs::path root_ = data_.Path() / "ludo";
+    // The server's clock: its time-outs and the freshness of the files it keeps move only when a test
+    // says so.
+    std::atomic<double> now_{1000};
     SimpleHTTPServer server_;
     int port_ = 0;
 };
+
+// Whether the server has closed `fd`: the next read sees the end (or a reset) within the socket's
+// receive time-out.
+bool ClosedByServer(int fd) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got > 0) {
+            continue;
+        }
+        return got == 0 || errno == ECONNRESET;
+    }
+}
 
 TEST_F(SimpleHTTPServerLoopbackTest, ListensOnTheLoopbackAddressOnly) {
     std::ifstream table("/proc/net/tcp");
@@ -179,6 +201,108 @@ TEST_F(SimpleHTTPServerLoopbackTest, IdleKeepAliveConnectionsDoNotHoldUpOtherReq
     for (int fd : idle) {
         ::close(fd);
     }
+}
+
+TEST_F(SimpleHTTPServerLoopbackTest, AHeadTrickledLineByLineIsCutAtItsDeadlineWhileOthersAreServed) {
+    const int slow = Connect(port_);
+    ASSERT_GE(slow, 0);
+    const std::string start = "GET /register.html HTTP/1.1\r\nHost: " + Host() + "\r\n";
+    ::send(slow, start.data(), start.size(), MSG_NOSIGNAL);
+    // A line every 5 s keeps a connection busy for ever where only silence counts; here the head as a
+    // whole has 10 s.
+    for (int line = 0; line < 5; ++line) {
+        now_ = now_ + 5;
+        const std::string more = "X-Line-" + std::to_string(line) + ": more\r\n";
+        ::send(slow, more.data(), more.size(), MSG_NOSIGNAL);
+        EXPECT_EQ(StatusOf(Raw(port_, "GET", "/register.html", Host())), 200) << line;
+    }
+    EXPECT_TRUE(ClosedByServer(slow));
+    ::close(slow);
+}
+
+TEST_F(SimpleHTTPServerLoopbackTest, ElevenHundredIdleConnectionsCannotKeepARequestOut) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 2048 && files.rlim_max >= 2048) {
+        files.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    std::vector<int> idle;
+    for (int i = 0; i < 1100; ++i) {
+        const int fd = Connect(port_);
+        ASSERT_GE(fd, 0) << i;
+        idle.push_back(fd);
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(StatusOf(Raw(port_, "GET", "/register.html", Host())), 200) << round;
+    }
+    // The ones that waited longest made room; the newest are still open.
+    EXPECT_TRUE(ClosedByServer(idle.front()));
+    const std::string request =
+        "GET /register.html HTTP/1.1\r\nHost: " + Host() + "\r\nConnection: close\r\n\r\n";
+    ::send(idle.back(), request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[4096];
+    const ssize_t got = ::recv(idle.back(), buffer, sizeof(buffer), 0);
+    ASSERT_GT(got, 12);
+    EXPECT_EQ(StatusOf(std::string(buffer, static_cast<std::size_t>(got))), 200);
+    for (int fd : idle) {
+        ::close(fd);
+    }
+}
+
+TEST_F(SimpleHTTPServerLoopbackTest, KeepAliveRequestsMayComeTogetherAndAreAnsweredInOrder) {
+    const int fd = Connect(port_);
+    ASSERT_GE(fd, 0);
+    const std::string two = "GET /register.html HTTP/1.1\r\nHost: " + Host() +
+                            "\r\n\r\nGET /js/app.JS HTTP/1.1\r\nHost: " + Host() +
+                            "\r\nConnection: close\r\n\r\n";
+    ::send(fd, two.data(), two.size(), MSG_NOSIGNAL);
+    std::string answers;
+    char buffer[4096];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof(buffer), 0)) > 0;) {
+        answers.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    const auto second = answers.find("HTTP/1.1 200 OK", 1);
+    ASSERT_NE(second, std::string::npos) << answers;
+    EXPECT_TRUE(answers.substr(0, second).ends_with("<p>register</p>"));
+    EXPECT_TRUE(answers.ends_with("let x = 1;"));
+    EXPECT_NE(answers.find("Connection: close\r\n", second), std::string::npos);
+}
+
+TEST_F(SimpleHTTPServerLoopbackTest, SmallFilesAreAnsweredFromMemoryAndLookedAtAgainAfterASecond) {
+    EXPECT_TRUE(Raw(port_, "GET", "/register.html", Host()).ends_with("<p>register</p>"));
+    Write(root_ / "register.html", "<p>register, again</p>");
+    EXPECT_TRUE(Raw(port_, "GET", "/register.html", Host()).ends_with("<p>register</p>"));
+    now_ = now_ + 1.5;
+    EXPECT_TRUE(Raw(port_, "GET", "/register.html", Host()).ends_with("<p>register, again</p>"));
+    // A replaced folder is forgotten at once.
+    Write(root_ / "register.html", "<p>the new lobby</p>");
+    server_.Invalidate();
+    EXPECT_TRUE(Raw(port_, "GET", "/register.html", Host()).ends_with("<p>the new lobby</p>"));
+    fs::remove(root_ / "register.html");
+    now_ = now_ + 1.5;
+    EXPECT_EQ(StatusOf(Raw(port_, "GET", "/register.html", Host())), 404);
+}
+
+TEST_F(SimpleHTTPServerLoopbackTest, TheDataFolderKeepsItsPortWhileItIsFree) {
+    server_.Stop();
+    ASSERT_TRUE(server_.InitServer(root_.string() + "/"));
+    EXPECT_EQ(server_.Port.load(), port_);
+    EXPECT_EQ(std::stoi(FileText::Read(data_.Path() / SimpleHTTPServer::kPortFileName)), port_);
+    server_.Stop();
+    // Another program has the port now: a new one is taken and kept instead.
+    const int squatter = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(squatter, 1), 0);
+    ASSERT_TRUE(server_.InitServer(root_.string() + "/"));
+    EXPECT_NE(server_.Port.load(), port_);
+    EXPECT_EQ(std::stoi(FileText::Read(data_.Path() / SimpleHTTPServer::kPortFileName)), server_.Port.load());
+    ::close(squatter);
 }
 
 TEST_F(SimpleHTTPServerLoopbackTest, StopsListeningWhenStopped) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "app/GameManager.h"
 #include "app/TzConstants.h"
@@ -21,6 +23,7 @@
 #include "startup/SplashScript.h"
 #include "startup/VersionManager.h"
 #include "startup/VersionUpdater.h"
+#include "startup/WebContent.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
@@ -80,9 +83,13 @@ class StartupTest : public testing::EngineTest {
         loop.Scenes().Register("MainDashBoard", 1, [this](Scene& scene) {
             ++lobbyLoads_;
             lobbyLoadedAt_ = loop.Times().gameTime;
+            if (lobbyBreaks_) {
+                throw std::runtime_error("the lobby's art is missing");
+            }
             scene.CreateRoot("Lobby");
         });
         AppRoot::Settings settings;
+        settings.environment = GameManager::Environment::DevLocal;
         settings.restHost = server_.Url("");
         AppRoot::Create(loop, settings);
     }
@@ -160,6 +167,7 @@ class StartupTest : public testing::EngineTest {
     VersionUpdater* updater_ = nullptr;
     SplashScript* splashScript_ = nullptr;
     int lobbyLoads_ = 0;
+    bool lobbyBreaks_ = false;
     double lobbyLoadedAt_ = -1;
     double splashLoadedAt_ = -1;
 };
@@ -186,6 +194,24 @@ TEST_F(StartupTest, AFirstInstallDownloadsUnpacksServesAndStoresTheVersionThenOp
     EXPECT_EQ(splashScript_->slider->Value(), 100);
     StepFor(5);
     EXPECT_EQ(lobbyLoads_, 1);
+}
+
+TEST_F(StartupTest, ALobbyThatNeverLoadsStopsTheStartUpWithAnAlert) {
+    ASSERT_TRUE(TzPreference::saveHtmlVersion("1.0"));
+    Serve(Versions().Web("1.0"));
+    lobbyBreaks_ = true;
+    StartSplash();
+    ASSERT_TRUE(WaitForLobby());
+    StepFor(TzConstants::Scene::kLoadTimeoutSeconds - 0.1);
+    EXPECT_FALSE(AlertShown());
+    StepFor(0.2);
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(TheAlert().header_Text->text, "Alert");
+    EXPECT_EQ(TheAlert().message_Text->text, SplashScript::kLobbyFailed);
+    EXPECT_FALSE(TheAlert().close_btn->Object().ActiveSelf());
+    Tap(TheAlert().ok_btn);
+    StepFor(5);
+    EXPECT_EQ(lobbyLoads_, 1) << "the start-up stops there";
 }
 
 TEST_F(StartupTest, TheSameVersionAgainDownloadsNothing) {
@@ -235,6 +261,48 @@ TEST_F(StartupTest, AServerErrorOffersARetryAfterOneAndAHalfSecondsAndAWayOut) {
     Tap(TheAlert().close_btn);
     EXPECT_TRUE(GameManager::Instance->isClose);
     EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(lobbyLoads_, 0);
+}
+
+// The alert belongs to the root and outlives the splash; its answers, like the update panel's buttons,
+// reach the version check only while the check is there, even when something still holds its memory.
+TEST_F(StartupTest, OnceTheVersionCheckIsGoneNeitherItsAlertNorItsButtonsReachIt) {
+    server_.Route("/api/v1/versions", Reply::Text(500, "down"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    Button& update = *updater_->Update_Btn;
+    Button& install = *updater_->forceUpdate_Btn;
+    for (Button* button : {&update, &install}) {
+        for (ViewObject* shown = &button->Object(); shown != nullptr; shown = shown->Parent()) {
+            shown->SetActive(true);
+        }
+    }
+    std::shared_ptr<Component> held = updater_->shared_from_this();
+    updater_->Destroy();
+    Step();
+    Tap(TheAlert().close_btn);
+    EXPECT_FALSE(loop.QuitRequested()) << "the answer came after the check had gone";
+    held.reset();
+    Step();
+    EXPECT_EQ(update.ListenerCount(), 0u);
+    EXPECT_TRUE(update.Click());
+    EXPECT_TRUE(install.Click());
+    StepFor(2);
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 1u);
+    EXPECT_EQ(server_.RequestCount("/content/ApkDownload.apk"), 0u);
+}
+
+TEST_F(StartupTest, InProductionAPlainHttpServerIsNeverAskedAndThePlayerIsTold) {
+    GameManager::Instance->environment_Select = GameManager::Environment::Production;
+    Serve(Versions().Web("1.0"));
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().header_Text->text, "Whoops!");
+    EXPECT_EQ(TheAlert().message_Text->text,
+              "No Internet Connection found. Check your connection or try again.\n"
+              "Only secure (https) connections are allowed: " +
+                  server_.Url("/api/v1/versions"));
+    EXPECT_EQ(server_.RequestCount("/api/v1/versions"), 0u);
     EXPECT_EQ(lobbyLoads_, 0);
 }
 
@@ -361,6 +429,92 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenDownload{"NotFound", Reply::Text(404, "gone"), "HTTP/1.1 404 Not Found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StartupTest, AnArchiveWithNothingToServeKeepsTheOldLobbyAndItsVersion) {
+    ASSERT_TRUE(TzPreference::saveHtmlVersion("1.0"));
+    fs::create_directories(data_.Path() / "ludo");
+    std::ofstream(data_.Path() / "ludo" / "index.html") << "old lobby";
+    Serve(Versions().Web("2.0"));
+    ServeZip(testing::TestZip().Directory("ludo/").File("lobby/index.html", "elsewhere").Bytes());
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().header_Text->text, "Whoops!");
+    EXPECT_EQ(TheAlert().message_Text->text, "The web content holds no file under ludo/");
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "1.0");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "old lobby");
+    EXPECT_EQ(lobbyLoads_, 0);
+    // The next try fetches the archive again, since its version was never stored.
+    ServeZip(Lobby("v2"));
+    Tap(TheAlert().ok_btn);
+    ASSERT_TRUE(WaitForLobby());
+    EXPECT_EQ(server_.RequestCount("/content/ludo.zip"), 2u);
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "2.0");
+}
+
+TEST_F(StartupTest, AnArchiveClaimingMoreThanTheLimitIsRefusedAtOnce) {
+    Serve(Versions().Web("1.0"));
+    Reply claim = Reply::Text(200, Lobby("v1"), "application/zip");
+    claim.omitLength = true;
+    claim.headers.emplace_back("Content-Length", std::to_string(WebContent::kMaxArchiveBytes + 1));
+    server_.Route("/content/ludo.zip", claim);
+    StartSplash();
+    ASSERT_TRUE(WaitForAlert());
+    EXPECT_EQ(TheAlert().message_Text->text, "Response too large");
+    EXPECT_FALSE(fs::exists(data_.Path() / "ludo.zip"));
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+}
+
+TEST_F(StartupTest, TheArchiveIsUnpackedOnAWorkerWhileFramesGoOn) {
+    Serve(Versions().Web("1.0"));
+    testing::TestZip zip;
+    zip.File("ludo/index.html", "<p>index</p>");
+    for (int i = 0; i < 200; ++i) {
+        zip.File("ludo/img/" + std::to_string(i) + ".png",
+                 std::string(4096, static_cast<char>('a' + i % 26)));
+    }
+    ServeZip(zip.Bytes());
+    StartSplash();
+    std::vector<float> progress;
+    ASSERT_TRUE(StepUntil([&] {
+        progress.push_back(splashScript_->Progress());
+        return splashScript_->Unpacking();
+    }));
+    // The frame that saw the download end did not unpack: the result comes back in a later frame.
+    EXPECT_FLOAT_EQ(splashScript_->Progress(), SplashScript::kDownloadShare);
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+    ASSERT_TRUE(StepUntil([&] {
+        progress.push_back(splashScript_->Progress());
+        return !splashScript_->Unpacking();
+    }));
+    EXPECT_FLOAT_EQ(splashScript_->Progress(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "1.0");
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "img" / "199.png"), std::string(4096, 'r'));
+    ASSERT_TRUE(WaitForLobby());
+}
+
+TEST_F(StartupTest, ASplashThatGoesDuringTheUnpackingLeavesAWholeLobbyOrTheOldOne) {
+    fs::create_directories(data_.Path() / "ludo");
+    std::ofstream(data_.Path() / "ludo" / "index.html") << "old lobby";
+    Serve(Versions().Web("1.0"));
+    testing::TestZip zip;
+    for (int i = 0; i < 400; ++i) {
+        zip.File("ludo/" + std::to_string(i) + ".html", std::string(8192, 'n'));
+    }
+    ServeZip(zip.File("ludo/index.html", "new lobby").Bytes());
+    StartSplash();
+    ASSERT_TRUE(StepUntil([&] { return splashScript_->Unpacking(); }));
+    loop.Scenes().DestroyAll();
+    Steps(3);
+    const std::string index = FileText::Read(data_.Path() / "ludo" / "index.html");
+    if (index == "old lobby") {
+        EXPECT_FALSE(fs::exists(data_.Path() / "ludo" / "0.html"));
+    } else {
+        EXPECT_EQ(index, "new lobby");
+        EXPECT_TRUE(fs::exists(data_.Path() / "ludo" / "399.html"));
+    }
+    EXPECT_EQ(TzPreference::getHtmlVersion(), "0.0");
+}
+
 TEST_F(StartupTest, AnArchiveWithAWrongDigestIsNotUnpacked) {
     Serve(Versions().Web("1.0").ZipSha(Sha256::OfText("another archive")));
     ServeZip(Lobby("v1"));
@@ -402,7 +556,8 @@ TEST_F(StartupTest, LeftoversOfAnEarlierRunAreRemovedAtTheStart) {
     for (const auto& entry : fs::directory_iterator(data_.Path())) {
         left.push_back(entry.path().filename().string());
     }
-    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt"));
+    // The web server's port file belongs to this run, not to the earlier one.
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre("keep.txt", SimpleHTTPServer::kPortFileName));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class StartupScriptTest : public testing::EngineTest {
 
 TEST_F(StartupScriptTest, OutsideTheDevelopmentEnvironmentsOnlyHttpsIsFetched) {
     auto& root = Root("GameManager").AddComponent<GameManager>();
+    EXPECT_EQ(root.environment_Select, GameManager::Environment::Production);
     struct Case {
         GameManager::Environment environment;
         const char* overrideHost;
@@ -86,9 +87,8 @@ TEST_F(StartupScriptTest, OutsideTheDevelopmentEnvironmentsOnlyHttpsIsFetched) {
         {GameManager::Environment::Production, "", "https://cdn.example/ludo.zip", true},
         {GameManager::Environment::Production, "", "http://cdn.example/ludo.zip", false},
         {GameManager::Environment::Staging, "", "http://cdn.example/ludo.zip", false},
+        // A REST host given on the command line is no way around the rule.
         {GameManager::Environment::Production, "http://127.0.0.1:8411", "http://127.0.0.1:8411/ludo.zip",
-         true},
-        {GameManager::Environment::Production, "http://127.0.0.1:8411", "http://127.0.0.1:84110/ludo.zip",
          false},
         {GameManager::Environment::Production, "http://127.0.0.1:8411", "http://cdn.example/ludo.zip", false},
         {GameManager::Environment::DevLocal, "", "http://192.168.1.20:8411/ludo.zip", true},
@@ -97,7 +97,7 @@ TEST_F(StartupScriptTest, OutsideTheDevelopmentEnvironmentsOnlyHttpsIsFetched) {
     for (const Case& c : cases) {
         root.environment_Select = c.environment;
         TzConstants::HostDeatils::SetHostOverride(c.overrideHost);
-        EXPECT_EQ(VersionManager::RefuseUrl(c.url).empty(), c.allowed)
+        EXPECT_EQ(TzConstants::HostDeatils::RefuseUrl(c.url).empty(), c.allowed)
             << c.url << " override " << c.overrideHost;
     }
 }

@@ -77,4 +77,44 @@ TEST_F(WebContentTest, AFirstInstallCreatesTheServedFolder) {
                 ::testing::ElementsAre("LOGGED_IN_DATA.json", "ludo", "ludo/register.html"));
 }
 
+TEST_F(WebContentTest, AnArchiveThatYieldsNoServedFileFailsAndKeepsTheOldLobby) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"no entry at all", TestZip().Bytes()},
+        {"only the folder", TestZip().Directory("ludo/").Directory("ludo/css/").Bytes()},
+        {"files elsewhere", TestZip().File("other/index.html", "x").File("index.html", "y").Bytes()},
+    };
+    for (const auto& [name, archive] : cases) {
+        const auto result = content_.Install(archive);
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.error, "The web content holds no file under ludo/") << name;
+        EXPECT_THAT(Everything(data_.Path()),
+                    ::testing::ElementsAre("LOGGED_IN_DATA.json", "ludo", "ludo/index.html"))
+            << name;
+        EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "old lobby") << name;
+    }
+}
+
+TEST_F(WebContentTest, AnArchiveFileIsUnpackedFromTheFileAndAStopLeavesTheOldLobby) {
+    const fs::path zip = content_.ZipPath();
+    std::ofstream(zip, std::ios::binary)
+        << TestZip().File("ludo/index.html", "new lobby").File("ludo/app.js", "run()").Bytes();
+    auto result = content_.InstallFrom(zip, {});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.written, 2u);
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "new lobby");
+
+    std::ofstream(zip, std::ios::binary) << TestZip().File("ludo/index.html", "newer lobby").Bytes();
+    std::stop_source stop;
+    stop.request_stop();
+    TzCommon::Functions::ExtractLimits limits;
+    limits.stop = stop.get_token();
+    result = content_.InstallFrom(zip, limits);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(FileText::Read(data_.Path() / "ludo" / "index.html"), "new lobby");
+
+    result = content_.InstallFrom(data_.Path() / "missing.zip", {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "No such file");
+}
+
 }  // namespace

@@ -479,6 +479,37 @@ TEST_F(LudoWire, VerifyDiceRecomputesEveryRollFromTheRevealedSeed) {
     EXPECT_EQ(Start("verify-dice", "").status, 2);
 }
 
+TEST_F(LudoWire, VerifyDiceReadsTheClientsOwnTraceAndRefusesOneWithAnAlteredRoll) {
+    ludo::FairDice::Seed seed{};
+    ASSERT_TRUE(ludo::FairDice::RandomSeed(seed));
+    ludo::FairDice dice(seed, "T1");
+    // The client writes each accepted message as the body of a "message" line, among lines of its own.
+    auto traced = [](const std::string& message, double t) {
+        return R"({"t":)" + std::to_string(t) + R"(,"kind":"message","body":)" +
+               message.substr(0, message.size() - 1) + "}\n";
+    };
+    auto trace = [&](int alteredRoll) {
+        std::string text = R"({"t":0.1,"kind":"scene","event":"loaded","name":"GamePlayScene"})"
+                           "\n" +
+                           traced(GameStartLine("T1", ludo::FairDice::Commitment(seed), "NoLimit", 0), 0.2);
+        for (int n = 1; n <= 5; ++n) {
+            const int value = n == alteredRoll ? dice.Roll(n) % 6 + 1 : dice.Roll(n);
+            text += R"({"t":1,"kind":"request","body":{"action":"RollDice"}})"
+                    "\n" +
+                    traced(DiceRolledLine("T1", n, 0, value), n);
+        }
+        return text + traced(ResultLine("T1", ludo::FairDice::ToHex(seed)), 9) +
+               R"({"t":10,"kind":"exit","code":0})"
+               "\n";
+    };
+    Outcome fair = Start("verify-dice " + Write("client-fair", trace(0)), "");
+    EXPECT_EQ(fair.status, 0) << fair.out << fair.err;
+    EXPECT_THAT(fair.out, HasSubstr("table T1: 5 rolls checked, the seed matches its commitment: fair"));
+    Outcome altered = Start("verify-dice " + Write("client-altered", trace(3)), "");
+    EXPECT_EQ(altered.status, 1);
+    EXPECT_THAT(altered.out, HasSubstr("BROKEN: roll 3 was " + std::to_string(dice.Roll(3) % 6 + 1)));
+}
+
 namespace {
 
 // A table where the launched player "p-me" sits on chair 2 and chair 0 plays against him: the board puts

@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "platform/net/AmqpClient.h"
 #include "tests/support/BrokerNode.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
@@ -37,13 +38,14 @@ struct Delivery {
 // key and publishing on the player's and the table's keys.
 class ServerSide {
   public:
-    explicit ServerSide(const AmqpSettings& settings, const std::string& exchange) : exchange_(exchange) {
+    ServerSide(const AmqpSettings& settings, const std::string& exchange, const std::string& type = "direct")
+        : exchange_(exchange) {
         client_.SetDeliveryHandler([this](const AmqpDelivery& delivery) {
             std::lock_guard guard(lock_);
             received_.emplace_back(delivery.body.begin(), delivery.body.end());
         });
         EXPECT_TRUE(Await([&](auto done) { client_.Connect(settings, done); }).ok);
-        EXPECT_TRUE(Await([&](auto done) { client_.DeclareExchange(exchange_, "direct", done); }).ok);
+        EXPECT_TRUE(Await([&](auto done) { client_.DeclareExchange(exchange_, type, done); }).ok);
     }
     ~ServerSide() {
         Await([&](auto done) { client_.Close(done); });
@@ -349,6 +351,29 @@ TEST_F(RabbitMQClientBrokerTest, AfterTheNodeRestartsTheWatchdogBringsTheSession
     EXPECT_TRUE(StepUntil([&] { return !Deliveries().empty(); }));
 }
 
+// The table's recovery hangs on the connection callback: a session without a popup object still tells
+// once when the connection it lost comes back, and never for a first connect that just worked.
+TEST_F(RabbitMQClientBrokerTest, WithoutAPopupTheConnectionComingBackIsStillToldOnce) {
+    session_->network_Obj.Reset();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(connectCallbacks_, 0);
+    session_->CloseAsync();
+    ClosedPort refusing;
+    const std::int32_t port = Mq().amqpPort;
+    Mq().amqpPort = refusing.Port();
+    session_->isConnectionStarted = true;
+    ASSERT_TRUE(
+        StepUntil([&] { return log_.CountStartingWith("[RabbitMQ] Connection Failed") >= 1; }, 30s, 0.05));
+    EXPECT_EQ(connectCallbacks_, 0);
+
+    Mq().amqpPort = port;
+    ASSERT_TRUE(StepUntil([&] { return connectCallbacks_ == 1; }, 30s, 0.05));
+    EXPECT_TRUE(session_->IsValid());
+    EXPECT_FALSE(session_->isconn) << "no popup was shown";
+    StepFor(7, 0.05);
+    EXPECT_EQ(connectCallbacks_, 1);
+}
+
 // The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
 // connection callback, so no resynchronisation of the table) and even while no connection is wanted.
 // A client of the layer with that recovery on, on the same schedule, shows when it would have happened.
@@ -435,6 +460,52 @@ TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
     ASSERT_EQ(server.Received().size(), 1u);
     EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"kept"})");
+}
+
+// A player's own broker user may publish only requests and bind only his own keys. What the broker
+// refuses closes the channel: the session says why, and comes back through the watchdog as after a lost
+// connection, so that the table asks for what it missed.
+TEST_F(RabbitMQClientBrokerTest, ARefusedPublishOrBindIsLoggedAndTheSessionAndTheTableRecover) {
+    const std::string user = "player-" + exchange_;
+    BrokerNode::UserRights rights;
+    rights.configure = "^amq\\.gen-.*";
+    rights.topicExchange = exchange_;
+    rights.topicWrite = "^BroadCast_PublicChannel$";
+    rights.topicRead = "^BroadCast_Private_p12$";
+    ASSERT_TRUE(node_->AddUser(user, "secret", rights));
+    ServerSide server(node_->PlainSettings(), exchange_, "topic");
+    server.ListenOn("BroadCast_PublicChannel");
+    Mq().userName = user;
+    Mq().password = "secret";
+    Mq().exchangeType = "topic";
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("p12", ""));
+    session_->isConnectionStarted = true;
+
+    // What a hostile client does: a message on a table's key.
+    session_->message_RoutingKey = "BroadCast_Public_t12";
+    session_->SendMessage(R"({"action":"forged"})");
+    ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 10s, 0.05));
+    EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Channel Closed by the broker → "),
+                HasSubstr("403 ACCESS_REFUSED"));
+    EXPECT_FALSE(session_->IsValid());
+    session_->message_RoutingKey = RabbitMQClient::kRequestRoutingKey;
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 30s, 0.05));
+    EXPECT_EQ(connectCallbacks_, 1);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_THAT(BoundKeys(), ElementsAre("BroadCast_Private_p12"));
+    session_->SendMessage(R"({"action":"after"})");
+    ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
+    EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"after"})");
+
+    // A table key he may not bind.
+    session_->table_RoutingKey = "t12";
+    session_->SubscribeQueue();
+    ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 10s, 0.05));
+    EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Subscribe Error → "), HasSubstr("403 ACCESS_REFUSED"));
+    EXPECT_FALSE(session_->PublicChannelIsConnected());
+    session_->isConnectionStarted = false;
+    EXPECT_TRUE(node_->DeleteUser(user));
 }
 
 TEST_F(RabbitMQClientBrokerTest, CloseAlwaysRunsItsCompletionAndKeepsTheKeys) {

@@ -1,8 +1,10 @@
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace ludo {
 namespace {
@@ -40,6 +43,47 @@ TEST(DesktopIntentsTest, WithoutADisplayThereIsNoChooserToShow) {
     DesktopIntents intents([](const std::string&) { return true; });
     EXPECT_FALSE(intents.ShowShareChooser("text", "Share via"));
     EXPECT_FALSE(intents.CopyText("text"));
+}
+
+GtkDialog* OpenDialogTitled(const std::string& title) {
+    GtkDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        auto* window = GTK_WINDOW(item->data);
+        if (GTK_IS_DIALOG(window) && gtk_window_get_title(window) != nullptr &&
+            title == gtk_window_get_title(window)) {
+            found = GTK_DIALOG(window);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+TEST(DesktopIntentsTest, TheShareChooserStillAnswersOnceTheIntentsThatOpenedItAreGone) {
+    std::string error;
+    ASSERT_TRUE(testing::XvfbDisplay::Shared(&error)) << error;
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    auto launched = std::make_shared<std::vector<std::string>>();
+    auto intents = std::make_unique<DesktopIntents>([launched](const std::string& uri) {
+        launched->push_back(uri);
+        return true;
+    });
+    ASSERT_TRUE(intents->ShowShareChooser("Join me", "Share via"));
+    GtkDialog* chooser = OpenDialogTitled("Share via");
+    ASSERT_NE(chooser, nullptr);
+    intents.reset();
+
+    GtkWidget* mail = nullptr;
+    for (int response = 1; response <= 3 && mail == nullptr; ++response) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(chooser, response);
+        if (button != nullptr && std::string(gtk_button_get_label(GTK_BUTTON(button))) == "_Mail") {
+            mail = button;
+        }
+    }
+    ASSERT_NE(mail, nullptr);
+    gtk_button_clicked(GTK_BUTTON(mail));
+    EXPECT_EQ(*launched, (std::vector<std::string>{"mailto:?body=Join%20me"}));
+    EXPECT_EQ(OpenDialogTitled("Share via"), nullptr) << "an answer closes the chooser";
 }
 
 TEST(DesktopPermissionsTest, EveryPermissionIsGrantedUnlessTheSettingsRefuseIt) {

@@ -63,14 +63,15 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
     dice.SetSize({300, 300});
     dice.AddComponent<Image>().color = {1, 0, 0, 1};
     int clicks = 0;
-    dice.AddComponent<Button>().AddListener([&clicks] { ++clicks; });
+    dice.AddComponent<Button>().AddListener(dice, [&clicks] { ++clicks; });
 
     ViewRenderer renderer;
     DesktopWindow window(loop, renderer);
     BackKeyWatcher& watcher = canvas.AddComponent<BackKeyWatcher>();
     watcher.keys = window.Keys();
     ASSERT_TRUE(window.Open({"Ludo test", 400, 480}, &error)) << error;
-    ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 2 && window.Width() == 400; }, 15s));
+    ASSERT_TRUE(window.RunUntil(
+        [&] { return loop.Times().frame > 2 && window.FramesDrawn() > 0 && window.Width() == 400; }, 15s));
     EXPECT_EQ(window.Height(), 480);
 
     TempFolder folder;
@@ -101,8 +102,8 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
 
     input.PressEscape();
     EXPECT_TRUE(window.RunUntil([&] { return watcher.presses > 0; }, 15s));
-    const long frames = window.FramesDrawn();
-    window.RunUntil([&] { return window.FramesDrawn() > frames + 3; }, 15s);
+    const long long frames = loop.Times().frame;
+    window.RunUntil([&] { return loop.Times().frame > frames + 3; }, 15s);
     EXPECT_EQ(watcher.presses, 1);  // down for one frame only
 
     // A wider window keeps the layout's aspect: the button stays in the middle, square.

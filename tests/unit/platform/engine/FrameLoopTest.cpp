@@ -67,7 +67,7 @@ TEST_F(FrameLoopTest, OneFrameRunsItsStepsInTheFixedOrder) {
     recorder.logUpdates = true;
     recorder.StartRoutine(RoutineStep(journal));
     recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
-    Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+    Tweens::Value(recorder, 0, 1, 0, {}).OnComplete(recorder, [&] { journal.push_back("tween"); });
     auto receiver = std::make_shared<int>(0);
     loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
     object.Destroy();
@@ -91,8 +91,10 @@ TEST_F(FrameLoopTest, HooksFollowTheLifeOfAnObject) {
     Step();
     parent.SetActive(false);
     parent.SetActive(true);
-    loop.SetPaused(true);
-    loop.SetPaused(false);
+    loop.SetPaused(false);  // running already: nothing to tell
+    for (const bool paused : {true, true, true, false, false}) {
+        loop.SetPaused(paused);
+    }
     loop.Quit();
     child.Destroy();
     EXPECT_EQ(journal.back(), "quit") << "destroy waits for the end of the frame";
@@ -223,13 +225,13 @@ TEST_F(FrameLoopTest, AStepThatThrowsIsLoggedAndTheRestOfTheFrameGoesOn) {
         } else if (step == "invoke") {
             thrower.Invoke("Boom", 0, boom);
         } else if (step == "tween") {
-            Tweens::Value(thrower, 0, 1, 0, {}).OnComplete(boom);
+            Tweens::Value(thrower, 0, 1, 0, {}).OnComplete(thrower, boom);
         }
         journal.clear();
         recorder.logUpdates = true;
         recorder.StartRoutine(RoutineStep(journal));
         recorder.Invoke("Later", 0, [&] { journal.push_back("invoke"); });
-        Tweens::Value(recorder, 0, 1, 0, {}).OnComplete([&] { journal.push_back("tween"); });
+        Tweens::Value(recorder, 0, 1, 0, {}).OnComplete(recorder, [&] { journal.push_back("tween"); });
         auto receiver = std::make_shared<int>(0);
         loop.Posts().Post(receiver, [&] { journal.push_back("post"); });
         LogCapture log;

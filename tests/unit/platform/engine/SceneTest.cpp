@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace ludo {
 namespace {
@@ -82,6 +84,23 @@ TEST_F(SceneTest, AnUnknownSceneIsRefusedAndNothingChanges) {
     Step();
     EXPECT_EQ(loop.Scenes().ActiveScene().Name(), "MainDashBoard");
     EXPECT_EQ(journal, (std::vector<std::string>{"Lobby start"}));
+}
+
+TEST_F(SceneTest, ABuilderThatThrowsIsLoggedAndItsLoadIsNotReportedWhileTheFrameGoesOn) {
+    loop.Scenes().Register("Broken", 5, [](Scene& scene) {
+        scene.CreateRoot("Half");
+        throw std::runtime_error("no art");
+    });
+    LogCapture log;
+    std::vector<std::string> loaded;
+    const auto note = [&loaded](Scene& scene) { loaded.push_back(scene.Name()); };
+    loop.Scenes().LoadScene("Broken", LoadSceneMode::Additive, note);
+    loop.Scenes().LoadScene("GamePlayScene", LoadSceneMode::Additive, note);
+    Step();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"GamePlayScene"}));
+    EXPECT_EQ(log.Count("Building scene 'Broken' stopped by an exception: no art"), 1u);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Board start"}));
 }
 
 class RecordingObserver : public RunObserver {

@@ -40,7 +40,7 @@ TEST(EaseTest, CurvesHaveTheirStandardValues) {
 TEST_F(EngineTest, AMoveStartsNextFrameFromWhereItsTargetIsThenAndEndsExactly) {
     auto& token = Root("Token");
     int completions = 0;
-    Tweens::Move(token, {100, 0, 0}, 1.0).OnComplete([&] { ++completions; });
+    Tweens::Move(token, {100, 0, 0}, 1.0).OnComplete(token, [&] { ++completions; });
     token.SetLocalPosition({20, 0, 0});  // moved before the tween's first step: that is its start
     StepFor(0.5);
     EXPECT_NEAR(token.Position().x, 20 + 80 * 0.75f, 1e-3) << "out-quad by default";
@@ -138,8 +138,8 @@ TEST_F(EngineTest, KillingStopsATweenAndKillWithCompleteJumpsToTheEnd) {
     auto& a = Root("A");
     auto& b = Root("B");
     int completions = 0;
-    Tweens::LocalMoveY(a, 100, 1.0).OnComplete([&] { ++completions; });
-    auto toB = Tweens::LocalMoveY(b, 100, 1.0).OnComplete([&] { ++completions; });
+    Tweens::LocalMoveY(a, 100, 1.0).OnComplete(a, [&] { ++completions; });
+    auto toB = Tweens::LocalMoveY(b, 100, 1.0).OnComplete(b, [&] { ++completions; });
     StepFor(0.5);
     EXPECT_EQ(Tweens::Kill(a), 1u);
     toB.Kill(true);
@@ -154,7 +154,7 @@ TEST_F(EngineTest, KillingStopsATweenAndKillWithCompleteJumpsToTheEnd) {
 TEST_F(EngineTest, ATweenDiesQuietlyWithItsTarget) {
     auto& a = Root("A");
     int completions = 0;
-    Tweens::Move(a, {1, 1, 0}, 0.5).OnComplete([&] { ++completions; });
+    Tweens::Move(a, {1, 1, 0}, 0.5).OnComplete(a, [&] { ++completions; });
     Step();
     a.Destroy();
     StepFor(1.0);
@@ -164,7 +164,7 @@ TEST_F(EngineTest, ATweenDiesQuietlyWithItsTarget) {
 
 TEST_F(EngineTest, ACompletionCanStartTheNextTweenFromTheEndOfTheLast) {
     auto& token = Root("Token");
-    Tweens::Jump(token, {0, 0, 0}, 0.2f, 1, 0.2).OnComplete([&] {
+    Tweens::Jump(token, {0, 0, 0}, 0.2f, 1, 0.2).OnComplete(token, [&] {
         token.SetLocalPosition({3, 0, 0});  // drift
         Tweens::Move(token, {0, 0, 0}, 0.2);
     });

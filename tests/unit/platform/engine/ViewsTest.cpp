@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/AnimationController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/HorizontalLayout.h"
@@ -18,7 +21,7 @@ TEST_F(EngineTest, AButtonTakesTapsOnlyWhenInteractableAndShown) {
     auto& object = Root("OK_Btn");
     auto& button = object.AddComponent<Button>();
     int taps = 0;
-    button.AddListener([&] { ++taps; });
+    button.AddListener(object, [&] { ++taps; });
     EXPECT_TRUE(button.Click());
     button.interactable = false;
     EXPECT_FALSE(button.Click());
@@ -34,7 +37,7 @@ TEST_F(EngineTest, AButtonTakesTapsOnlyWhenInteractableAndShown) {
 TEST_F(EngineTest, TogglesAndSlidersTellTheirListenersOfChanges) {
     auto& toggle = Root("soundTG").AddComponent<Toggle>();
     std::vector<bool> heard;
-    toggle.AddListener([&](bool on) { heard.push_back(on); });
+    toggle.AddListener(toggle, [&](bool on) { heard.push_back(on); });
     toggle.SetIsOn(true);
     toggle.SetIsOn(true);
     toggle.Click();
@@ -66,6 +69,53 @@ TEST_F(EngineTest, AHorizontalLayoutCentresItsShownChildren) {
     row.Find("b")->SetActive(true);
     Step();
     EXPECT_FLOAT_EQ(row.Find("a")->LocalPosition().x, -55) << "a disabled layout leaves its children";
+}
+
+// Tokens on one square: two keep their spacing, four close up to the widest the square allows.
+TEST_F(EngineTest, AHorizontalLayoutWithAMaximumWidthOverlapsACrowdEvenly) {
+    auto& row = Root("Row");
+    auto& layout = row.AddComponent<HorizontalLayout>();
+    layout.spacing = 8;
+    layout.maxWidth = 96;
+    const auto centres = [this, &row](int n) {
+        for (const auto& child : row.Children()) {
+            child->Destroy();
+        }
+        for (int i = 0; i < n; ++i) {
+            row.CreateChild("t" + std::to_string(i)).SetSize({24, 24});
+        }
+        Step();
+        std::vector<float> xs;
+        for (const auto& child : row.Children()) {
+            if (!child->IsDestroyQueued()) {
+                xs.push_back(child->LocalPosition().x);
+            }
+        }
+        return xs;
+    };
+    EXPECT_EQ(centres(1), (std::vector<float>{0}));
+    EXPECT_EQ(centres(2), (std::vector<float>{-16, 16}));
+    EXPECT_EQ(centres(3), (std::vector<float>{-32, 0, 32}));
+    EXPECT_EQ(centres(4), (std::vector<float>{-36, -12, 12, 36})) << "closed up to 96 wide";
+}
+
+TEST_F(EngineTest, ACentredVerticalLayoutKeepsItsShownLinesInTheMiddle) {
+    auto& panel = Root("Panel");
+    panel.SetSize({400, 120});
+    auto& layout = panel.AddComponent<VerticalLayout>();
+    layout.centred = true;
+    layout.spacing = 4;
+    for (const char* name : {"a", "b", "c"}) {
+        panel.CreateChild(name).SetSize({300, 30});
+    }
+    Step();
+    EXPECT_FLOAT_EQ(panel.Find("a")->LocalPosition().y, 34);
+    EXPECT_FLOAT_EQ(panel.Find("b")->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(panel.Find("c")->LocalPosition().y, -34);
+    panel.Find("b")->SetActive(false);
+    panel.Find("c")->SetActive(false);
+    Step();
+    EXPECT_FLOAT_EQ(panel.Find("a")->LocalPosition().y, 0) << "one line sits in the middle";
 }
 
 TEST_F(EngineTest, AVerticalLayoutListsItsShownChildrenFromItsTopEdge) {

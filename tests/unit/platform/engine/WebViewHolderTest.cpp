@@ -26,7 +26,7 @@ TEST_F(WebViewHolderTest, TheViewIsMadeAtStartWithTheOptionsAndTheRectangleOfThe
     auto& holder = object.AddComponent<WebViewHolder>();
     holder.options.initialUrl = "http://127.0.0.1:1/index.html";
     int told = 0;
-    holder.OnInitialized([&] { ++told; });
+    holder.OnInitialized(holder, [&] { ++told; });
     Step();
     Step();
     ASSERT_EQ(factory->created.size(), 1u);

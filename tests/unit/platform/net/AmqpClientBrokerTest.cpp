@@ -440,6 +440,9 @@ TEST_F(AmqpClientBrokerTest, ABrokerClosingTheChannelIsReported) {
     EXPECT_THAT(result.error, HasSubstr("406"));
     EXPECT_TRUE(client_->IsConnectionOpen());
     EXPECT_FALSE(client_->IsChannelOpen());
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ChannelClosed));
+    EXPECT_THAT(FindEvent(AmqpEvent::Kind::ChannelClosed)->text, HasSubstr("406"));
+    events_.clear();
     // A publish to a missing exchange closes the channel without an answer to the publish itself.
     ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
     EXPECT_TRUE(Await([&](auto done) { client_->Publish("ludo.test.missing", "key", {1}, done); }).ok);
@@ -466,6 +469,125 @@ TEST_F(AmqpClientBrokerTest, ABlockedBrokerFailsPublishesWithoutHoldingTheMainLo
     ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::Unblocked));
     ASSERT_TRUE(Publish("key.f", "unblocked").ok);
     EXPECT_TRUE(WaitForBody("unblocked"));
+}
+
+// A user of the node's own with the rights of a game's player: server-named queues, reading from and
+// writing to the exchange but not configuring it, and the topic keys the test gives.
+class AmqpClientPlayerBrokerTest : public AmqpClientBrokerTest {
+  protected:
+    void SetUp() override {
+        AmqpClientBrokerTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        user_ = "player-" + exchange_;
+        BrokerNode::UserRights rights;
+        rights.configure = "^amq\\.gen-.*";
+        rights.topicExchange = exchange_;
+        rights.topicWrite = "^BroadCast_PublicChannel$";
+        rights.topicRead = "^BroadCast_Private_mine$";
+        ASSERT_TRUE(node_->AddUser(user_, "secret", rights));
+        // The game server makes the exchange; the player only uses it.
+        ASSERT_TRUE(Connect(node_->PlainSettings()).ok);
+        ASSERT_TRUE(Await([&](auto done) { client_->DeclareExchange(exchange_, "topic", done); }).ok);
+        AmqpSettings player = node_->PlainSettings();
+        player.user = user_;
+        player.password = "secret";
+        ASSERT_TRUE(Connect(player).ok);
+    }
+    void TearDown() override {
+        AmqpClientBrokerTest::TearDown();
+        if (node_) {
+            node_->DeleteUser(user_);
+        }
+    }
+    AmqpResult Declare(const std::string& exchange) {
+        return Await([&](auto done) { client_->DeclareExchange(exchange, "topic", done); });
+    }
+
+    std::string user_;
+};
+
+TEST_F(AmqpClientPlayerBrokerTest, MayNotConfigureTheExchangeSoUsesItAsItIsOnANewChannel) {
+    AmqpResult declared = Declare(exchange_);
+    ASSERT_TRUE(declared.ok) << declared.error;
+    EXPECT_TRUE(client_->IsChannelOpen());
+    AmqpResult queue = DeclareQueue();
+    ASSERT_TRUE(queue.ok) << queue.error;
+    ASSERT_TRUE(Bind(queue.value, "BroadCast_Private_mine").ok);
+    ASSERT_TRUE(Consume(queue.value).ok);
+    AmqpClient server(loop_, owner_);
+    ASSERT_TRUE(Await([&](auto done) { server.Connect(node_->PlainSettings(), done); }).ok);
+    ASSERT_TRUE(Await([&](auto done) {
+                    server.Publish(exchange_, "BroadCast_Private_mine", {'h', 'i'}, done);
+                }).ok);
+    EXPECT_TRUE(WaitForBody("hi"));
+    EXPECT_EQ(FindEvent(AmqpEvent::Kind::ChannelClosed), nullptr);
+
+    // An exchange that is not there is not made for want of the right: both refusals are told.
+    AmqpResult missing = Declare(exchange_ + ".missing");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.replyCode, AmqpResult::kNotFound);
+    EXPECT_THAT(missing.error, HasSubstr("403"));
+    EXPECT_THAT(missing.error, HasSubstr("404"));
+    EXPECT_TRUE(client_->IsConnectionOpen());
+}
+
+TEST_F(AmqpClientPlayerBrokerTest, ARefusedBindOrPublishClosesTheChannelAndSaysWhy) {
+    ASSERT_TRUE(Declare(exchange_).ok);
+    AmqpResult queue = DeclareQueue();
+    ASSERT_TRUE(queue.ok) << queue.error;
+    ASSERT_TRUE(Bind(queue.value, "BroadCast_Private_mine").ok);
+    AmqpResult refused = Bind(queue.value, "BroadCast_Private_theirs");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.replyCode, AmqpResult::kAccessRefused);
+    EXPECT_THAT(refused.error, HasSubstr("ACCESS_REFUSED"));
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ChannelClosed));
+    EXPECT_THAT(FindEvent(AmqpEvent::Kind::ChannelClosed)->text, HasSubstr("403"));
+    EXPECT_TRUE(client_->IsConnectionOpen());
+    EXPECT_FALSE(client_->IsChannelOpen());
+
+    events_.clear();
+    AmqpSettings player = node_->PlainSettings();
+    player.user = user_;
+    player.password = "secret";
+    ASSERT_TRUE(Connect(player).ok);
+    ASSERT_TRUE(Publish("BroadCast_PublicChannel", "allowed").ok);
+    // The broker refuses a publish after the fact, by closing the channel.
+    ASSERT_TRUE(Publish("BroadCast_Public_T1", "forged").ok);
+    ASSERT_TRUE(WaitForEvent(AmqpEvent::Kind::ChannelClosed));
+    EXPECT_THAT(FindEvent(AmqpEvent::Kind::ChannelClosed)->text, HasSubstr("403 ACCESS_REFUSED"));
+    EXPECT_FALSE(client_->IsChannelOpen());
+    EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr);
+}
+
+// A consumer that takes its time over each body (the client inflating big ones) reads a burst for longer
+// than the heartbeat limit; that time is input, not silence, and the healthy connection stays.
+TEST_F(AmqpClientBrokerTest, TimeSpentReadingABurstIsNotSilence) {
+    AmqpSettings settings = node_->PlainSettings();
+    settings.heartbeat = 1s;
+    settings.automaticRecovery = false;
+    Subscribe({"key.burst"}, settings);
+    std::atomic<int> handled{0};
+    client_->SetDeliveryHandler([&](const AmqpDelivery&) {
+        std::this_thread::sleep_for(25ms);
+        // Work queued meanwhile wakes the loop the moment the burst ends.
+        if (++handled % 10 == 0) {
+            client_->Publish(exchange_, "key.elsewhere", {1});
+        }
+    });
+    AmqpClient flooder(loop_, owner_);
+    ASSERT_TRUE(Await([&](auto done) { flooder.Connect(node_->PlainSettings(), done); }).ok);
+    constexpr int kBodies = 150;
+    const std::vector<std::uint8_t> body(64 * 1024, 0x42);
+    for (int i = 0; i < kBodies; ++i) {
+        flooder.Publish(exchange_, "key.burst", body);
+    }
+    ASSERT_TRUE(PostQueuePump::DrainUntil(
+        loop_, [&] { return handled == kBodies; }, 60s));
+    PostQueuePump::DrainFor(loop_, 1500ms);
+    EXPECT_EQ(FindEvent(AmqpEvent::Kind::ConnectionLost), nullptr)
+        << FindEvent(AmqpEvent::Kind::ConnectionLost)->text;
+    EXPECT_TRUE(client_->IsConnectionOpen());
+    Await([&](auto done) { flooder.Close(done); });
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class PointerInputTest : public EngineTest {
         object.SetSize(size);
         object.AddComponent<Image>();
         Button& button = object.AddComponent<Button>();
-        button.AddListener([this, name] { clicks.push_back(name); });
+        button.AddListener(object, [this, name] { clicks.push_back(name); });
         return button;
     }
     bool Tap(double x, double y) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/engine/OpacityGroup.h"
 #include "platform/engine/RawImage.h"
@@ -207,6 +208,59 @@ TEST_F(RenderTest, AColourTagChangesTheHueOfItsText) {
     tagged.text = "<#00FF00>WWW</color>";
     Render();
     EXPECT_EQ(renderer.Texts().DrawCount(), draws + 1);
+}
+
+// An avatar's square picture shows round inside its frame: the corners stay the backdrop's.
+TEST_F(RenderTest, ACircleMaskCutsAnImageToTheCircleInItsRectangle) {
+    ViewObject& backdrop = Backdrop();
+    ViewObject& avatar = Box(backdrop, "Avatar", {0, 0, 0}, {160, 160}, {1, 0, 0, 1});
+    avatar.GetComponent<Image>()->mask = Image::Mask::Circle;
+    Render();
+    EXPECT_THAT(Pixel(100, 100), IsRgb(255, 0, 0));
+    EXPECT_THAT(Pixel(100, 24), IsRgb(255, 0, 0)) << "the circle reaches the rectangle's edge";
+    EXPECT_THAT(Pixel(28, 28), IsRgb(0, 0, 0)) << "a corner of the rectangle";
+    EXPECT_THAT(Pixel(172, 172), IsRgb(0, 0, 0));
+}
+
+// A name too long for its label stays on one line, ends in an ellipsis, and can line up at the left.
+TEST_F(RenderTest, AnEllipsizedLabelKeepsToOneLineAndAlignedLabelsStartAtTheirEdge) {
+    ViewObject& backdrop = Backdrop();
+    ViewObject& object = backdrop.CreateChild("Name");
+    object.SetSize({120, 160});
+    TextLabel& name = object.AddComponent<TextLabel>();
+    name.text = "Bala Krishnan Iyer";
+    name.fontSize = 24;
+    const auto rows = [this] {
+        std::vector<int> inked;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (Pixel(x, y).r > 128) {
+                    inked.push_back(y);
+                    break;
+                }
+            }
+        }
+        return inked.empty() ? 0 : inked.back() - inked.front();
+    };
+    const auto left = [this] {
+        for (int x = 0; x < 200; ++x) {
+            for (int y = 0; y < 200; ++y) {
+                if (Pixel(x, y).r > 128) {
+                    return x;
+                }
+            }
+        }
+        return 200;
+    };
+    Render();
+    EXPECT_GT(rows(), 40) << "wrapped onto more lines";
+    name.overflow = TextLabel::Overflow::Ellipsis;
+    Render();
+    EXPECT_LT(rows(), 30) << "one line";
+    EXPECT_GT(left(), 40);
+    name.alignment = TextLabel::Alignment::Left;
+    Render();
+    EXPECT_LT(left(), 44) << "from the label's left edge, at 40";
 }
 
 TEST_F(RenderTest, AStaticLayerIsPaintedFromItsPictureUntilMarkedDirty) {

@@ -24,6 +24,13 @@ class LifecycleTest : public GameScreenTest {
         return n;
     }
     bool Disconnected() const { return !root.gameInfo_responnse && root.isBack && lobbyReturns == 1; }
+    // A screen that has connected and completed its first subscription, with nothing sent since.
+    void OpenSubscribed(bool realRest = false) {
+        OpenScreen(true, realRest);
+        StepFor(0.15);
+        session->CompleteSubscriptions();
+        session->sent.clear();
+    }
 };
 
 TEST_F(LifecycleTest, OpeningShowsTheLoaderRegistersWithTheSessionAndConnects) {
@@ -88,6 +95,45 @@ TEST_F(LifecycleTest, ALaunchWithoutIdsAsksWhetherToLeave) {
     }
 }
 
+TEST_F(LifecycleTest, OutsideTheDevelopmentEnvironmentsABrokerWithoutTlsIsRefusedWithTheAlert) {
+    struct Case {
+        GameManager::Environment environment;
+        bool tls;
+        bool refused;
+    };
+    for (const Case& c : {Case{GameManager::Environment::Production, false, true},
+                          Case{GameManager::Environment::Staging, false, true},
+                          Case{GameManager::Environment::Production, true, false},
+                          Case{GameManager::Environment::DevLocal, false, false}}) {
+        root.environment_Select = c.environment;
+        root.gameInfo_responnse = MakeLaunch("table-1", "tpl-1");
+        root.gameInfo_responnse->mq = std::make_shared<GameManager::Mq>();
+        root.gameInfo_responnse->mq->sslEnable = c.tls;
+        alerts.clear();
+        lobbyReturns = 0;
+        // Unwired, the screen takes the app's own broker session, the one that crosses the network.
+        auto& object = Root("GamePlayCommunication");
+        object.SetActive(false);
+        object.AddComponent<GamePlayRequest>();
+        auto& unwired = object.AddComponent<GamePlayCommunication>();
+        unwired.services.ShowMessage = [this](const std::string& h, const std::string& t, auto action) {
+            alerts.push_back({"ok+close", h, t, action});
+        };
+        unwired.services.ReferashPage = [this](ludo::Handle<ludo::ViewObject>) { ++lobbyReturns; };
+        object.SetActive(true);
+        StepFor(0.2);
+        ASSERT_EQ(alerts.size(), c.refused ? 1u : 0u) << static_cast<int>(c.environment) << c.tls;
+        if (c.refused) {
+            EXPECT_EQ(alerts[0].header, "ALERT!");
+            EXPECT_EQ(alerts[0].text, "The connection to this table is not secure.\nThe game cannot start.");
+            alerts[0].action(true);
+            EXPECT_TRUE(Disconnected());
+        }
+        object.Destroy();
+        Step();
+    }
+}
+
 TEST_F(LifecycleTest, TheTableKeyIsSubscribedOnceAndTheDetailFollowsTheSubscription) {
     OpenScreen();
     const std::string detail = Message("TableDetail", 0, R"("tableStatus":"Turn")");
@@ -119,7 +165,7 @@ TEST_F(LifecycleTest, ASubscriptionThatNeverCompletesStillLeadsToATableDetail) {
 }
 
 TEST_F(LifecycleTest, WhenTheConnectionComesBackATablePlayerAsksForItsDetailAndAPoolPlayerAsksTheServer) {
-    OpenScreen();
+    OpenSubscribed();
     session->connectCallback();
     StepFor(1.1);
     EXPECT_EQ(Sent("TableDetail"), 1);
@@ -130,6 +176,90 @@ TEST_F(LifecycleTest, WhenTheConnectionComesBackATablePlayerAsksForItsDetailAndA
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].url, "https://rest.example/api/v2/ludo/amIStillMatching");
     EXPECT_EQ(gets[0].auth, "Basic abc");
+}
+
+// The broker was down when the screen opened: the first connect never completed. The connection that
+// comes back still makes the first subscription, and the player joins his pool or asks for his table.
+TEST_F(LifecycleTest, AConnectionBackBeforeTheFirstSubscriptionStillMakesIt) {
+    struct Case {
+        std::string tableId;
+        std::string templateId;
+        std::string request;
+    };
+    for (const Case& c : {Case{"", "tpl-1", "JoinTemplatePool"}, Case{"table-1", "", "TableDetail"}}) {
+        SCOPED_TRACE(c.request);
+        root.gameInfo_responnse = MakeLaunch(c.tableId, c.templateId);
+        OpenScreen();
+        ASSERT_TRUE(session->pendingConnect) << "the first connect has not completed";
+        session->connectCallback();
+        StepFor(0.15);
+        ASSERT_EQ(session->subscriptions.size(), 1u);
+        EXPECT_EQ(session->subscriptions[0].playerKey, "secret");
+        EXPECT_EQ(session->subscriptions[0].tableKey, c.tableId);
+        session->CompleteSubscriptions();
+        EXPECT_THAT(session->Actions(), ElementsAre(c.request));
+        EXPECT_THAT(gets, IsEmpty()) << "a player who never joined is not asked after";
+
+        // Once subscribed, a connection that comes back recovers as before.
+        session->sent.clear();
+        session->connectCallback();
+        StepFor(1.1);
+        EXPECT_EQ(session->subscriptions.size(), 1u);
+        comm->Object().Destroy();
+        Step();
+        session->subscriptions.clear();
+        session->sent.clear();
+        gets.clear();
+    }
+}
+
+// The server is gone while the broker still runs: the table detail asked for never comes. After 30 s of
+// silence the player sees the failure alert and goes back to the lobby; a table that answers, or a
+// session that is down (its own recovery is under way), keeps him.
+TEST_F(LifecycleTest, ATableThatStaysSilentAfterTheClientAskedIsLeftAfterThirtySeconds) {
+    OpenSubscribed();
+    ASSERT_TRUE(alerts.empty());
+    StepFor(TableSession::kAnswerTimeout - 0.5);
+    EXPECT_TRUE(alerts.empty());
+    StepFor(1);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, "ok");
+    EXPECT_EQ(alerts[0].header, "ALERT!");
+    EXPECT_EQ(alerts[0].text, TableSession::kNoAnswerText);
+    EXPECT_TRUE(alertObject->ActiveSelf());
+    EXPECT_EQ(lobbyReturns, 0) << "the player reads the alert first";
+    alerts[0].action(true);
+    EXPECT_TRUE(Disconnected());
+}
+
+TEST_F(LifecycleTest, ATableThatAnswersOrASessionThatIsDownKeepsThePlayer) {
+    OpenSubscribed();
+    StepFor(20);
+    Deliver(Message("DiceRolled", 10));
+    StepFor(TableSession::kAnswerTimeout);
+    EXPECT_TRUE(alerts.empty()) << "the table answered";
+
+    request->TableDetail();
+    session->connected = false;
+    StepFor(TableSession::kAnswerTimeout + 1);
+    EXPECT_TRUE(alerts.empty()) << "while the session is down its recovery runs";
+    session->connected = true;
+    StepFor(TableSession::kAnswerTimeout);
+    ASSERT_EQ(alerts.size(), 1u) << "once the session is up the table has its 30 s again";
+    EXPECT_EQ(alerts[0].text, TableSession::kNoAnswerText);
+}
+
+// A refusal of the table detail is a server failure: its own text, and OK leads back to the lobby.
+TEST_F(LifecycleTest, ARefusedTableDetailShowsTheServersTextAndLeaves) {
+    OpenSubscribed();
+    Deliver(Message("TableDetail", 5, "", "", R"("success":false,"errorCode":3,"message":"No such table")"));
+    StepFor(0.05);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "No such table");
+    alerts[0].action(true);
+    EXPECT_TRUE(Disconnected());
+    StepFor(TableSession::kAnswerTimeout + 1);
+    EXPECT_EQ(alerts.size(), 1u) << "no second alert";
 }
 
 TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
@@ -153,7 +283,7 @@ TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
         {"placed", true, R"({"success":true,"responsePacket":{"tableId":"table-5"}})", false, false,
          "table-5", 1},
     };
-    OpenScreen();
+    OpenSubscribed();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         root.gameInfo_responnse = MakeLaunch("", "tpl-1");
@@ -180,6 +310,8 @@ TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
 TEST_F(LifecycleTest, APoolPlayerWhomTheServerNoLongerHoldsIsSentBackOverRealHttp) {
     using Reply = ludo::LocalHttpServer::Reply;
     ludo::LocalHttpServer rest;
+    // The loopback server speaks plain http, which only a development environment talks to.
+    root.environment_Select = GameManager::Environment::DevLocal;
     const std::string path = "/api/v2/ludo/amIStillMatching";
     struct Case {
         Reply reply;
@@ -195,7 +327,7 @@ TEST_F(LifecycleTest, APoolPlayerWhomTheServerNoLongerHoldsIsSentBackOverRealHtt
          1},
     };
     root.gameInfo_responnse = MakeLaunch("", "tpl-1");
-    OpenScreen(false, true);
+    OpenSubscribed(true);
     comm->services.Host = [&] { return rest.Url(""); };
     std::size_t asked = 0;
     for (const auto& c : cases) {
@@ -266,7 +398,7 @@ TEST_F(LifecycleTest, ComingBackFromTheBackgroundAsksForTheDetailAndKeepsAReadyS
 
 TEST_F(LifecycleTest, DestroyingTheScreenStopsRequestsAndTheTurnPoll) {
     OpenScreen();
-    comm->gameData.responsePacket->tableModel->tableStatus = "Turn";
+    comm->gameData->responsePacket->tableModel->tableStatus = "Turn";
     StepFor(3);
     EXPECT_EQ(journal.Count("spinner off"), 1);
     comm->Object().Destroy();

@@ -25,7 +25,7 @@ class IntakeTest : public GameScreenTest {
         GameScreenTest::SetUp();
         OpenScreen();
     }
-    Model::TableModel& State() { return *comm->gameData.responsePacket->tableModel; }
+    Model::TableModel& State() { return *comm->gameData->responsePacket->tableModel; }
     int TableDetailsSent() const {
         int n = 0;
         for (const auto& action : session->Actions()) {
@@ -116,7 +116,9 @@ TEST_F(IntakeTest, StaleStampsAreDroppedAndZeroResetsTheOrdering) {
         std::vector<std::int64_t> arriving;
         std::vector<std::int64_t> dispatched;
     };
-    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}}}) {
+    // A message delivered twice carries the same stamp the second time: it is shown once.
+    for (const auto& c : {Case{{100, 90, 110}, {100, 110}}, Case{{100, 0, 50}, {100, 0, 50}},
+                          Case{{100, 100, 110, 110}, {100, 110}}}) {
         comm->oldTimeStamp = 0;
         board->stamps.clear();
         for (auto stamp : c.arriving) {
@@ -162,6 +164,29 @@ TEST_F(IntakeTest, AStampAtTheTopOfTheRangeHoldsOnlyUntilTheClientAsksForTheTabl
     EXPECT_EQ(comm->oldTimeStamp, 220);
 }
 
+// A stamp far ahead of the latest the server has sent is no order to follow: it is dropped and logged,
+// and the table goes on. The table detail the client asked for still sets the order, whatever its stamp.
+TEST_F(IntakeTest, AStampFarAheadOfTheServersTimeIsDroppedAndLogged) {
+    ludo::LogCapture log;
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t now = 1'767'000'000'000'000;
+    Deliver(Message("DiceRolled", now));
+    Deliver(Message("DiceRolled", top));
+    Deliver(Message("DiceRolled", now + MessageOrdering::kMaxLead + 1));
+    Deliver(Message("DiceRolled", now + 10));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(now, now + 10));
+    EXPECT_EQ(log.CountStartingWith("2 game message(s) stamped far ahead of the server's time"), 1u);
+
+    board->stamps.clear();
+    request->TableDetail();
+    Deliver(Message("TableDetail", top - 5));
+    Deliver(Message("DiceRolled", now + 20));
+    Deliver(Message("DiceRolled", top - 4));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(top - 5, top - 4)) << "the detail asked for set the order";
+}
+
 TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrdering) {
     struct Case {
         bool isClose;
@@ -184,37 +209,6 @@ TEST_F(IntakeTest, APingIsAnsweredUnlessThePlayerIsLeavingAndNeverTouchesTheOrde
     Drain();
     ASSERT_EQ(session->Requests().size(), 1u);
     EXPECT_EQ(session->Requests()[0]->action, "Pong");
-}
-
-TEST_F(IntakeTest, ChairsAreRotatedSoThatTheLocalPlayerComesFirst) {
-    struct Case {
-        std::vector<int> indexes;
-        int localOn;  // -1: the local player is on no chair
-        std::vector<int> rotated;
-    };
-    const std::vector<Case> cases = {
-        {{0, 1, 2, 3}, 2, {2, 3, 0, 1}},
-        {{0, 1, 2, 3}, 0, {0, 1, 2, 3}},
-        {{0, 1, 2, 3}, -1, {0, 1, 2, 3}},
-        {{0, 1}, 1, {0, 1}},
-    };
-    for (const auto& c : cases) {
-        Model::Response message;
-        auto& chairs = message.responsePacket->tableModel->chairs;
-        chairs.clear();
-        for (int index : c.indexes) {
-            auto chair = std::make_shared<Model::Chair>();
-            chair->index = index;
-            chair->playerModel->playerId = index == c.localOn ? "p-me" : "p-" + std::to_string(index);
-            chairs.push_back(chair);
-        }
-        comm->GetRearrangePlayer(message);
-        std::vector<int> order;
-        for (const auto& chair : chairs) {
-            order.push_back(chair->index);
-        }
-        EXPECT_EQ(order, c.rotated) << "local player on " << c.localOn;
-    }
 }
 
 TEST_F(IntakeTest, TheDefaultStateIsNumberedShortlyAfterTheStart) {
@@ -300,10 +294,11 @@ TEST_F(IntakeTest, ABatchWithAFailureAsksForNoResyncWithoutALaunchTable) {
 }
 
 // Several delivery threads append while the main loop drains: nothing is lost and each thread's
-// messages are dispatched in the order it delivered them.
+// messages are dispatched in the order it delivered them. Together they send as many as the queue holds,
+// so that none is dropped however the drains fall.
 TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
     constexpr int kThreads = 4;
-    constexpr int kEach = 200;
+    constexpr int kEach = static_cast<int>(MessageHandOff::kMaxQueuedTexts) / kThreads;
     std::vector<std::thread> threads;
     std::atomic<int> finished{0};
     auto callback = session->messageCallback;
@@ -333,6 +328,55 @@ TEST_F(IntakeTest, DeliveriesFromSeveralThreadsAreAllDispatchedInTheirOrder) {
     }
 }
 
+// No message of a game comes near a megabyte: a body whose content would be larger is dropped before
+// it is inflated, and the reason is logged by the main loop; one just within the cap goes through.
+TEST_F(IntakeTest, ABodyThatWouldInflatePastAMegabyteIsDropped) {
+    ludo::LogCapture log;
+    root.isDebug = true;
+    const auto padded = [](std::size_t size) {
+        std::string text = Message("DiceRolled", 100, "", "", R"("success":true,"errorCode":0,"message":"")");
+        text.insert(text.find(R"("message":"")") + 11, size - text.size(), 'x');
+        return text;
+    };
+    Deliver(padded(MessageHandOff::kMaxMessageBytes + 1));
+    Drain();
+    EXPECT_TRUE(board->stamps.empty());
+    EXPECT_EQ(log.CountStartingWith("A game message was dropped: "), 1u);
+    Deliver(padded(MessageHandOff::kMaxMessageBytes));
+    Drain();
+    EXPECT_THAT(board->stamps, ElementsAre(100));
+}
+
+// A flood fills the queue between two drains: what comes past its bound is dropped, the client asks once
+// for the table detail to catch up, and the next flood asks again.
+TEST_F(IntakeTest, PastTheQueuesBoundMessagesAreDroppedAndTheTableDetailIsAskedForOnce) {
+    ludo::LogCapture log;
+    const auto flood = [&](std::int64_t first) {
+        auto callback = session->messageCallback;
+        std::thread([&, callback] {
+            for (std::size_t i = 0; i < MessageHandOff::kMaxQueuedTexts + 100; ++i) {
+                const auto stamp = first + static_cast<std::int64_t>(i);
+                callback(CompressAndDecomperassion::Compress(Message("DiceRolled", stamp)).bytes, "key");
+            }
+        }).join();
+    };
+    flood(1000);
+    Drain();
+    EXPECT_EQ(board->stamps.size(), MessageHandOff::kMaxQueuedTexts);
+    EXPECT_EQ(board->stamps.back(), 1000 + static_cast<std::int64_t>(MessageHandOff::kMaxQueuedTexts) - 1);
+    EXPECT_EQ(TableDetailsSent(), 1);
+    EXPECT_EQ(log.Count("The intake is full: game messages are dropped until it has room again"), 1u);
+
+    flood(5000);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 1) << "a flood that goes on asks once";
+    Drain();
+    EXPECT_EQ(log.Count("200 game messages were dropped while the intake was full"), 1u);
+    flood(9000);
+    Drain();
+    EXPECT_EQ(TableDetailsSent(), 2) << "the next flood asks again";
+}
+
 // The delivery thread may hold the callback while the screen goes; a late call must not reach it.
 TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
     auto late = session->messageCallback;
@@ -342,113 +386,6 @@ TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
     late(CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes, "key");
     Drain();
     EXPECT_TRUE(board->stamps.empty());
-}
-
-}  // namespace
-}  // namespace protocol_test
-
-namespace protocol_test {
-namespace {
-
-// Every row of the merge table: which parts of the state an action takes over; all others keep theirs.
-TEST_F(IntakeTest, EachActionMergesExactlyThePartsItOwns) {
-    using Check = std::function<bool(const Model::Response&)>;
-    const auto tm = [](const Model::Response& r) -> const Model::TableModel& {
-        return *r.responsePacket->tableModel;
-    };
-    const auto rp = [](const Model::Response& r) -> const Model::TableDetailResponse& {
-        return *r.responsePacket;
-    };
-    const auto seat = [tm](const Model::Response& r) -> const Model::Chair& { return *tm(r).chairs[1]; };
-    const std::map<std::string, Check> parts = {
-        {"message", [rp](auto& r) { return rp(r).message == "new"; }},
-        {"tableId", [rp](auto& r) { return rp(r).tableId == "table-new"; }},
-        {"messageModel", [rp](auto& r) { return rp(r).messageModel->messageTitle == "new"; }},
-        {"whoLeft", [rp](auto& r) { return rp(r).whoLeftGameChairId == 2; }},
-        {"template", [rp](auto& r) { return rp(r).template_->playerCount == 4; }},
-        {"poolCount", [rp](auto& r) { return rp(r).poolPlayerCount == 3; }},
-        {"matchingTime", [rp](auto& r) { return rp(r).matchingTime == 4; }},
-        {"templateId", [rp](auto& r) { return rp(r).templateId == "tpl-new"; }},
-        {"sender", [rp](auto& r) { return rp(r).messageSenderId == "s" && rp(r).messageSenderName == "S"; }},
-        {"tableStatus", [tm](auto& r) { return tm(r).tableStatus == "new"; }},
-        {"diceNumber", [tm](auto& r) { return tm(r).diceNumber == 6; }},
-        {"prize", [tm](auto& r) { return tm(r).gamePoolPrize == 99; }},
-        {"fireCrackers", [tm](auto& r) { return tm(r).showEntryFireCrackers; }},
-        {"playedCount", [tm](auto& r) { return tm(r).playedGameCount == 3; }},
-        {"customTimer", [tm](auto& r) { return tm(r).customTimer->counter == 7; }},
-        {"turnTimer", [tm](auto& r) { return tm(r).tableTurnTimer->countDown == 8; }},
-        {"round", [tm](auto& r) { return tm(r).roundCompleted == 1 && tm(r).completedTimeInSeconds == 2; }},
-        {"actors", [tm](auto& r) { return tm(r).firstToActChairId == 2 && tm(r).lastToActChairId == 3; }},
-        {"limitValue", [tm](auto& r) { return tm(r).tableConfig->limitValue == 5; }},
-        {"winners", [tm](auto& r) { return tm(r).winnerPlayerList.size() == 1; }},
-        {"movements", [tm](auto& r) { return tm(r).tokenMovements.size() == 1; }},
-        {"sessionId", [tm](auto& r) { return tm(r).gameSessionId == "new"; }},
-        {"chairStatus", [seat](auto& r) { return seat(r).playerStatus == "new"; }},
-        {"chairScore", [seat](auto& r) { return seat(r).countScore == 9; }},
-        {"chairTokens", [seat](auto& r) { return seat(r).tokenList.size() == 1; }},
-        {"chairCounters",
-         [seat](auto& r) {
-             return seat(r).autoPlayCount == 2 && seat(r).preDefinedStrategyDiceMoves.has_value();
-         }},
-        {"chairPlayer", [seat](auto& r) { return seat(r).playerModel->playerId == "p-new"; }},
-    };
-    const std::string chair =
-        R"({"index":1,"countScore":9,"autoPlayCount":2,"playerStatus":"new","playerModel":{"playerId":"p-new"},)"
-        R"("tokenList":[{"tokenIndex":0}],"preDefinedStrategyDiceMoves":[6]})";
-    const auto incoming = [&](const std::string& action) {
-        return R"({"success":true,"errorCode":0,"timeStamp":5,"et":77,"message":"env","action":")" + action +
-               R"(","responsePacket":{"message":"new","tableId":"table-new","templateId":"tpl-new",)"
-               R"("messageSenderId":"s","messageSenderName":"S","poolPlayerCount":3,"matchingTime":4,)"
-               R"("whoLeftGameChairId":2,"template":{"playerCount":4},"messageModel":{"messageTitle":"new"},)"
-               R"("tableModel":{"tableStatus":"new","diceNumber":6,"gamePoolPrize":99,"showEntryFireCrackers":true,)"
-               R"("playedGameCount":3,"customTimer":{"counter":7},"tableTurnTimer":{"countDown":8},)"
-               R"("roundCompleted":1,"completedTimeInSeconds":2,"firstToActChairId":2,"lastToActChairId":3,)"
-               R"("tableConfig":{"limitValue":5},"winnerPlayerList":[{}],"tokenMovements":[{}],)"
-               R"("gameSessionId":"new","chairs":[)" +
-               chair + "]}}}";
-    };
-    using Parts = std::vector<std::string>;
-    const Parts turn = {"message",     "tableId",   "limitValue", "chairStatus", "chairCounters",
-                        "tableStatus", "turnTimer", "round",      "actors"};
-    const std::vector<std::pair<std::string, Parts>> rows = {
-        {"InfoMessage", {"message", "tableId", "messageModel", "whoLeft"}},
-        {"PoolCountUpdate", {"message", "template", "poolCount"}},
-        {"MatchingTime", {"message", "template", "matchingTime"}},
-        {"JoinTemplatePool", {"message", "template"}},
-        {"UnJoinTemplatePool", {"message", "templateId"}},
-        {"GetTableDetails", {"message", "tableId"}},
-        {"WaitingForPlayer", {"message", "tableId", "customTimer", "tableStatus"}},
-        {"WaitingForGame", {"message", "tableId", "customTimer", "tableStatus", "prize", "fireCrackers"}},
-        {"GameStart", {"message", "tableId", "customTimer", "tableStatus", "prize"}},
-        {"DiceTurn",
-         {"message", "tableId", "limitValue", "chairStatus", "chairTokens", "chairCounters", "tableStatus",
-          "turnTimer", "round", "actors"}},
-        {"TokenTurn", turn},
-        {"DiceRolled", {"message", "tableId", "chairStatus", "tableStatus", "diceNumber"}},
-        {"TokenPlayed", {"message", "tableId", "chairScore", "tableStatus", "movements"}},
-        {"SeatLeaved", {"message", "tableId", "chairStatus", "tableStatus"}},
-        {"Result", {"message", "tableId", "tableStatus", "winners"}},
-        {"LeaveTable", {"message", "tableId"}},
-        {"SeatTaken",
-         {"message", "tableId", "sender", "template", "tableStatus", "diceNumber", "round", "playedCount",
-          "prize", "fireCrackers", "customTimer", "turnTimer", "winners", "movements"}},
-    };
-    for (const auto& [action, taken] : rows) {
-        SCOPED_TRACE(action);
-        comm->gameData = Model::Response{};
-        comm->SetIndexing();
-        auto data = TzCommon::Functions::ToObj_FromJson<Model::Response>(incoming(action));
-        ASSERT_TRUE(data);
-        ASSERT_TRUE(comm->SetGameData(*data));
-        for (const auto& [name, check] : parts) {
-            const bool expected = std::find(taken.begin(), taken.end(), name) != taken.end();
-            EXPECT_EQ(check(comm->gameData), expected) << name;
-        }
-        EXPECT_EQ(comm->gameData.action, action);
-        EXPECT_EQ(comm->gameData.et, 77);
-        EXPECT_EQ(comm->gameData.message, "env");
-        EXPECT_EQ(comm->gameData.timeStamp, 5);
-    }
 }
 
 }  // namespace

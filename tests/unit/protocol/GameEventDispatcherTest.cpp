@@ -112,7 +112,7 @@ TEST_F(DispatchTest, SuccessfulMessagesForTheLaunchTableResetTheSilenceWatchdog)
     EXPECT_TRUE(request->isTime);
     EXPECT_NEAR(request->timeLeft, 30, 0.05) << "less the frames after the message";
 
-    comm->gameData.responsePacket->tableModel->customTimer.reset();
+    comm->gameData->responsePacket->tableModel->customTimer.reset();
     Dispatch();
     EXPECT_EQ(request->timeLeft, 60);
 }
@@ -137,7 +137,7 @@ TEST_F(DispatchTest, OnlyTheExactTieTitleAsksForTheTableDetailAfterTheNoticeAndT
 
 TEST_F(DispatchTest, ATableThatFinishedAGameIsLeftAndTheEventIsStillHandled) {
     // Only a table detail or an action without its own merge brings the count into the state.
-    comm->gameData.responsePacket->tableModel->playedGameCount = 1;
+    comm->gameData->responsePacket->tableModel->playedGameCount = 1;
     Receive(Message("DiceTurn", 0));
     EXPECT_TRUE(Disconnected());
     EXPECT_THAT(journal.calls, Contains("DiceTurnCallback"));
@@ -215,7 +215,7 @@ TEST_F(DispatchTest, AWaitingForGameWithoutItsTimerStartsWithFifteenSecondsAndNo
     Receive(Message("WaitingForGame", 0, R"("gamePoolPrize":100,"showEntryFireCrackers":true)"));
     EXPECT_THAT(journal.calls, Contains("GameStartEvent 0 100 fire"));
     journal.calls.clear();
-    comm->gameData.responsePacket->tableModel->customTimer.reset();
+    comm->gameData->responsePacket->tableModel->customTimer.reset();
     Dispatch();
     EXPECT_THAT(journal.calls, ElementsAre("overlay cleared", "GameStartEvent 15 0 fire", "result hidden",
                                            "WaitingForGameCallback"));
@@ -270,7 +270,7 @@ TEST_F(DispatchTest, TheTableDetailRebuildsTheScreenByTheTableStatus) {
 TEST_F(DispatchTest, AResultTableDetailIsShownAsAResult) {
     Receive(Message("TableDetail", 0, R"("tableStatus":"Result")"));
     EXPECT_THAT(board->actionsSeen, ElementsAre("Result"));
-    EXPECT_EQ(comm->gameData.action, "Result");
+    EXPECT_EQ(comm->gameData->action, "Result");
 }
 
 TEST_F(DispatchTest, PoolMessagesShowTheMatchmakingScreenAndATableAssignmentSubscribesIt) {
@@ -309,7 +309,7 @@ TEST_F(DispatchTest, TheTurnPollHidesTheStartScreensOnceATurnIsOn) {
     screen->visible = true;
     StepFor(3.2);
     EXPECT_TRUE(screen->visible) << "no turn yet";
-    comm->gameData.responsePacket->tableModel->tableStatus = "Turn";
+    comm->gameData->responsePacket->tableModel->tableStatus = "Turn";
     StepFor(1.0);
     EXPECT_FALSE(screen->visible);
     EXPECT_FALSE(countDown.ActiveSelf());
