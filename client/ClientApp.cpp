@@ -1,5 +1,7 @@
 #include "client/ClientApp.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -400,6 +402,7 @@ void ClientApp::PumpReplay() {
 }
 
 void ClientApp::RunChores() {
+    NoteLongestFrame();
     PumpReplay();
     // A run that plays by itself follows its game only to know at the end whether it had a result; one
     // that prints its progress also takes its pictures and ends a moment after the result.
@@ -413,6 +416,21 @@ void ClientApp::RunChores() {
     }
     if (progress_->Finished() && resultSeenAt_ < 0) {
         resultSeenAt_ = clock_.Now();
+    }
+}
+
+// The trace shows when the window stalled and how long for: a slow start-up or a hitch during a game
+// can be read from it afterwards, beside what the client was doing then.
+void ClientApp::NoteLongestFrame() {
+    if (!window_) {
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(window_->LongestFrame()).count();
+    if (ms > longestFrameNoted_) {
+        longestFrameNoted_ = ms;
+        char members[32];
+        std::snprintf(members, sizeof members, "\"ms\":%.1f", ms);
+        trace_.Note("longestFrame", members);
     }
 }
 

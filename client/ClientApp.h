@@ -57,6 +57,8 @@ class ClientApp {
     // Once a frame, in its updates: the replay, the tournament screens and the pictures of a run that
     // plays by itself.
     void RunChores();
+    // Writes each new longest frame of the window to the trace.
+    void NoteLongestFrame();
     // Whether the loop goes on.
     bool KeepRunning() const;
 
@@ -68,6 +70,7 @@ class ClientApp {
     ludo::WorkerThread worker_;
     Trace trace_;
     bool firstFrameNoted_ = false;
+    double longestFrameNoted_ = 0;
     ObserverList observers_;
     std::unique_ptr<GameProgress> progress_;
     bool boardShotTaken_ = false;

@@ -114,10 +114,10 @@ void ReplaySession::Connect(std::function<void()> connect) {
     }
 }
 
-void ReplaySession::SubscribeQueue(std::function<void()> onSubscribed) {
+void ReplaySession::SubscribeQueue(Subscribed onSubscribed) {
     subscribed_ = true;
     if (onSubscribed) {
-        onSubscribed();
+        onSubscribed(true, {});
     }
 }
 

@@ -40,9 +40,10 @@ class ReplaySession : public BrokerSession {
     std::size_t Delivered() const { return next_; }
 
     void Connect(std::function<void()> connect) override;
-    void SubscribeQueue(std::function<void()> onSubscribed) override;
+    void SubscribeQueue(Subscribed onSubscribed) override;
     bool PublicChannelIsConnected() override { return !tableKey_.empty(); }
-    void SendMessage(const std::string&) override {}
+    // A replay answers nothing, but nothing the screen sends is lost either.
+    bool SendMessage(const std::string&) override { return true; }
     std::string GetPlayerRoutingKey() const override { return playerKey_; }
     void SetPlayerRoutingKey(const std::string& key) override { playerKey_ = key; }
     std::string GetTableRoutingKey() const override { return tableKey_; }

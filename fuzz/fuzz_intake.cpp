@@ -66,7 +66,7 @@ constexpr std::size_t kMaxBatches = 64;
 class FuzzSession : public BrokerSession {
   public:
     MessageCallback messageCallback;
-    std::vector<std::function<void()>> pendingSubscribed;
+    std::vector<Subscribed> pendingSubscribed;
     std::vector<std::string> sent;
     std::string playerKey;
     std::string tableKey;
@@ -77,11 +77,14 @@ class FuzzSession : public BrokerSession {
             connect();
         }
     }
-    void SubscribeQueue(std::function<void()> onSubscribed) override {
+    void SubscribeQueue(Subscribed onSubscribed) override {
         pendingSubscribed.push_back(std::move(onSubscribed));
     }
     bool PublicChannelIsConnected() override { return !tableKey.empty() && boundTableKey == tableKey; }
-    void SendMessage(const std::string& message) override { sent.push_back(message); }
+    bool SendMessage(const std::string& message) override {
+        sent.push_back(message);
+        return true;
+    }
     std::string GetPlayerRoutingKey() const override { return playerKey; }
     void SetPlayerRoutingKey(const std::string& key) override { playerKey = key; }
     std::string GetTableRoutingKey() const override { return tableKey; }
@@ -103,7 +106,7 @@ class FuzzSession : public BrokerSession {
         for (auto& done : pending) {
             boundTableKey = tableKey;
             if (done) {
-                done();
+                done(true, {});
             }
         }
     }

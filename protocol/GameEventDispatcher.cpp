@@ -5,6 +5,7 @@
 
 #include "app/GameManager.h"
 #include "platform/Log.h"
+#include "platform/engine/Guarded.h"
 #include "protocol/GamePlayCommunication.h"
 #include "protocol/GameScreenView.h"
 
@@ -77,11 +78,11 @@ ludo::Routine GameEventDispatcher::Dispatch(State message) {
 }
 
 bool GameEventDispatcher::HandleFailure(const Response& message, bool ours) {
-    const auto disconnectOnOk = [this](bool ok) {
+    const auto disconnectOnOk = ludo::Guarded(&owner_, [this](bool ok) {
         if (ok) {
             owner_.DisconnectApp();
         }
-    };
+    });
     if (message.action == "LeaveTable") {
         if (ours) {
             owner_.DisconnectApp();
@@ -97,13 +98,13 @@ bool GameEventDispatcher::HandleFailure(const Response& message, bool ours) {
     }
     const std::string& text = message.message;
     if (text == "Unauthorised Access") {
-        view_.AlertWithOk(text, [this](bool ok) {
-            if (ok) {
-                owner_.UnAuthorizedApp();
-            }
-        });
+        view_.AlertWithOk(text, ludo::Guarded(&owner_, [this](bool ok) {
+                              if (ok) {
+                                  owner_.UnAuthorizedApp();
+                              }
+                          }));
     } else if (text == "Invalid table selection.") {
-        view_.AlertWithOk(text, [this](bool) { owner_.DisconnectApp(); });
+        view_.AlertWithOk(text, ludo::Guarded(&owner_, [this](bool) { owner_.DisconnectApp(); }));
     } else if (text == "You are already on this table.") {
         view_.HideAlert();
     } else {
@@ -173,11 +174,11 @@ ludo::Routine GameEventDispatcher::LobbyAction(State message, Parts parts) {
             owner_.UnJoinApp();
         }
     } else {
-        view_.AlertWithOkAndClose(message->message, [this](bool ok) {
-            if (ok) {
-                owner_.UnAuthorizedApp();
-            }
-        });
+        view_.AlertWithOkAndClose(message->message, ludo::Guarded(&owner_, [this](bool ok) {
+                                      if (ok) {
+                                          owner_.UnAuthorizedApp();
+                                      }
+                                  }));
     }
 }
 

@@ -44,20 +44,11 @@ void GamePlayCommunication::OnEnable() {
     if (!session || brokerInTheClear_) {
         return;
     }
-    // The delivery thread may still be inside the callback while this object goes; the weak reference
-    // keeps the object alive for that one call and refuses calls after it. That reference may then be
-    // the last one, and the object must not be destroyed on the delivery thread, so the main loop takes
-    // it over and lets go of it there.
-    std::weak_ptr<ludo::Component> self = weak_from_this();
-    ludo::PostQueue* mainLoop = &Loop().Posts();
-    session->SetMessageCallback([self, mainLoop](std::vector<std::uint8_t> body, std::string routingKey) {
-        auto alive = self.lock();
-        if (!alive) {
-            return;
-        }
-        static_cast<GamePlayCommunication*>(alive.get())->OnMessage_Fun(body, routingKey);
-        mainLoop->Post([held = std::move(alive)] {});
-    });
+    // Deliveries arrive on the broker's thread; a delivery on its way while this screen goes reaches
+    // nothing once the screen is destroyed.
+    session->SetMessageCallback(ludo::GuardedFromAnyThread(
+        *this, Loop().Posts(),
+        [this](std::vector<std::uint8_t> body, std::string routingKey) { OnMessage_Fun(body, routingKey); }));
     session->SetConnectCallback(ludo::Guarded(this, [this] { OnConnection(); }));
     session->SetConnectionStarted(true);
 }
@@ -152,9 +143,7 @@ void GamePlayCommunication::TurnStart() {
 
 // The access token is a secret: the logged copy of a request carries it blanked.
 bool GamePlayCommunication::SendRequest(const std::string& json) {
-    if (session) {
-        session->SendMessage(json);
-    }
+    const bool handed = session && session->SendMessage(json);
     ludo::RunObserver* observer = ludo::RunObserver::Current();
     const bool debugging = GameManager::Debugging();
     if (debugging || observer != nullptr) {
@@ -166,7 +155,11 @@ bool GamePlayCommunication::SendRequest(const std::string& json) {
             observer->OnRequest(printable);
         }
     }
-    return true;
+    return handed;
+}
+
+void GamePlayCommunication::MoveLost() {
+    table_.RecoverWhenBack();
 }
 
 std::string GamePlayCommunication::PrintableRequest(const std::string& json) {

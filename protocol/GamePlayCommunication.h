@@ -93,8 +93,12 @@ class GamePlayCommunication : public ludo::Behaviour {
     ludo::Routine Response(std::shared_ptr<RequestResponseModel::Response> message, bool isTokenTurn);
     void TurnStart();
 
-    // Requests go out through the broker session.
+    // Requests go out through the broker session; false when the request could not be handed to an
+    // open channel and is lost.
     bool SendRequest(const std::string& json);
+    // A move of the player was lost on a session that was down: once the session is back, the table is
+    // asked where the game stands.
+    void MoveLost();
     // The request text as it may be shown in logs and traces: the access token blanked.
     static std::string PrintableRequest(const std::string& json);
     // The client is asking for the table detail: the next "TableDetail" for our table is accepted

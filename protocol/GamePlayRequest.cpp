@@ -86,10 +86,17 @@ RequestResponseModel::GamePlayRequest GamePlayRequest::Standard(const std::strin
     return request;
 }
 
-void GamePlayRequest::Send(const RequestResponseModel::GamePlayRequest& request) {
-    if (auto* sender = Communication()) {
-        sender->SendRequest(TzCommon::Functions::ToJsonString(request));
+// The session logs a closed channel by its own words; this line says which request it cost.
+GamePlayRequest::Outcome GamePlayRequest::Send(const RequestResponseModel::GamePlayRequest& request) {
+    auto* sender = Communication();
+    if (sender == nullptr) {
+        return Outcome::NotSent;
     }
+    if (sender->SendRequest(TzCommon::Functions::ToJsonString(request))) {
+        return Outcome::Handed;
+    }
+    ludo::Log::Warning("The request \"" + request.action + "\" was lost: the broker session is down");
+    return Outcome::Lost;
 }
 
 void GamePlayRequest::Disconnect() {
@@ -98,17 +105,28 @@ void GamePlayRequest::Disconnect() {
     }
 }
 
-void GamePlayRequest::SendWhileOpen(const char* logText, const char* action, Target target,
-                                    const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill) {
+GamePlayRequest::Outcome GamePlayRequest::SendWhileOpen(
+    const char* logText, const char* action, Target target,
+    const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill) {
     if (IsClosed()) {
-        return;
+        return Outcome::NotSent;
     }
     GameManager::DebugLog(logText);
     auto request = Standard(action, target);
     if (fill) {
         fill(request);
     }
-    Send(request);
+    return Send(request);
+}
+
+void GamePlayRequest::SendMove(const char* logText, const char* action,
+                               const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill) {
+    if (SendWhileOpen(logText, action, Target::Table, fill) != Outcome::Lost) {
+        return;
+    }
+    if (auto* sender = Communication()) {
+        sender->MoveLost();
+    }
 }
 
 void GamePlayRequest::SendTableDetail(const char* logText) {
@@ -175,7 +193,7 @@ void GamePlayRequest::TakeSeat(std::int32_t id) {
 }
 
 void GamePlayRequest::RollDice() {
-    SendWhileOpen("Roll Dice ...", "RollDice", Target::Table);
+    SendMove("Roll Dice ...", "RollDice");
 }
 
 void GamePlayRequest::WalletDetail() {
@@ -194,8 +212,7 @@ void GamePlayRequest::SendMessage(const std::string& message) {
 }
 
 void GamePlayRequest::TokenPlayed(std::int32_t id) {
-    SendWhileOpen("Token Played ...", "PlayToken", Target::Table,
-                  [id](auto& request) { request.tokenIndex = id; });
+    SendMove("Token Played ...", "PlayToken", [id](auto& request) { request.tokenIndex = id; });
 }
 
 void GamePlayRequest::MatchingTime() {

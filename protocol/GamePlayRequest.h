@@ -56,15 +56,22 @@ class GamePlayRequest : public ludo::Behaviour, public TableRequests {
 
   private:
     enum class Target { Table, Template, None };
+    // What became of a request: not sent because the player is leaving, handed to the session, or lost
+    // on a session that was down.
+    enum class Outcome { NotSent, Handed, Lost };
 
     static bool IsClosed();
     // The standard request for `action` addressed to the launch table or template.
     static RequestResponseModel::GamePlayRequest Standard(const std::string& action, Target target);
-    void Send(const RequestResponseModel::GamePlayRequest& request);
+    Outcome Send(const RequestResponseModel::GamePlayRequest& request);
     // Unless the player is leaving: logs `logText` (debug), completes the standard request with `fill`
     // and sends it.
-    void SendWhileOpen(const char* logText, const char* action, Target target,
-                       const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill = {});
+    Outcome SendWhileOpen(const char* logText, const char* action, Target target,
+                          const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill = {});
+    // A move of the player: a lost one leaves him waiting for an answer that never comes, so the table
+    // is asked where the game stands once the session is back.
+    void SendMove(const char* logText, const char* action,
+                  const std::function<void(RequestResponseModel::GamePlayRequest&)>& fill = {});
     void SendTableDetail(const char* logText);
     void Disconnect();
     GamePlayCommunication* Communication();

@@ -28,11 +28,7 @@ void GameScreenView::ShowAlert(const GameScreenServices::ShowAlert& show, const 
     if (!show) {
         return;
     }
-    show("ALERT!", text, [self = ludo::MakeHandle(&owner_), action = std::move(action)](bool ok) {
-        if (self && action) {
-            action(ok);
-        }
-    });
+    show("ALERT!", text, std::move(action));
 }
 
 void GameScreenView::AlertWithOk(const std::string& text, GameScreenServices::AlertAction action) {

@@ -14,8 +14,8 @@ class GameScreenView {
   public:
     explicit GameScreenView(GamePlayCommunication& owner) : owner_(owner) {}
 
-    // The alert with header "ALERT!": OK only, or OK and Close. The answer reaches `action` only while
-    // the communication object exists.
+    // The alert with header "ALERT!": OK only, or OK and Close. The alert may be answered after the
+    // screen has gone, so `action` comes guarded by its owner (ludo::Guarded).
     void AlertWithOk(const std::string& text, GameScreenServices::AlertAction action);
     void AlertWithOkAndClose(const std::string& text, GameScreenServices::AlertAction action);
     void HideAlert();

@@ -38,11 +38,7 @@ bool TableSession::BrokerInTheClear() {
 void TableSession::RefuseBrokerInTheClear() {
     ludo::Log::Error("[RabbitMQ] The launch record's broker connection has no TLS; it is not opened");
     view_.AlertWithOkAndClose("The connection to this table is not secure.\nThe game cannot start.",
-                              [this](bool ok) {
-                                  if (ok) {
-                                      owner_.DisconnectApp();
-                                  }
-                              });
+                              ludo::Guarded(&owner_, [this](bool ok) { DisconnectOnOk(ok); }));
 }
 
 void TableSession::Open() {
@@ -61,7 +57,11 @@ ludo::Routine TableSession::FinalSub() {
         SubscribeForTableDetail();
     } else if (launch != nullptr && Usable(launch->templateId) && session) {
         session->SetPlayerRoutingKey(launch->secretKey);
-        session->SubscribeQueue(ludo::Guarded(&owner_, [this] {
+        session->SubscribeQueue(ludo::Guarded(&owner_, [this](bool ok, const std::string& error) {
+            if (!ok) {
+                SubscribeFailed("the pool", error);
+                return;
+            }
             subscribed_ = true;
             if (GamePlayRequest* sender = owner_.Request()) {
                 sender->JoinTemplatePool();
@@ -69,20 +69,47 @@ ludo::Routine TableSession::FinalSub() {
             view_.ShowLoader(false);
         }));
     } else if (launch == nullptr || (!Usable(launch->tableId) && !Usable(launch->templateId))) {
-        view_.AlertWithOkAndClose("Tournament ID, Table ID,\nTemplate ID are not found?", [this](bool ok) {
-            if (ok) {
-                owner_.DisconnectApp();
-            }
-        });
+        view_.AlertWithOkAndClose("Tournament ID, Table ID,\nTemplate ID are not found?",
+                                  ludo::Guarded(&owner_, [this](bool ok) { DisconnectOnOk(ok); }));
     }
 }
 
 void TableSession::SubscribeForTableDetail() {
-    owner_.session->SubscribeQueue(ludo::Guarded(&owner_, [this] {
+    owner_.session->SubscribeQueue(ludo::Guarded(&owner_, [this](bool ok, const std::string& error) {
+        if (!ok) {
+            SubscribeFailed("the table", error);
+            return;
+        }
         subscribed_ = true;
         owner_.AskTableDetail();
         view_.ShowLoader(false);
     }));
+}
+
+// The session has said why; the player goes on waiting behind the loader. A subscription lost to a
+// session that went down is made again when it is back. One refused while the session stays up waits
+// for the session's next reconnect or the next caller; a table player is taken back to the lobby if his
+// table stays silent meanwhile.
+void TableSession::SubscribeFailed(const std::string& what, const std::string& error) {
+    ludo::Log::Warning("The subscription for " + what + " failed: " + error);
+    if (owner_.session && !owner_.session->IsConnected()) {
+        RecoverWhenBack();
+    } else {
+        TableDetailAsked();
+    }
+}
+
+void TableSession::RecoverWhenBack() {
+    if (recovering_) {
+        return;
+    }
+    recovering_ = true;
+    owner_.InvokeRepeating("RecoverWhenBack", kBackPoll, kBackPoll, [this] {
+        if (owner_.session && owner_.session->IsConnected()) {
+            ludo::Log::Info("The broker session is back: the table is asked where the game stands");
+            OnConnection();
+        }
+    });
 }
 
 void TableSession::StartTableDetail_0() {
@@ -103,7 +130,12 @@ void TableSession::CreatePublicChannel() {
     if (session->PublicChannelIsConnected()) {
         return;
     }
-    session->SubscribeQueue(ludo::Guarded(&owner_, [this] {
+    session->SubscribeQueue(ludo::Guarded(&owner_, [this](bool ok, const std::string& error) {
+        if (!ok) {
+            // The fallback below still asks for the table detail.
+            ludo::Log::Warning("The subscription for the assigned table failed: " + error);
+            return;
+        }
         owner_.CancelInvoke("GetTableDetails");
         StartTableDetail_0();
     }));
@@ -117,8 +149,13 @@ void TableSession::GetTableDetails() {
 }
 
 // A connection that comes back before the first subscription has completed (the broker was down when
-// the screen opened) still has to make it: the player has joined nothing yet.
+// the screen opened) still has to make it: the player has joined nothing yet. Whoever hears first that
+// the session is back, its callback or the watch for a lost request, recovers; the other does not.
 void TableSession::OnConnection() {
+    if (recovering_) {
+        recovering_ = false;
+        owner_.CancelInvoke("RecoverWhenBack");
+    }
     const auto* launch = Launch();
     const bool joinable = launch != nullptr && (Usable(launch->tableId) || Usable(launch->templateId));
     if (!subscribed_ && joinable) {
@@ -148,22 +185,21 @@ void TableSession::TableNot_Reconnect() {
     const std::string host = services.Host ? services.Host() : std::string();
     const std::string auth =
         GameManager::Instance != nullptr ? GameManager::Instance->authHeader : std::string();
-    services.MakeRequestGET(host + "/api/v2/ludo/amIStillMatching", auth,
-                            [self = ludo::MakeHandle(&owner_), this](bool ok, const std::string& text) {
-                                if (self) {
-                                    StillMatchingAnswer(ok, text);
-                                }
-                            });
+    services.MakeRequestGET(
+        host + "/api/v2/ludo/amIStillMatching", auth,
+        ludo::Guarded(&owner_, [this](bool ok, const std::string& text) { StillMatchingAnswer(ok, text); }));
 }
 
+// An answer that cannot be read says as little as a failed call, and is taken as one: the player would
+// otherwise wait behind the loader for good.
 void TableSession::StillMatchingAnswer(bool ok, const std::string& text) {
-    if (!ok) {
+    auto answer = ok ? TzCommon::Functions::ToObj_FromJson<Root_RestApi::Root>(text) : nullptr;
+    if (!answer || !answer->responsePacket) {
+        if (ok) {
+            ludo::Log::Warning("The answer to \"am I still matching\" cannot be read: back to the lobby");
+        }
         EndMatchingWait();
         ReturnToLobby();
-        return;
-    }
-    auto answer = TzCommon::Functions::ToObj_FromJson<Root_RestApi::Root>(text);
-    if (!answer || !answer->responsePacket) {
         return;
     }
     if (!answer->success || answer->responsePacket->stillMatching) {
@@ -215,7 +251,13 @@ void TableSession::JoinTournamentRoundWithTableID() {
     const auto& session = owner_.session;
     if (session && session->GetTableRoutingKey() != launch->tableId) {
         session->SetTableRoutingKey(launch->tableId);
-        session->SubscribeQueue(ludo::Guarded(&owner_, [this] { owner_.AskTableDetail(); }));
+        session->SubscribeQueue(ludo::Guarded(&owner_, [this](bool ok, const std::string& error) {
+            if (!ok) {
+                SubscribeFailed("the stage's table", error);
+                return;
+            }
+            owner_.AskTableDetail();
+        }));
     }
     view_.ShowLoader(false);
     if (ludo::ViewObject* spinner = owner_.spinner.Get()) {
@@ -242,6 +284,12 @@ void TableSession::Leave(bool dropLaunch, bool clearPreferences) {
 void TableSession::ReturnToLobby() {
     if (!owner_.IsDestroyed() && owner_.services.ReferashPage) {
         owner_.services.ReferashPage(owner_.ClosingLoader_Obj);
+    }
+}
+
+void TableSession::DisconnectOnOk(bool ok) {
+    if (ok) {
+        owner_.DisconnectApp();
     }
 }
 
@@ -274,9 +322,5 @@ void TableSession::NoAnswer() {
     }
     ludo::Log::Warning("The table has not answered for " + std::to_string(static_cast<int>(kAnswerTimeout)) +
                        " s: leaving it");
-    view_.AlertWithOk(kNoAnswerText, [this](bool ok) {
-        if (ok) {
-            owner_.DisconnectApp();
-        }
-    });
+    view_.AlertWithOk(kNoAnswerText, ludo::Guarded(&owner_, [this](bool ok) { DisconnectOnOk(ok); }));
 }

@@ -18,6 +18,9 @@ class TableSession {
     static constexpr double kAnswerTimeout = 30;
     static constexpr const char* kNoAnswerText =
         "The table is not responding. You will be taken back to the lobby.";
+    // How often a session that went down is looked at, while a lost request or subscription waits for
+    // it to come back.
+    static constexpr double kBackPoll = 0.5;
 
     TableSession(GamePlayCommunication& owner, GameScreenView& view) : owner_(owner), view_(view) {}
 
@@ -38,6 +41,9 @@ class TableSession {
     // The client has asked for the table detail; the table has sent a message that was taken.
     void TableDetailAsked();
     void TableAnswered();
+    // Something the player needs was lost while the session was down: once it is back, the link recovers
+    // as when the connection returns, once, however much was lost.
+    void RecoverWhenBack();
     void JoinTournamentRoundWithTableID();
 
     // The exits: `dropLaunch` forgets the launch records, `clearPreferences` wipes the stored ones.
@@ -47,15 +53,20 @@ class TableSession {
     // Subscribes the current keys; when that has worked, asks for the table detail and hides the loader.
     void SubscribeForTableDetail();
     void StartTableDetail_0();
+    void SubscribeFailed(const std::string& what, const std::string& error);
     void EndMatchingWait();
     // The answer of the server's "am I still matching" question after a reconnect.
     void StillMatchingAnswer(bool ok, const std::string& text);
     void ReturnToLobby();
     void NoAnswer();
+    // The answer of an alert whose OK leaves the table.
+    void DisconnectOnOk(bool ok);
 
     GamePlayCommunication& owner_;
     GameScreenView& view_;
     // The first subscription after the start has completed.
     bool subscribed_ = false;
     bool awaitingAnswer_ = false;
+    // A lost request or subscription waits for the session to come back.
+    bool recovering_ = false;
 };

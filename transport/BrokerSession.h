@@ -13,18 +13,21 @@ class BrokerSession {
   public:
     // Called on the broker's delivery thread with a copy of the body and the delivery's routing key.
     using MessageCallback = std::function<void(std::vector<std::uint8_t> body, std::string routingKey)>;
+    // Whether a subscription was made, and otherwise why not.
+    using Subscribed = std::function<void(bool ok, const std::string& error)>;
 
     virtual ~BrokerSession() = default;
 
     // `connect` runs on the main loop once the session is up (at once when it already is).
     virtual void Connect(std::function<void()> connect) = 0;
     // Replaces the subscription by a fresh queue bound to the current keys; `onSubscribed` runs on the
-    // main loop when that has worked.
-    virtual void SubscribeQueue(std::function<void()> onSubscribed) = 0;
+    // main loop once that has worked or failed.
+    virtual void SubscribeQueue(Subscribed onSubscribed) = 0;
     // The table key is set and bound in the current subscription.
     virtual bool PublicChannelIsConnected() = 0;
-    // Compresses and publishes one request text.
-    virtual void SendMessage(const std::string& message) = 0;
+    // Compresses and publishes one request text. False when it could not be handed to an open channel:
+    // the request is lost. A publish the broker refuses later is not reported here.
+    virtual bool SendMessage(const std::string& message) = 0;
 
     virtual std::string GetPlayerRoutingKey() const = 0;
     virtual void SetPlayerRoutingKey(const std::string& key) = 0;

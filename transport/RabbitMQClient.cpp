@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Guarded.h"
 #include "wire/CompressAndDecomperassion.h"
 
 RabbitMQClient* RabbitMQClient::Instance = nullptr;
@@ -70,8 +71,7 @@ void RabbitMQClient::Update() {
 }
 
 void RabbitMQClient::OnDestroy() {
-    // Completions still on their way find no receiver and are dropped.
-    alive_.reset();
+    // Completions still on their way find their owner destroyed and are dropped.
     operations_.clear();
     // The connection closes on its own thread; the frame goes on at once.
     connection.reset();
@@ -114,9 +114,11 @@ void RabbitMQClient::LoadSettings() {
 
 ludo::AmqpClient& RabbitMQClient::Session() {
     if (!connection) {
-        connection = std::make_unique<ludo::AmqpClient>(Loop().Posts(), Receiver());
-        connection->SetDeliveryHandler([this](const ludo::AmqpDelivery& delivery) { OnDelivery(delivery); });
-        connection->SetEventHandler([this](const ludo::AmqpEvent& event) { OnSessionEvent(event); });
+        connection = std::make_unique<ludo::AmqpClient>(Loop().Posts(), weak_from_this());
+        connection->SetDeliveryHandler(ludo::GuardedFromAnyThread(
+            *this, Loop().Posts(), [this](const ludo::AmqpDelivery& delivery) { OnDelivery(delivery); }));
+        connection->SetEventHandler(
+            ludo::Guarded(this, [this](const ludo::AmqpEvent& event) { OnSessionEvent(event); }));
     }
     return *connection;
 }
@@ -151,7 +153,9 @@ bool RabbitMQClient::PublicChannelIsConnected() const {
 }
 
 // The operations run one at a time on the main loop. An operation that finishes at once lets the next
-// one start from the same loop rather than from inside itself.
+// one start from the same loop rather than from inside itself. The AMQP layer posts its completions to
+// the main loop for this object, and each of them is guarded by it: the I/O thread may have posted one
+// just before the object went.
 void RabbitMQClient::Enqueue(Operation operation) {
     operations_.push_back(std::move(operation));
     RunOperations();
@@ -167,13 +171,13 @@ void RabbitMQClient::RunOperations() {
         operations_.pop_front();
         operationRunning_ = true;
         auto once = std::make_shared<bool>(false);
-        operation([this, once, alive = std::weak_ptr<int>(alive_)] {
-            if (*once || alive.expired()) {
+        operation(ludo::Guarded(this, [this, once] {
+            if (*once) {
                 return;
             }
             *once = true;
             FinishOperation();
-        });
+        }));
     }
     runningOperations_ = false;
 }
@@ -206,22 +210,24 @@ void RabbitMQClient::DoConnect(Callback connect, Callback next) {
         ConnectFailed("no broker settings in the launch record", std::move(next));
         return;
     }
-    Session().Connect(*factory, [this, connect = std::move(connect),
-                                 next = std::move(next)](const AmqpResult& opened) mutable {
-        if (!opened.ok) {
-            ConnectFailed(opened.error, std::move(next));
-            return;
-        }
-        Session().DeclareExchange(
-            RMQ_Exchange, RMQ_ExchangeType,
-            [this, connect = std::move(connect), next = std::move(next)](const AmqpResult& declared) mutable {
-                if (!declared.ok) {
-                    ConnectFailed(declared.error, std::move(next));
-                    return;
-                }
-                ConnectSucceeded(connect, std::move(next));
-            });
-    });
+    Session().Connect(
+        *factory, ludo::Guarded(this, [this, connect = std::move(connect),
+                                       next = std::move(next)](const AmqpResult& opened) mutable {
+            if (!opened.ok) {
+                ConnectFailed(opened.error, std::move(next));
+                return;
+            }
+            Session().DeclareExchange(
+                RMQ_Exchange, RMQ_ExchangeType,
+                ludo::Guarded(this, [this, connect = std::move(connect),
+                                     next = std::move(next)](const AmqpResult& declared) mutable {
+                    if (!declared.ok) {
+                        ConnectFailed(declared.error, std::move(next));
+                        return;
+                    }
+                    ConnectSucceeded(connect, std::move(next));
+                }));
+        }));
 }
 
 void RabbitMQClient::ConnectSucceeded(const Callback& connect, Callback next) {
@@ -247,22 +253,25 @@ void RabbitMQClient::ConnectFailed(const std::string& error, Callback next) {
     next();
 }
 
-void RabbitMQClient::SubscribeQueue(Callback onSubscribed) {
+void RabbitMQClient::SubscribeQueue(TaskDone onSubscribed) {
     Enqueue([this, onSubscribed = std::move(onSubscribed)](Callback next) mutable {
         DoSubscribe(std::move(onSubscribed), std::move(next));
     });
 }
 
-void RabbitMQClient::DoSubscribe(Callback onSubscribed, Callback next) {
+void RabbitMQClient::DoSubscribe(TaskDone onSubscribed, Callback next) {
     if (!IsValid()) {
         Log::Error("[RabbitMQ] Subscribe Failed → Channel Closed");
+        if (onSubscribed) {
+            RunGuarded([&] { onSubscribed(false, "the channel is closed"); });
+        }
         next();
         return;
     }
     DoUnSubscribeAll([this, onSubscribed = std::move(onSubscribed), next = std::move(next)](
                          bool ok, const std::string& error) mutable {
         if (!ok) {
-            SubscribeFailed(error, std::move(next));
+            SubscribeFailed(error, onSubscribed, std::move(next));
             return;
         }
         routingKeys.clear();
@@ -272,53 +281,58 @@ void RabbitMQClient::DoSubscribe(Callback onSubscribed, Callback next) {
         if (!table_RoutingKey.empty()) {
             routingKeys.push_back(kPublicKeyPrefix + table_RoutingKey);
         }
-        Session().DeclareQueue([this, onSubscribed = std::move(onSubscribed),
-                                next = std::move(next)](const AmqpResult& declared) mutable {
-            if (!declared.ok) {
-                SubscribeFailed(declared.error, std::move(next));
-                return;
-            }
-            queueName = declared.value;
-            SubscribeKeys(0, std::move(onSubscribed), std::move(next));
-        });
+        Session().DeclareQueue(
+            ludo::Guarded(this, [this, onSubscribed = std::move(onSubscribed),
+                                 next = std::move(next)](const AmqpResult& declared) mutable {
+                if (!declared.ok) {
+                    SubscribeFailed(declared.error, onSubscribed, std::move(next));
+                    return;
+                }
+                queueName = declared.value;
+                SubscribeKeys(0, std::move(onSubscribed), std::move(next));
+            }));
     });
 }
 
 // Binds the queue to one key and gives that key its own consumer, then goes on with the next key.
-void RabbitMQClient::SubscribeKeys(std::size_t index, Callback onSubscribed, Callback next) {
+// A caller whose own success step fails hears nothing more: it has heard of the subscription already.
+void RabbitMQClient::SubscribeKeys(std::size_t index, TaskDone onSubscribed, Callback next) {
     if (index >= routingKeys.size()) {
         Log::Info("[RabbitMQ] Subscribed Channels");
         std::string error;
-        if (!RunGuarded(onSubscribed, &error)) {
-            SubscribeFailed(error, std::move(next));
-            return;
+        if (onSubscribed && !RunGuarded([&] { onSubscribed(true, {}); }, &error)) {
+            Log::Error("[RabbitMQ] Subscribe Error → " + error);
         }
         next();
         return;
     }
     std::string key = routingKeys[index];
     Session().Bind(queueName, RMQ_Exchange, key,
-                   [this, index, key, onSubscribed = std::move(onSubscribed),
-                    next = std::move(next)](const AmqpResult& bound) mutable {
+                   ludo::Guarded(this, [this, index, key, onSubscribed = std::move(onSubscribed),
+                                        next = std::move(next)](const AmqpResult& bound) mutable {
                        if (!bound.ok) {
-                           SubscribeFailed(bound.error, std::move(next));
+                           SubscribeFailed(bound.error, onSubscribed, std::move(next));
                            return;
                        }
                        Session().Consume(
-                           queueName, [this, index, key, onSubscribed = std::move(onSubscribed),
-                                       next = std::move(next)](const AmqpResult& consumer) mutable {
+                           queueName,
+                           ludo::Guarded(this, [this, index, key, onSubscribed = std::move(onSubscribed),
+                                                next = std::move(next)](const AmqpResult& consumer) mutable {
                                if (!consumer.ok) {
-                                   SubscribeFailed(consumer.error, std::move(next));
+                                   SubscribeFailed(consumer.error, onSubscribed, std::move(next));
                                    return;
                                }
                                consumerMap[key] = consumer.value;
                                SubscribeKeys(index + 1, std::move(onSubscribed), std::move(next));
-                           });
-                   });
+                           }));
+                   }));
 }
 
-void RabbitMQClient::SubscribeFailed(const std::string& error, Callback next) {
+void RabbitMQClient::SubscribeFailed(const std::string& error, const TaskDone& onSubscribed, Callback next) {
     Log::Error("[RabbitMQ] Subscribe Error → " + error);
+    if (onSubscribed) {
+        RunGuarded([&] { onSubscribed(false, error); });
+    }
     next();
 }
 
@@ -362,13 +376,14 @@ void RabbitMQClient::CancelConsumers(TaskDone done) {
             done(true, {});
             return;
         }
-        Session().Cancel((*tags)[index], [done, index, step = weakStep.lock()](const AmqpResult& result) {
-            if (!result.ok) {
-                done(false, result.error);
-                return;
-            }
-            (*step)(index + 1);
-        });
+        Session().Cancel((*tags)[index],
+                         ludo::Guarded(this, [done, index, step = weakStep.lock()](const AmqpResult& result) {
+                             if (!result.ok) {
+                                 done(false, result.error);
+                                 return;
+                             }
+                             (*step)(index + 1);
+                         }));
     };
     (*step)(0);
 }
@@ -402,27 +417,29 @@ void RabbitMQClient::DoUnSubscribeSingle(const std::string& routingKey, Callback
     // there, since the broker deletes it with its last consumer. `next` stays with the last completion
     // alone: a failed step still has to hand the queue on.
     std::string tag = consumer->second;
-    Session().Unbind(queueName, RMQ_Exchange, routingKey,
-                     [this, routingKey, tag, onUnSubscribed = std::move(onUnSubscribed),
-                      next = std::move(next)](const AmqpResult& unbound) mutable {
-                         if (!unbound.ok) {
-                             Log::Error("[RabbitMQ] Unsubscribe Error → " + unbound.error);
-                             next();
-                             return;
-                         }
-                         Session().Cancel(tag, [this, routingKey, onUnSubscribed = std::move(onUnSubscribed),
-                                                next = std::move(next)](const AmqpResult& cancelled) {
-                             if (!cancelled.ok) {
-                                 Log::Error("[RabbitMQ] Unsubscribe Error → " + cancelled.error);
-                                 next();
-                                 return;
-                             }
-                             consumerMap.erase(routingKey);
-                             Log::Info("[RabbitMQ] Unsubscribed from RoutingKey: " + routingKey);
-                             ReportUnSubscribed(onUnSubscribed);
-                             next();
-                         });
-                     });
+    Session().Unbind(
+        queueName, RMQ_Exchange, routingKey,
+        ludo::Guarded(this, [this, routingKey, tag, onUnSubscribed = std::move(onUnSubscribed),
+                             next = std::move(next)](const AmqpResult& unbound) mutable {
+            if (!unbound.ok) {
+                Log::Error("[RabbitMQ] Unsubscribe Error → " + unbound.error);
+                next();
+                return;
+            }
+            Session().Cancel(
+                tag, ludo::Guarded(this, [this, routingKey, onUnSubscribed = std::move(onUnSubscribed),
+                                          next = std::move(next)](const AmqpResult& cancelled) {
+                    if (!cancelled.ok) {
+                        Log::Error("[RabbitMQ] Unsubscribe Error → " + cancelled.error);
+                        next();
+                        return;
+                    }
+                    consumerMap.erase(routingKey);
+                    Log::Info("[RabbitMQ] Unsubscribed from RoutingKey: " + routingKey);
+                    ReportUnSubscribed(onUnSubscribed);
+                    next();
+                }));
+        }));
 }
 
 void RabbitMQClient::CloseAsync(Callback action) {
@@ -446,19 +463,19 @@ void RabbitMQClient::DoClose(Callback action, Callback next) {
     // Failures on the way are of no interest: the session goes either way.
     CancelConsumers([this, finish = std::move(finish)](bool, const std::string&) mutable {
         consumerMap.clear();
-        connection->Close([finish = std::move(finish)](const AmqpResult&) { finish(); });
+        connection->Close(ludo::Guarded(this, [finish = std::move(finish)](const AmqpResult&) { finish(); }));
     });
 }
 
-void RabbitMQClient::SendMessage(const std::string& message) {
+bool RabbitMQClient::SendMessage(const std::string& message) {
     if (!IsValid()) {
         Log::Error("[RabbitMQ] Cannot send → Channel Closed");
-        return;
+        return false;
     }
     CompressAndDecomperassion::Compressed body = CompressAndDecomperassion::Compress(message);
     if (!body.ok) {
         Log::Error("[RabbitMQ] Send Failed → " + body.error);
-        return;
+        return false;
     }
     Session().Publish(RMQ_Exchange, message_RoutingKey, std::move(body.bytes),
                       [](const AmqpResult& published) {
@@ -466,6 +483,7 @@ void RabbitMQClient::SendMessage(const std::string& message) {
                               Log::Error("[RabbitMQ] Send Failed → " + published.error);
                           }
                       });
+    return true;
 }
 
 void RabbitMQClient::Watchdog() {
@@ -493,11 +511,27 @@ void RabbitMQClient::Watchdog() {
         return;
     }
     reconnecting = true;
+    // A connection that was up and is gone counts as lost even when the first attempt brings it back:
+    // whatever the table sent meanwhile went to a queue that no longer exists, and only the coming back
+    // makes the table ask for what it missed.
+    if (channel != nullptr) {
+        connectionLost_ = true;
+    }
     GameManager::DebugLog("Reconnecting...");
     Connect([this] {
         isConnected = true;
-        SubscribeQueue();
+        Resubscribe();
         reconnecting = false;
+    });
+}
+
+// What the broker refuses closes the channel, so a failure here is retried by the watchdog's next
+// reconnect.
+void RabbitMQClient::Resubscribe() {
+    SubscribeQueue([](bool ok, const std::string& error) {
+        if (!ok) {
+            Log::Warning("[RabbitMQ] The keys were not bound again after the reconnect → " + error);
+        }
     });
 }
 

@@ -23,9 +23,10 @@
 // delivery to the message callback, publishes requests, watches the connection and reconnects. One
 // object for the whole run, kept across scene changes.
 //
-// Every operation is asynchronous and started from the main loop; completions run on the main loop.
-// Subscribing, unsubscribing, connecting and closing run one after the other in the order they were
-// asked for, so that a subscription never mixes with the one it replaces.
+// Every operation is asynchronous and started from the main loop; completions run on the main loop, and
+// only while the session object lives. Subscribing, unsubscribing, connecting and closing run one after
+// the other in the order they were asked for, so that a subscription never mixes with the one it
+// replaces.
 class RabbitMQClient : public ludo::Behaviour {
   public:
     using MessageCallback = ludo::SharedCallback<std::vector<std::uint8_t>, std::string>;
@@ -79,13 +80,16 @@ class RabbitMQClient : public ludo::Behaviour {
 
     // `connect` runs on the main loop once the session is up; it does not run when the connect fails.
     void Connect(Callback connect);
-    void SubscribeQueue(Callback onSubscribed = {});
+    // `onSubscribed` hears whether the subscription was made, and otherwise why not.
+    void SubscribeQueue(TaskDone onSubscribed = {});
     void UnSubscribeAll(TaskDone done = {});
     // Unbinds one full key from the queue and cancels its consumer; `routingKeys` keeps the key.
     void UnSubscribeSingle(const std::string& routingKey, Callback onUnSubscribed = {});
     // `action` always runs, once the session is shut down, whatever happened on the way.
     void CloseAsync(Callback action = {});
-    void SendMessage(const std::string& message);
+    // False when the request could not be handed to an open channel (it is lost); a publish that fails
+    // later is only logged.
+    bool SendMessage(const std::string& message);
 
     bool IsSubscribed(const std::string& routingKey) const;
     bool PublicChannelIsConnected() const;
@@ -109,14 +113,16 @@ class RabbitMQClient : public ludo::Behaviour {
     void DoConnect(Callback connect, Callback next);
     void ConnectFailed(const std::string& error, Callback next);
     void ConnectSucceeded(const Callback& connect, Callback next);
-    void DoSubscribe(Callback onSubscribed, Callback next);
-    void SubscribeKeys(std::size_t index, Callback onSubscribed, Callback next);
-    void SubscribeFailed(const std::string& error, Callback next);
+    void DoSubscribe(TaskDone onSubscribed, Callback next);
+    void SubscribeKeys(std::size_t index, TaskDone onSubscribed, Callback next);
+    void SubscribeFailed(const std::string& error, const TaskDone& onSubscribed, Callback next);
     void CancelConsumers(TaskDone done);
     void DoUnSubscribeAll(TaskDone done);
     void DoUnSubscribeSingle(const std::string& routingKey, Callback onUnSubscribed, Callback next);
     void DoClose(Callback action, Callback next);
     void Watchdog();
+    // The watchdog binds the current keys again on the connection it brought back.
+    void Resubscribe();
     void OnDelivery(const ludo::AmqpDelivery& delivery);
     void OnSessionEvent(const ludo::AmqpEvent& event);
 
@@ -124,9 +130,7 @@ class RabbitMQClient : public ludo::Behaviour {
     void HideNetworkPopupWhileConnecting();
     void ShowLoader(bool visible);
     ludo::AmqpClient& Session();
-    std::weak_ptr<const void> Receiver() const { return alive_; }
 
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     // The connection failed or the network went, and no connect has succeeded since.
     bool connectionLost_ = false;
     std::deque<Operation> operations_;

@@ -10,9 +10,12 @@ void RabbitMQSession::Connect(std::function<void()> connect) {
     }
 }
 
-void RabbitMQSession::SubscribeQueue(std::function<void()> onSubscribed) {
+// Without a session nothing can be subscribed, and the caller hears so.
+void RabbitMQSession::SubscribeQueue(Subscribed onSubscribed) {
     if (auto* client = RabbitMQClient::Instance) {
         client->SubscribeQueue(std::move(onSubscribed));
+    } else if (onSubscribed) {
+        onSubscribed(false, "no broker session");
     }
 }
 
@@ -21,10 +24,9 @@ bool RabbitMQSession::PublicChannelIsConnected() {
     return client != nullptr && client->PublicChannelIsConnected();
 }
 
-void RabbitMQSession::SendMessage(const std::string& message) {
-    if (auto* client = RabbitMQClient::Instance) {
-        client->SendMessage(message);
-    }
+bool RabbitMQSession::SendMessage(const std::string& message) {
+    auto* client = RabbitMQClient::Instance;
+    return client != nullptr && client->SendMessage(message);
 }
 
 std::string RabbitMQSession::GetPlayerRoutingKey() const {

@@ -7,9 +7,9 @@
 class RabbitMQSession : public BrokerSession {
   public:
     void Connect(std::function<void()> connect) override;
-    void SubscribeQueue(std::function<void()> onSubscribed) override;
+    void SubscribeQueue(Subscribed onSubscribed) override;
     bool PublicChannelIsConnected() override;
-    void SendMessage(const std::string& message) override;
+    bool SendMessage(const std::string& message) override;
     std::string GetPlayerRoutingKey() const override;
     void SetPlayerRoutingKey(const std::string& key) override;
     std::string GetTableRoutingKey() const override;

@@ -117,6 +117,14 @@ int DesktopWindow::OnFrameTimer(void* self) {
 }
 
 void DesktopWindow::RunFrame() {
+    // Frames count once the window has shown its first picture: the wait for that one is the start-up.
+    const auto started = std::chrono::steady_clock::now();
+    if (lastFrameStart_ != std::chrono::steady_clock::time_point{}) {
+        longestFrame_ = std::max(longestFrame_, started - lastFrameStart_);
+    }
+    if (framesDrawn_ > 0) {
+        lastFrameStart_ = started;
+    }
     keys_->BeginFrame();
     loop_.Tick();
     if (loop_.QuitRequested()) {

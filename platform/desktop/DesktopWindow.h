@@ -63,6 +63,10 @@ class DesktopWindow {
     // How many times GTK had the window draw, and how many pixels it drew in all.
     long FramesDrawn() const { return framesDrawn_; }
     long long PixelsDrawn() const { return pixelsDrawn_; }
+    // The longest time so far from the start of one frame to the start of the next, since the window
+    // first showed a picture: the longest it has shown nothing new, whatever held the main loop (the
+    // frame's own work or anything else).
+    std::chrono::steady_clock::duration LongestFrame() const { return longestFrame_; }
 
   private:
     static int OnDraw(GtkWidget* widget, cairo_t* cr, void* self);
@@ -88,6 +92,8 @@ class DesktopWindow {
     std::chrono::steady_clock::time_point nextFrame_{};
     long framesDrawn_ = 0;
     long long pixelsDrawn_ = 0;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
+    std::chrono::steady_clock::duration longestFrame_{};
 };
 
 }  // namespace ludo

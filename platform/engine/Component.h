@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 namespace ludo {
@@ -23,7 +24,8 @@ class Component : public std::enable_shared_from_this<Component> {
     FrameLoop& Loop() const;
     bool HasObject() const { return owner_ != nullptr; }
 
-    // True once the component (or its object) has been destroyed; handles then report it gone.
+    // True once the component (or its object) has been destroyed; handles then report it gone. Safe to
+    // ask from any thread, for a callback that another thread calls (GuardedFromAnyThread).
     bool IsDestroyed() const { return destroyed_; }
 
     // Removes the component at the end of the frame.
@@ -34,7 +36,7 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class FrameLoop;
 
     ViewObject* owner_ = nullptr;
-    bool destroyed_ = false;
+    std::atomic<bool> destroyed_ = false;
     bool destroyQueued_ = false;
 };
 

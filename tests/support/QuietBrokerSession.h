@@ -12,9 +12,9 @@ namespace ludo::testing {
 class QuietBrokerSession : public BrokerSession {
   public:
     void Connect(std::function<void()>) override {}
-    void SubscribeQueue(std::function<void()>) override {}
+    void SubscribeQueue(Subscribed) override {}
     bool PublicChannelIsConnected() override { return true; }
-    void SendMessage(const std::string&) override {}
+    bool SendMessage(const std::string&) override { return true; }
     std::string GetPlayerRoutingKey() const override { return {}; }
     void SetPlayerRoutingKey(const std::string&) override {}
     std::string GetTableRoutingKey() const override { return {}; }

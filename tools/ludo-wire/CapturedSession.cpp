@@ -1,5 +1,6 @@
 #include "tools/ludo-wire/CapturedSession.h"
 
-void CapturedSession::SendMessage(const std::string& message) {
+bool CapturedSession::SendMessage(const std::string& message) {
     sent.push_back(message);
+    return true;
 }

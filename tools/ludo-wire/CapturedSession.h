@@ -14,9 +14,9 @@ class CapturedSession : public BrokerSession {
     std::vector<std::string> sent;
 
     void Connect(std::function<void()>) override {}
-    void SubscribeQueue(std::function<void()>) override {}
+    void SubscribeQueue(Subscribed) override {}
     bool PublicChannelIsConnected() override { return false; }
-    void SendMessage(const std::string& message) override;
+    bool SendMessage(const std::string& message) override;
     std::string GetPlayerRoutingKey() const override { return playerKey_; }
     void SetPlayerRoutingKey(const std::string& key) override { playerKey_ = key; }
     std::string GetTableRoutingKey() const override { return tableKey_; }

@@ -103,7 +103,7 @@ TEST(ReplaySession, DeliversEachMessageAtItsTimeAfterTheSubscription) {
     replay->Pump(5);
     EXPECT_TRUE(delivered.empty()) << "nothing before the screen has subscribed";
     bool subscribed = false;
-    replay->SubscribeQueue([&] { subscribed = true; });
+    replay->SubscribeQueue([&](bool ok, const std::string&) { subscribed = ok; });
     EXPECT_TRUE(subscribed);
     replay->Pump(10);
     EXPECT_EQ(delivered.size(), 1u);

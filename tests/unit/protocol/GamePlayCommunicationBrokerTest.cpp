@@ -11,6 +11,7 @@
 #include "tests/support/ClosedPort.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PostQueuePump.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/unit/protocol/GameScreenFixture.h"
 #include "transport/RabbitMQClient.h"
 
@@ -150,6 +151,34 @@ TEST_F(GameScreenBrokerTest, APoolPlayerWhoseFirstConnectFailedJoinsThePoolWhenT
     EXPECT_EQ(server_->Requests()[0]->action, "JoinTemplatePool");
     EXPECT_EQ(server_->Requests()[0]->templateId, "tpl-1");
     EXPECT_TRUE(gets.empty()) << "nobody asks the server whether a player who never joined is matched";
+}
+
+// The network resets the connection and the session's watchdog brings it back at its first try, so the
+// session never shows its popup nor tells the screen. A roll the player tapped in between was lost: the
+// screen asks for the table detail once the session is back, and his next roll reaches the server.
+TEST_F(GameScreenBrokerTest, ARollLostWhileTheNetworkResetTheConnectionIsFollowedByOneTableDetail) {
+    session.reset();
+    ludo::LogCapture log;
+    ludo::TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    root.gameInfo_responnse->mq->host = "127.0.0.1";
+    root.gameInfo_responnse->mq->amqpPort = relay.Port();
+    OpenScreen();
+    ASSERT_TRUE(ServerHeard(1));
+    ASSERT_EQ(server_->Requests()[0]->action, "TableDetail");
+
+    relay.Cut();
+    ASSERT_TRUE(StepUntil([] { return !RabbitMQClient::Instance->IsValid(); }, 10s));
+    request->RollDice();
+    EXPECT_EQ(log.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
+
+    ASSERT_TRUE(StepUntil([&] { return server_->Requests().size() >= 2; }, 20s, 0.05));
+    EXPECT_EQ(server_->Requests()[1]->action, "TableDetail");
+    StepFor(5, 0.05);
+    EXPECT_EQ(server_->Requests().size(), 2u) << "asked once";
+    request->RollDice();
+    ASSERT_TRUE(ServerHeard(3));
+    EXPECT_EQ(server_->Requests()[2]->action, "RollDice");
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ class RecordingSession : public BrokerSession {
     };
 
     std::vector<std::string> sent;
+    std::vector<std::string> lost;
     std::vector<Subscription> subscriptions;
-    std::vector<std::function<void()>> pendingSubscribed;
+    std::vector<Subscribed> pendingSubscribed;
     std::function<void()> pendingConnect;
     std::string playerKey;
     std::string tableKey;
@@ -45,18 +46,23 @@ class RecordingSession : public BrokerSession {
     MessageCallback messageCallback;
     std::function<void()> connectCallback;
     bool connectionStarted = false;
+    // While false the session is down: requests are lost, as on a closed channel.
     bool connected = true;
     int unsubscribeAlls = 0;
     int closes = 0;
     std::function<void()> pendingClose;
 
     void Connect(std::function<void()> connect) override { pendingConnect = std::move(connect); }
-    void SubscribeQueue(std::function<void()> onSubscribed) override {
+    void SubscribeQueue(Subscribed onSubscribed) override {
         subscriptions.push_back({playerKey, tableKey});
         pendingSubscribed.push_back(std::move(onSubscribed));
     }
     bool PublicChannelIsConnected() override { return !tableKey.empty() && boundTableKey == tableKey; }
-    void SendMessage(const std::string& message) override { sent.push_back(message); }
+    // A lost request is kept apart from those that went out.
+    bool SendMessage(const std::string& message) override {
+        (connected ? sent : lost).push_back(message);
+        return connected;
+    }
     std::string GetPlayerRoutingKey() const override { return playerKey; }
     void SetPlayerRoutingKey(const std::string& key) override { playerKey = key; }
     std::string GetTableRoutingKey() const override { return tableKey; }
@@ -77,14 +83,18 @@ class RecordingSession : public BrokerSession {
         pendingClose = std::move(closed);
     }
 
-    // Completes every subscription asked for so far.
-    void CompleteSubscriptions() {
+    // Completes every subscription asked for so far, or fails them with `error`.
+    void CompleteSubscriptions() { FinishSubscriptions(true, {}); }
+    void FailSubscriptions(const std::string& error) { FinishSubscriptions(false, error); }
+    void FinishSubscriptions(bool ok, const std::string& error) {
         auto pending = std::move(pendingSubscribed);
         pendingSubscribed.clear();
         for (auto& done : pending) {
-            boundTableKey = tableKey;
+            if (ok) {
+                boundTableKey = tableKey;
+            }
             if (done) {
-                done();
+                done(ok, error);
             }
         }
     }

@@ -388,5 +388,19 @@ TEST_F(IntakeTest, ADeliveryAfterTheScreenIsGoneIsRefused) {
     EXPECT_TRUE(board->stamps.empty());
 }
 
+// Someone may still hold the screen's memory after it was destroyed (a delivery on its way, a job of the
+// main loop): the delivery thread asks the screen's state, not only whether its memory is there.
+TEST_F(IntakeTest, ADeliveryToADestroyedScreenWhoseMemoryIsStillHeldQueuesNothing) {
+    auto late = session->messageCallback;
+    const std::shared_ptr<ludo::Component> held = comm->shared_from_this();
+    comm->Object().Destroy();
+    Step();
+    ASSERT_TRUE(comm->IsDestroyed());
+    const auto body = CompressAndDecomperassion::Compress(Message("DiceRolled", 1)).bytes;
+    std::thread([&late, &body] { late(body, "key"); }).join();
+    std::lock_guard lock(comm->queueLock);
+    EXPECT_TRUE(comm->receivedJsons.empty());
+}
+
 }  // namespace
 }  // namespace protocol_test

@@ -178,6 +178,81 @@ TEST_F(LifecycleTest, WhenTheConnectionComesBackATablePlayerAsksForItsDetailAndA
     EXPECT_EQ(gets[0].auth, "Basic abc");
 }
 
+// A move lost on a session that is down leaves the player waiting for an answer that never comes. Once
+// the session is back, whether it says so through its callback or is only seen up again, the table is
+// asked for its detail, once for however many moves were lost.
+TEST_F(LifecycleTest, MovesLostWhileTheSessionIsDownAreFollowedByOneTableDetailOnceItIsBack) {
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "the session tells" : "the session is seen up again");
+        OpenSubscribed();
+        session->connected = false;
+        request->RollDice();
+        request->TokenPlayed(2);
+        request->Pong();
+        EXPECT_THAT(session->sent, IsEmpty());
+        EXPECT_EQ(session->lost.size(), 3u);
+        StepFor(10);
+        EXPECT_THAT(session->sent, IsEmpty()) << "nothing is asked while the session is down";
+
+        session->connected = true;
+        if (told) {
+            session->connectCallback();
+        }
+        StepFor(3);
+        EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+        StepFor(10);
+        EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+        comm->Object().Destroy();
+        Step();
+        session->lost.clear();
+    }
+}
+
+// A lost request that leaves nobody waiting (an answer to a ping, a table detail the watchdogs ask again)
+// is only logged.
+TEST_F(LifecycleTest, OtherRequestsLostWhileTheSessionIsDownAreOnlyLogged) {
+    OpenSubscribed();
+    session->connected = false;
+    request->Pong();
+    request->TableDetail();
+    session->connected = true;
+    StepFor(3);
+    EXPECT_THAT(session->sent, IsEmpty());
+}
+
+// A subscription that fails because the session went down is made again when the session is back; one
+// the session refuses while it stays up leaves a table player to the table's silence.
+TEST_F(LifecycleTest, AFailedFirstSubscriptionIsMadeAgainOnceTheSessionIsBack) {
+    OpenScreen(true);
+    StepFor(0.15);
+    ASSERT_EQ(session->subscriptions.size(), 1u);
+    session->connected = false;
+    session->FailSubscriptions("the channel is closed");
+    EXPECT_THAT(session->sent, IsEmpty());
+    EXPECT_TRUE(loaderObject->ActiveSelf());
+    StepFor(5);
+    EXPECT_EQ(session->subscriptions.size(), 1u);
+
+    session->connected = true;
+    StepFor(0.7);
+    ASSERT_EQ(session->subscriptions.size(), 2u);
+    session->CompleteSubscriptions();
+    EXPECT_THAT(session->Actions(), ElementsAre("TableDetail"));
+    EXPECT_FALSE(loaderObject->ActiveSelf());
+
+    // The table has answered; the next stage's table is refused while the session stays up.
+    Deliver(Message("DiceRolled", 10));
+    Drain();
+    root.gameInfo_responnse->tableId = "table-2";
+    comm->JoinTournamentRoundWithTableID();
+    session->FailSubscriptions("refused");
+    StepFor(TableSession::kAnswerTimeout - 1);
+    EXPECT_TRUE(alerts.empty());
+    StepFor(2);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, TableSession::kNoAnswerText);
+}
+
 // The broker was down when the screen opened: the first connect never completed. The connection that
 // comes back still makes the first subscription, and the player joins his pool or asks for his table.
 TEST_F(LifecycleTest, AConnectionBackBeforeTheFirstSubscriptionStillMakesIt) {
@@ -274,7 +349,7 @@ TEST_F(LifecycleTest, TheMatchingAnswerDecidesWhereThePoolPlayerGoes) {
     };
     const std::vector<Case> cases = {
         {"call failed", false, "HTTP 500", true, true, "", 0},
-        {"not readable", true, "<html>", false, false, "", 0},
+        {"not readable", true, "<html>", true, true, "", 0},
         {"refused", true, R"({"success":false,"responsePacket":{"tableId":"table-5"}})", false, true, "", 0},
         {"still matching", true, R"({"success":true,"responsePacket":{"stillMatching":true}})", false, true,
          "", 0},
@@ -406,6 +481,49 @@ TEST_F(LifecycleTest, DestroyingTheScreenStopsRequestsAndTheTurnPoll) {
     EXPECT_TRUE(root.isBack);
     StepFor(5);
     EXPECT_EQ(journal.Count("spinner off"), 1);
+}
+
+// An alert outlives the screen that raised it: answered after the screen has gone (the player left by
+// another way, a new screen may already be up), its OK must not end the next table's launch or wipe the
+// stored preferences.
+TEST_F(LifecycleTest, AnAlertAnsweredAfterTheScreenHasGoneLeavesEverythingAsItIs) {
+    struct Case {
+        std::string name;
+        std::function<void()> raise;
+        std::string tableId = "table-1";
+    };
+    const std::vector<Case> cases = {
+        {"no ids", [] {}, ""},
+        {"unauthorised",
+         [&] {
+             Deliver(Message("DiceRolled", 5, "", "", R"("success":false,"message":"Unauthorised Access")"));
+         }},
+        {"invalid table",
+         [&] {
+             Deliver(
+                 Message("DiceRolled", 5, "", "", R"("success":false,"message":"Invalid table selection.")"));
+         }},
+        {"server failure",
+         [&] { Deliver(Message("DiceRolled", 5, "", "", R"("success":true,"errorCode":2)")); }},
+        {"silent table", [&] { StepFor(TableSession::kAnswerTimeout + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.gameInfo_responnse = MakeLaunch(c.tableId, c.tableId.empty() ? "ab" : "tpl-1");
+        alerts.clear();
+        OpenSubscribed();
+        c.raise();
+        StepFor(0.2);
+        ASSERT_EQ(alerts.size(), 1u);
+        comm->Object().Destroy();
+        Step();
+        const auto launch = MakeLaunch("table-2", "");
+        root.gameInfo_responnse = launch;
+        alerts[0].action(true);
+        EXPECT_EQ(root.gameInfo_responnse, launch);
+        EXPECT_EQ(preferenceClears, 0);
+        EXPECT_EQ(lobbyReturns, 0);
+    }
 }
 
 TEST_F(LifecycleTest, TheStageLabelHighlightsTheMatchToPlay) {

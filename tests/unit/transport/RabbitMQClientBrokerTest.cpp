@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -127,7 +128,7 @@ class RabbitMQClientBrokerTest : public testing::EngineTest {
         session_->player_RoutingKey = player;
         session_->table_RoutingKey = table;
         bool subscribed = false;
-        session_->SubscribeQueue([&] { subscribed = true; });
+        session_->SubscribeQueue([&](bool ok, const std::string&) { subscribed = ok; });
         return StepUntil([&] { return subscribed; }, 10s);
     }
     std::vector<std::string> BoundKeys() {
@@ -374,6 +375,30 @@ TEST_F(RabbitMQClientBrokerTest, WithoutAPopupTheConnectionComingBackIsStillTold
     EXPECT_EQ(connectCallbacks_, 1);
 }
 
+// A network that resets the connection while the broker stays up: the watchdog's first attempt brings
+// the session back at once, with no failed attempt and no popup in between, and the table still hears
+// once that the connection it lost is back, so that it asks for what it missed.
+TEST_F(RabbitMQClientBrokerTest, AConnectionResetThatTheFirstRetryMendsIsStillToldOnce) {
+    TcpRelay relay(node_->AmqpPort());
+    ASSERT_NE(relay.Port(), 0);
+    Mq().host = "127.0.0.1";
+    Mq().amqpPort = relay.Port();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Subscribe("s11", "t11"));
+    session_->isConnectionStarted = true;
+    StepFor(4, 0.05);
+    EXPECT_EQ(connectCallbacks_, 0);
+
+    relay.Cut();
+    ASSERT_TRUE(StepUntil([&] { return log_.Count("[RabbitMQ] Subscribed Channels") == 2; }, 30s, 0.05));
+    EXPECT_EQ(connectCallbacks_, 1);
+    EXPECT_EQ(log_.CountStartingWith("[RabbitMQ] Connection Failed"), 0u);
+    EXPECT_TRUE(session_->PublicChannelIsConnected());
+    EXPECT_THAT(BoundKeys(), UnorderedElementsAreArray({"BroadCast_Private_s11", "BroadCast_Public_t11"}));
+    StepFor(7, 0.05);
+    EXPECT_EQ(connectCallbacks_, 1);
+}
+
 // The AMQP layer's own recovery would bring the session back beside the watchdog: unannounced (no
 // connection callback, so no resynchronisation of the table) and even while no connection is wanted.
 // A client of the layer with that recovery on, on the same schedule, shows when it would have happened.
@@ -452,10 +477,10 @@ TEST_F(RabbitMQClientBrokerTest, SendingOnAClosedChannelIsLoggedAndDropped) {
     ASSERT_TRUE(StepUntil([&] { return closed; }));
     EXPECT_FALSE(session_->IsValid());
 
-    session_->SendMessage(R"({"action":"lost"})");
+    EXPECT_FALSE(session_->SendMessage(R"({"action":"lost"})"));
     EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
     ASSERT_TRUE(Connect());
-    session_->SendMessage(R"({"action":"kept"})");
+    EXPECT_TRUE(session_->SendMessage(R"({"action":"kept"})"));
     // A request that went out while the channel was closed would have reached the server's queue first.
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
     ASSERT_EQ(server.Received().size(), 1u);
@@ -498,12 +523,24 @@ TEST_F(RabbitMQClientBrokerTest, ARefusedPublishOrBindIsLoggedAndTheSessionAndTh
     ASSERT_TRUE(StepUntil([&] { return !server.Received().empty(); }));
     EXPECT_EQ(CompressAndDecomperassion::Decompress(server.Received()[0]).text, R"({"action":"after"})");
 
-    // A table key he may not bind.
+    // A table key he may not bind: the caller hears why, and so does the watchdog's resubscription of
+    // the same keys after it has brought the session back.
     session_->table_RoutingKey = "t12";
-    session_->SubscribeQueue();
+    std::optional<std::string> refusal;
+    session_->SubscribeQueue([&](bool ok, const std::string& error) { refusal = ok ? "" : error; });
     ASSERT_TRUE(StepUntil([&] { return PopupShown(); }, 10s, 0.05));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_THAT(*refusal, HasSubstr("403 ACCESS_REFUSED"));
     EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] Subscribe Error → "), HasSubstr("403 ACCESS_REFUSED"));
     EXPECT_FALSE(session_->PublicChannelIsConnected());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return log_.CountStartingWith(
+                       "[RabbitMQ] The keys were not bound again after the reconnect → ") >= 1;
+        },
+        30s, 0.05));
+    EXPECT_THAT(log_.FirstStartingWith("[RabbitMQ] The keys were not bound again after the reconnect → "),
+                HasSubstr("403 ACCESS_REFUSED"));
     session_->isConnectionStarted = false;
     EXPECT_TRUE(node_->DeleteUser(user));
 }

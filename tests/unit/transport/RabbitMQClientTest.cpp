@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
 #include "app/GameManager.h"
 #include "platform/headless/HeadlessNetworkReachability.h"
 #include "tests/support/ClosedPort.h"
@@ -143,12 +148,13 @@ TEST_F(RabbitMQClientTest, WithoutLaunchSettingsTheConnectFails) {
 
 TEST_F(RabbitMQClientTest, OperationsOnASessionThatNeverConnectedAreLoggedAndAbsorbed) {
     session_->player_RoutingKey = "s1";
-    bool subscribed = false;
-    session_->SubscribeQueue([&] { subscribed = true; });
-    EXPECT_FALSE(subscribed);
+    std::optional<bool> subscribed;
+    session_->SubscribeQueue([&](bool ok, const std::string&) { subscribed = ok; });
+    EXPECT_EQ(subscribed, false) << "the caller hears of the failure";
     EXPECT_EQ(log_.Count("[RabbitMQ] Subscribe Failed → Channel Closed"), 1u);
 
-    session_->SendMessage(R"({"action":"RollDice"})");
+    EXPECT_FALSE(session_->SendMessage(R"({"action":"RollDice"})"))
+        << "the caller hears the request was lost";
     EXPECT_EQ(log_.Count("[RabbitMQ] Cannot send → Channel Closed"), 1u);
 
     bool unsubscribed = false;
@@ -167,6 +173,43 @@ TEST_F(RabbitMQClientTest, OperationsOnASessionThatNeverConnectedAreLoggedAndAbs
     session_->CloseAsync([&] { ++actions; });
     EXPECT_EQ(actions, 2);
     EXPECT_EQ(log_.CountStartingWith("[RabbitMQ] "), 3u);
+}
+
+// Destroys the session's object in the frame's update once the connect it starts there has failed and
+// its completion waits in the loop's post queue, so that the completion reaches a destroyed session.
+class GoesBeforeItsCompletion : public Behaviour {
+  public:
+    explicit GoesBeforeItsCompletion(RabbitMQClient& session) : session_(session) {}
+    void Update() override {
+        if (done_) {
+            return;
+        }
+        done_ = true;
+        session_.Connect([] {});
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (Loop().Posts().Pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        session_.Object().Destroy();
+    }
+
+  private:
+    RabbitMQClient& session_;
+    bool done_ = false;
+};
+
+TEST_F(RabbitMQClientTest, ACompletionPostedJustBeforeTheSessionWentIsDropped) {
+    ClosedPort refusing;
+    LaunchWithBrokerAt(refusing.Port());
+    const std::shared_ptr<Component> held = session_->shared_from_this();
+    Root("Goer").AddComponent<GoesBeforeItsCompletion>(*session_);
+    Step();
+    ASSERT_TRUE(session_->IsDestroyed());
+    ASSERT_GE(loop.Posts().Pending(), 1u) << "the failed connect's completion";
+    Step();
+    EXPECT_EQ(loop.Posts().Pending(), 0u);
+    EXPECT_EQ(log_.CountStartingWith("[RabbitMQ] Connection Failed"), 0u);
+    EXPECT_TRUE(LoaderShown()) << "a session that is gone leaves the root's loader alone";
 }
 
 TEST_F(RabbitMQClientTest, WithoutAPopupObjectNothingChangesHands) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/KeyInput.h"
 #include "platform/ScreenCapture.h"
@@ -114,6 +115,41 @@ TEST(DesktopWindowTest, TheWindowDrawsTheTreeLetterboxedAndAClickRunsTheButtonsH
     EXPECT_EQ(PixelOf(shot.get(), 400, 240).r, 255);
     EXPECT_EQ(PixelOf(shot.get(), 400, 240).g, 0);
     EXPECT_EQ(PixelOf(shot.get(), 250, 240).g, 0);  // in the wider bar now
+    window.Close();
+    loop.Scenes().DestroyAll();
+}
+
+// Holds the main loop once, in the frame it is asked to, as a blocking call would.
+class Stall : public Behaviour {
+  public:
+    bool wanted = false;
+    void Update() override {
+        if (wanted) {
+            wanted = false;
+            std::this_thread::sleep_for(120ms);
+        }
+    }
+};
+
+// The window tells how long it showed nothing new at worst, whatever held the main loop.
+TEST(DesktopWindowTest, AStallOfTheMainLoopIsTheWindowsLongestFrame) {
+    std::string error;
+    ASSERT_TRUE(XvfbDisplay::Shared(&error)) << error;
+    ManualClock clock;
+    FrameLoop loop(clock);
+    ViewObject& canvas = loop.Scenes().ActiveScene().CreateRoot("Canvas");
+    canvas.SetLocalPosition({540, 960, 0});
+    canvas.SetSize({1080, 1920});
+    canvas.AddComponent<Image>().color = {1, 1, 1, 1};
+    Stall& stall = canvas.AddComponent<Stall>();
+    ViewRenderer renderer;
+    DesktopWindow window(loop, renderer);
+    ASSERT_TRUE(window.Open({"Ludo test", 200, 240}, &error)) << error;
+    ASSERT_TRUE(window.RunUntil([&] { return window.FramesDrawn() > 0 && loop.Times().frame > 3; }, 15s));
+    stall.wanted = true;
+    const long long frames = loop.Times().frame;
+    ASSERT_TRUE(window.RunUntil([&] { return loop.Times().frame > frames + 3; }, 15s));
+    EXPECT_GE(window.LongestFrame(), 120ms);
     window.Close();
     loop.Scenes().DestroyAll();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -62,6 +63,31 @@ TEST_F(OwnerTest, AGuardedCallbackRunsWithItsArgumentsOnlyWhileItsOwnerLives) {
             Step();
             call(3);
             EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+        }
+    }
+}
+
+// Another thread asks the receiver's state itself: a receiver whose memory someone keeps is still gone
+// once destroyed, and the hold of a call is let go on the main loop.
+TEST_F(OwnerTest, ACallbackFromAnotherThreadRunsOnlyWhileItsOwnerIsNotDestroyed) {
+    for (const bool kept : {false, true}) {
+        for (const auto& going : Goings()) {
+            SCOPED_TRACE(going.name + (kept ? ", memory kept" : ""));
+            Receiver& receiver = MakeReceiver();
+            std::vector<int> heard;
+            auto call =
+                GuardedFromAnyThread(receiver, loop.Posts(), [&heard](int value) { heard.push_back(value); });
+            const auto callElsewhere = [&call](int value) {
+                std::thread([&call, value] { call(value); }).join();
+            };
+            callElsewhere(1);
+            EXPECT_EQ(loop.Posts().Pending(), 1u) << "the call's hold goes back to the main loop";
+            std::shared_ptr<Component> keep = kept ? receiver.shared_from_this() : nullptr;
+            going.go(receiver);
+            Step();
+            callElsewhere(2);
+            EXPECT_EQ(heard, (std::vector<int>{1}));
+            EXPECT_EQ(loop.Posts().Pending(), 0u);
         }
     }
 }
