@@ -286,8 +286,10 @@ int Run(const ludo::BrokerNode& node, int tables, double speed, double window) {
     }
     auto setUp = Clock::now();
     for (int i = 0; i < tables; ++i) {
-        ludo::HttpResponse launched = Rest(ludo::HttpMethod::Post, http + "/dev/launch",
-                                           R"({"templateId": "bench-4", "name": "Bench"})");
+        // A name is one user: each table gets a player of its own.
+        ludo::HttpResponse launched =
+            Rest(ludo::HttpMethod::Post, http + "/dev/launch",
+                 R"({"templateId": "bench-4", "name": "Bench )" + std::to_string(i) + "\"}");
         auto answer = ludo::JsonMapper::Parse<ludo::devserver::RestRecords::LaunchAnswer>(launched.body);
         if (!answer || !answer->launch) {
             std::fprintf(stderr, "launch %d failed: %s\n", i, launched.body.c_str());

@@ -132,11 +132,16 @@ void Token::CancelNextTransform() {
 }
 
 void Token::PlaceOn(ludo::ViewObject& spot) {
-    CancelInvoke("NextTransform");
     ludo::Tweens::Kill(Object());
     run_Token = false;
     Object().SetParent(&spot);
     Object().SetLocalPosition({});
+    // The board puts every token where the table has it (the dice turn's handler does so a second after
+    // the turn began), also while a token is lifted for its turn: the lift then ends on this spot, lit as
+    // the turn says, instead of leaving the token unlit for a choice it is offered.
+    if (IsInvoking("NextTransform")) {
+        oldValue = spot.GetHandle();
+    }
 }
 
 void Token::LiftInto(ludo::ViewObject& layer) {

@@ -55,8 +55,8 @@ class Token : public ludo::Behaviour {
     void Run_Token(std::vector<ludo::Vec3> list, ludo::Handle<ludo::ViewObject> lastTransform,
                    std::int32_t tokenPosition);
 
-    // Puts the token on a square or a yard spot, ending whatever moved it before: a pending put-back
-    // of a lift and a running path move.
+    // Puts the token on a square or a yard spot, ending a running path move. A pending put-back of a
+    // turn's lift still comes, onto this spot, and lights the token as the turn says.
     void PlaceOn(ludo::ViewObject& spot);
     // Moves the token into a layer in front of the board, keeping where it is on the screen; a pending
     // put-back of a lift is over.

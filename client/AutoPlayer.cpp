@@ -19,10 +19,18 @@ ludo::ViewObject* DiceOf(Chair& chair) {
     return nullptr;
 }
 
+// A token the board shows as a choice: tappable and lit. A token in its yard takes a tap on any dice
+// value but is lit only on a six, the one value that lets it out; a person taps what is lit.
+bool Highlighted(const Quorvel::Tournament_Ludo::Token& token) {
+    const ludo::ViewObject* light = token.active_Obj_0.Get();
+    return token.isActive && token.Object().ActiveInHierarchy() && light != nullptr &&
+           light->ActiveInHierarchy();
+}
+
 ludo::ViewObject* MovableToken(Chair& chair) {
     for (const auto& handle : chair.token) {
         Quorvel::Tournament_Ludo::Token* token = handle.Get();
-        if (token != nullptr && token->isActive && token->Object().ActiveInHierarchy()) {
+        if (token != nullptr && Highlighted(*token)) {
             if (ludo::ViewObject* icon = token->Object().Find("tokenIcone")) {
                 return icon;
             }

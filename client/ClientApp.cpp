@@ -24,6 +24,7 @@
 #include "platform/PlatformServices.h"
 
 #include "lobby/WebViewManager.h"
+#include "platform/desktop/DesktopAccessibility.h"
 #include "platform/desktop/DesktopAppLinks.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopInstaller.h"
@@ -127,6 +128,10 @@ int ClientApp::Run() {
         return 0;
     }
     RunLoop();
+    // Cut off: the run ended on --exit-after, not on a quit, while its own game had no result yet.
+    const bool timedOut =
+        !quitAsked_ && !loop_.QuitRequested() && options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter;
+    cutOff_ = timedOut && options_.autoplay && !(progress_ && progress_->Finished());
     // The pictures taken during the run are on the disk first, so that the last one is last, and what
     // their writing had to say is heard before the scenes go.
     worker_.Wait();
@@ -139,8 +144,13 @@ int ClientApp::Run() {
     // Broker sessions close on their own threads; give them a moment so that the broker sees a clean
     // goodbye, but never hold the exit up for a dead network.
     ludo::AmqpClient::WaitForClosedSessions(std::chrono::seconds(2));
-    trace_.Exit(0);
-    return 0;
+    if (cutOff_) {
+        std::cerr << "ludo-client: the game had no result when --exit-after ended the run after "
+                  << options_.exitAfter << " s\n";
+    }
+    const int code = cutOff_ ? kCutOff : 0;
+    trace_.Exit(code);
+    return code;
 }
 
 bool ClientApp::Prepare(std::string& error) {
@@ -151,9 +161,14 @@ bool ClientApp::Prepare(std::string& error) {
         }
         observers_.Add(trace_);
     }
-    if (options_.progress) {
-        progress_ =
-            std::make_unique<GameProgress>([](const std::string& line) { std::cout << line << std::endl; });
+    // A run that plays by itself follows its game, to know at the end whether it had a result.
+    if (options_.progress || options_.autoplay) {
+        const bool print = options_.progress;
+        progress_ = std::make_unique<GameProgress>([print](const std::string& line) {
+            if (print) {
+                std::cout << line << std::endl;
+            }
+        });
         observers_.Add(*progress_);
     }
     if (!observers_.Empty()) {
@@ -210,6 +225,8 @@ bool ClientApp::Prepare(std::string& error) {
 }
 
 bool ClientApp::ClaimAndOpenWindow(std::string& error) {
+    // Before anything of GTK runs: it and the lobby's web process look for the accessibility bus once.
+    ludo::DesktopAccessibility::Prepare();
     instance_ = std::make_unique<ludo::DesktopSingleInstance>(ludo::DataFolder::Path());
     // The claim of the data folder takes a round trip or two on the session bus; it runs while GTK starts
     // and the window is made. Nothing of the folder is touched, and nothing is shown, before it answers:
@@ -421,7 +438,9 @@ void ClientApp::PumpReplay() {
 void ClientApp::RunChores() {
     NoteLongestFrame();
     PumpReplay();
-    if (!progress_) {
+    // A run that plays by itself follows its game only to know at the end whether it had a result; one
+    // that prints its progress also takes its pictures and ends a moment after the result.
+    if (!progress_ || !options_.progress) {
         return;
     }
     if (!boardShotTaken_ && !options_.boardScreenshotFile.empty() && progress_->Moves() >= 8) {

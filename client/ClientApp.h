@@ -34,8 +34,10 @@ class ClientApp {
     ClientApp(const ClientApp&) = delete;
     ClientApp& operator=(const ClientApp&) = delete;
 
-    // The process's exit code: 0 when the run ended normally, 1 on an error.
+    // The process's exit code: 0 when the run ended normally, 1 on an error, 3 when a run that plays by
+    // itself was cut off by --exit-after before its game had a result.
     int Run();
+    static constexpr int kCutOff = 3;
 
     ludo::FrameLoop& Loop() { return loop_; }
 
@@ -88,6 +90,7 @@ class ClientApp {
     // What the control channel hands to the phone's parts a desktop or headless run has no source of.
     std::unique_ptr<ludo::PhoneControl> phone_;
     bool quitAsked_ = false;
+    bool cutOff_ = false;
     std::shared_ptr<ReplaySession> replay_;
     std::unique_ptr<TournamentLaunch> tournament_;
 };

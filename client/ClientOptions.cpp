@@ -138,11 +138,14 @@ std::string ClientOptions::Usage() {
            "quit,\n"
            "                        page TEXT, link URL, sms TEXT, push TITLE|BODY, and headless\n"
            "                        network off|on and location LATITUDE LONGITUDE\n"
-           "  --autoplay            tap the dice and the first selectable own token, as a player would\n"
+           "  --autoplay            play the own seat: tap its dice when it is shown and the first lit own\n"
+           "                        token, as a player would\n"
            "  --progress            print a line per game event and the final standing; end the run 5 s\n"
            "                        after the result\n"
            "  --board-screenshot FILE  write a PNG of the board after the eighth move of the game\n"
-           "  --exit-after SECONDS  end the run after this much real time\n"
+           "  --exit-after SECONDS  end the run after this much real time; with --autoplay a game without "
+           "its\n"
+           "                        result by then makes the exit code 3\n"
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --screenshot FILE     write a PNG of the screen when the run ends\n"
            "  --tournament FILE     open the game screen's tournament lobby with this tournament record\n"
@@ -151,5 +154,6 @@ std::string ClientOptions::Usage() {
            "                        without a broker; the launch record is --launch or made from the trace\n"
            "  --help                this text\n"
            "\n"
-           "Exit codes: 0 the run ended normally, 1 an error, 2 a usage error.\n";
+           "Exit codes: 0 the run ended normally, 1 an error, 2 a usage error, 3 a game played by itself\n"
+           "that --exit-after cut off before its result.\n";
 }

@@ -21,8 +21,9 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # that draw or open windows link them and the game itself never sees GTK.
 pkg_check_modules(RENDER_LIBS REQUIRED IMPORTED_TARGET cairo pangocairo librsvg-2.0)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-# Sound on the desktop; only the desktop adapters link it.
-pkg_check_modules(SDL_AUDIO REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
+# Sound on the desktop; only the desktop adapters link it. ALSA is SDL's own way to the device; the
+# adapter links it too, to take the messages ALSA writes to the terminal when there is no device.
+pkg_check_modules(SDL_AUDIO REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer alsa)
 # XTest lets the window's tests press the mouse through the X server, as a person's click arrives.
 pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 
@@ -64,3 +65,6 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 add_library(ludo_webkit_deps INTERFACE)
 add_library(ludo::webkit_deps ALIAS ludo_webkit_deps)
 target_link_libraries(ludo_webkit_deps INTERFACE PkgConfig::WEBKIT PkgConfig::EGL)
+
+# The reference server keeps its users and their money in SQLite; only the server links it.
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)

@@ -1,5 +1,6 @@
 #include "devserver/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,15 @@ namespace ludo::devserver {
 namespace {
 
 constexpr std::string_view kDefaultAmqp = "amqp://guest:guest@127.0.0.1:5672/";
+
+// The options that take a value; every other word of the command line is a flag or a mistake.
+constexpr std::string_view kValueOptions[] = {
+    "--amqp", "--ca",    "--exchange", "--http",     "--broker-auth", "--templates",
+    "--seed", "--speed", "--lobby",    "--bot-wait", "--data",        "--result-window"};
+
+bool TakesValue(std::string_view arg) {
+    return std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
+}
 
 std::optional<double> Number(std::string_view text) {
     std::string copy(text);
@@ -66,10 +76,16 @@ std::string_view CommandLine::Usage() {
            "                     and publish (default 127.0.0.1:15680; see devserver/README.md)\n"
            "  --templates FILE   the settings file: pool templates and versions (default: built in)\n"
            "  --seed N           derive table ids, dice seeds and bot pauses from N, for games that replay\n"
-           "  --speed X          run every server timer X times faster (default 1)\n"
+           "  --speed X          run every server timer X times faster (default 1); the times it sends are\n"
+           "                     real seconds\n"
            "  --bot-wait SECONDS how long a pool waits before bots fill it (default 10)\n"
            "  --lobby DIR        the web lobby to pack into the web content archive (default: the sample\n"
            "                     lobby of the source tree; \"\" serves none)\n"
+           "  --data DIR         keep the users and their wallets in DIR/ludo.sqlite (default: a temporary\n"
+           "                     folder that goes when the server stops)\n"
+           "  --result-window SECONDS\n"
+           "                     how long a finished table still answers for its result, in real seconds\n"
+           "                     (default 600)\n"
            "  --quiet            do not log every table event\n"
            "  --help             this text\n";
 }
@@ -91,9 +107,13 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
             config.options.logEvents = false;
             continue;
         }
+        if (!TakesValue(arg)) {
+            error = arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
+                                         : "unexpected argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
-            error = arg.substr(0, 2) == "--" ? std::string(arg) + " needs a value"
-                                             : "unexpected argument '" + std::string(arg) + "'";
+            error = std::string(arg) + " needs a value";
             return std::nullopt;
         }
         std::string_view value = args[++i];
@@ -134,6 +154,19 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
             config.speed = *speed;
         } else if (arg == "--lobby") {
             config.lobbyFolder = std::string(value);
+        } else if (arg == "--data") {
+            if (value.empty()) {
+                error = "--data wants a folder";
+                return std::nullopt;
+            }
+            config.dataFolder = std::string(value);
+        } else if (arg == "--result-window") {
+            auto window = Number(value);
+            if (!window || *window < 0 || *window > 86400) {
+                error = "--result-window wants a number of seconds from 0 to 86400";
+                return std::nullopt;
+            }
+            config.options.resultWindow = *window;
         } else if (arg == "--bot-wait") {
             auto wait = Number(value);
             if (!wait || *wait < 0 || *wait > 86400) {
@@ -141,9 +174,6 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
                 return std::nullopt;
             }
             config.options.botWait = *wait;
-        } else {
-            error = "unknown option '" + std::string(arg) + "'";
-            return std::nullopt;
         }
     }
     auto settings = AmqpUrl::Parse(amqp, error);

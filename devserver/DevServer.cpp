@@ -1,6 +1,10 @@
 #include "devserver/DevServer.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <utility>
 
@@ -12,6 +16,49 @@ namespace ludo::devserver {
 
 DevServer::DevServer(Config config) : config_(std::move(config)), clock_(real_, config_.speed) {
     link_ = std::make_unique<BrokerLink>(completions_);
+}
+
+DevServer::~DevServer() {
+    Stop();
+    // Destroyed before the temporary folder goes, so that the store's file is closed first.
+    authApi_.reset();
+    rest_.reset();
+    loop_.reset();
+    server_.reset();
+    if (!temporaryFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryFolder_, ignored);
+    }
+}
+
+bool DevServer::OpenStore(std::string& error) {
+    std::filesystem::path folder = config_.dataFolder;
+    if (folder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ludo-devserver-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary folder for the data store: " + std::string(std::strerror(errno));
+            return false;
+        }
+        folder = temporaryFolder_ = pattern;
+    }
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) {
+        error = "cannot make the data folder " + folder.string() + ": " + failed.message();
+        return false;
+    }
+    storeFile_ = folder / "ludo.sqlite";
+    std::shared_ptr<AccountStore> accounts = AccountStore::Open(storeFile_, error);
+    if (!accounts) {
+        return false;
+    }
+    config_.options.accounts = std::move(accounts);
+    Log::Info(temporaryFolder_.empty() ? "users and wallets are kept in " + storeFile_.string()
+                                       : "no --data folder: users and wallets last only as long as this run");
+    return true;
+}
+
+void DevServer::MakeServer() {
     server_ = std::make_unique<GameServer>(clock_, *link_, config_.settings, config_.options);
     loop_ = std::make_unique<ServerLoop>(*server_, completions_);
     link_->Attach(*loop_, *server_);
@@ -19,11 +66,11 @@ DevServer::DevServer(Config config) : config_(std::move(config)), clock_(real_, 
     authApi_ = std::make_unique<BrokerAuthApi>(*loop_, *server_);
 }
 
-DevServer::~DevServer() {
-    Stop();
-}
-
 bool DevServer::Start(std::string& error) {
+    if (!OpenStore(error)) {
+        return false;
+    }
+    MakeServer();
     thread_ = std::thread([this] { loop_->Run(); });
     started_ = true;
 

@@ -45,6 +45,9 @@ class DevServer {
         // The web lobby packed into the web content archive that the versions answer points at; empty
         // serves none.
         std::filesystem::path lobbyFolder = LUDO_SAMPLE_LOBBY_DIR;
+        // Where the users and their money are kept (the store "ludo.sqlite" in it); empty keeps them in
+        // a temporary folder that goes with the server.
+        std::filesystem::path dataFolder;
     };
 
     explicit DevServer(Config config);
@@ -52,8 +55,8 @@ class DevServer {
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Starts the loop, connects to the broker and opens the REST side; false with the reason in
-    // `error` when the broker or the address cannot be had.
+    // Opens the store, starts the loop, connects to the broker and opens the REST side; false with the
+    // reason in `error` when the store, the broker or the address cannot be had.
     bool Start(std::string& error);
     // Closes the broker session, stops the REST side and the loop. Safe to repeat.
     void Stop();
@@ -62,12 +65,19 @@ class DevServer {
     std::string ReadyLine() const;
     std::string HttpUrl() const { return http_.BaseUrl(); }
     std::string BrokerAuthUrl() const { return brokerAuth_.BaseUrl(); }
+    // The store's file.
+    std::filesystem::path StoreFile() const { return storeFile_; }
     ServerLoop& Loop() { return *loop_; }
     GameServer& Server() { return *server_; }
     BrokerLink& Link() { return *link_; }
 
   private:
+    bool OpenStore(std::string& error);
+    void MakeServer();
+
     Config config_;
+    std::filesystem::path temporaryFolder_;
+    std::filesystem::path storeFile_;
     SteadyClock real_;
     GameClock clock_;
     PostQueue completions_;

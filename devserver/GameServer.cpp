@@ -1,5 +1,7 @@
 #include "devserver/GameServer.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/Log.h"
@@ -11,6 +13,21 @@ namespace ludo::devserver {
 using RR = RequestResponseModel;
 
 namespace {
+
+// The refusal of a pool that the player cannot pay the entry of.
+constexpr const char* kBalanceTooLow = "Your balance is too low for this table.";
+
+std::shared_ptr<AccountStore> OwnOrPrivateStore(std::shared_ptr<AccountStore> given) {
+    if (given) {
+        return given;
+    }
+    std::string error;
+    std::shared_ptr<AccountStore> memory = AccountStore::Open({}, error);
+    if (!memory) {
+        throw std::runtime_error("no store in memory: " + error);
+    }
+    return memory;
+}
 
 // A text from a request as it may appear in a log line: at most 40 bytes, control characters (a forged
 // line break, say) shown as '?'.
@@ -32,7 +49,12 @@ GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings setti
       options_(std::move(options)),
       outbox_(sink),
       random_(options_.seed),
-      users_(random_, options_.tokenLifetime) {}
+      accounts_(OwnOrPrivateStore(options_.accounts)),
+      cashier_(*accounts_),
+      users_(random_, *accounts_, options_.tokenLifetime) {
+    // Tables that were running when the server stopped have no result to pay: their entries go back.
+    cashier_.RefundUnfinished();
+}
 
 GameServer::~GameServer() {
     // Tables and pools cancel their timers as they go, so they go before the timers do.
@@ -113,6 +135,13 @@ void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request
     Log("refused \"" + Printable(request.action) + "\" of " + player.playerId + ": " + text);
 }
 
+void GameServer::RefuseJoin(const Player& player, const std::string& templateId, const std::string& text) {
+    RR::GamePlayRequest request;
+    request.action = "JoinTemplatePool";
+    request.templateId = templateId;
+    Refuse(player, request, text);
+}
+
 void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
     std::shared_ptr<const PoolTemplate> poolTemplate = settings_.Find(request.templateId);
     if (!poolTemplate) {
@@ -128,6 +157,10 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
         assigned.responsePacket->tableId = table->Id();
         assigned.responsePacket->templateId = table->TemplateId();
         outbox_.ToPlayer(*player, assigned);
+        return;
+    }
+    if (!cashier_.CanPay(*player, *poolTemplate)) {
+        Refuse(*player, request, kBalanceTooLow);
         return;
     }
     Pool* current = PoolOf(player->playerId);
@@ -196,12 +229,20 @@ void GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::G
 
 void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                            std::vector<std::shared_ptr<Player>> players) {
-    while (players.size() < static_cast<std::size_t>(poolTemplate->playerCount)) {
-        players.push_back(users_.CreateBot(publicUrl_));
-    }
     std::string id = random_.Id("T");
     while (tables_.count(id) > 0) {
         id = random_.Id("T");
+    }
+    // The entries are taken as the table opens; whoever cannot pay any more is not seated.
+    for (const auto& unpaid : cashier_.TakeEntries(id, *poolTemplate, players)) {
+        std::erase(players, unpaid);
+        RefuseJoin(*unpaid, poolTemplate->templateId, kBalanceTooLow);
+    }
+    if (std::none_of(players.begin(), players.end(), [](const auto& p) { return !p->bot; })) {
+        return;
+    }
+    while (players.size() < static_cast<std::size_t>(poolTemplate->playerCount)) {
+        players.push_back(users_.CreateBot(publicUrl_));
     }
     auto table = std::make_unique<Table>(id, poolTemplate, players, Services());
     table->SetResultHandler([this](Table& finished) { OnResult(finished); });
@@ -216,6 +257,7 @@ void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTempla
 
 void GameServer::OnResult(Table& table) {
     ++games_;
+    cashier_.PayPrizes(table);
     for (int chair = 0; chair < 4; ++chair) {
         const auto& player = table.PlayerAt(chair);
         if (!player) {
@@ -227,7 +269,8 @@ void GameServer::OnResult(Table& table) {
         }
     }
     std::string id = table.Id();
-    timers_.At(clock_.Now() + options_.timing.resultHold, [this, id] { tables_.erase(id); });
+    // The window is real time: it is about the person who looks at the result.
+    timers_.At(clock_.Now() + options_.resultWindow * clock_.Speed(), [this, id] { tables_.erase(id); });
 }
 
 void GameServer::RunDue() {
@@ -287,6 +330,34 @@ Pool* GameServer::PoolOf(std::string_view playerId) const {
     return nullptr;
 }
 
+std::shared_ptr<RR::LoginResponse> GameServer::LoginRecord(const Player& player) const {
+    auto user = std::make_shared<RR::LoginResponse>();
+    user->playerId = player.playerId;
+    user->countryCode = player.countryCode;
+    user->mobileNumber = player.mobileNumber;
+    user->userName = player.userName;
+    user->nickName = player.playerName;
+    user->profileImgUrl = player.avatar;
+    user->mobileVerified = true;
+    user->secretKey = player.secretKey;
+    user->kycVerificationStatus = "Verified";
+    user->vibration = player.vibration;
+    user->sound = player.sound;
+    user->music = player.music;
+    user->tokenColor = "GREEN";
+    user->authToken->accessToken = player.accessToken;
+    return user;
+}
+
+std::shared_ptr<RR::LoginResponse> GameServer::SignIn(std::string_view name, std::string& error) {
+    std::shared_ptr<Player> player = users_.SignIn(name, clock_.RealNow(), publicUrl_);
+    if (!player) {
+        error = "the user store failed";
+        return nullptr;
+    }
+    return LoginRecord(*player);
+}
+
 std::optional<GameServer::Launch> GameServer::CreateLaunch(std::string_view templateId, std::string_view name,
                                                            std::string& error) {
     std::shared_ptr<const PoolTemplate> poolTemplate = settings_.Find(templateId);
@@ -294,24 +365,13 @@ std::optional<GameServer::Launch> GameServer::CreateLaunch(std::string_view temp
         error = "no pool template \"" + std::string(templateId.substr(0, 64)) + "\"";
         return std::nullopt;
     }
-    std::shared_ptr<Player> player = users_.CreateUser(name, clock_.RealNow(), publicUrl_);
+    std::shared_ptr<Player> player = users_.SignIn(name, clock_.RealNow(), publicUrl_);
+    if (!player) {
+        error = "the user store failed";
+        return std::nullopt;
+    }
     Launch result;
-    result.user = std::make_shared<RR::LoginResponse>();
-    auto& user = *result.user;
-    user.playerId = player->playerId;
-    user.countryCode = player->countryCode;
-    user.mobileNumber = player->mobileNumber;
-    user.userName = player->userName;
-    user.nickName = player->playerName;
-    user.profileImgUrl = player->avatar;
-    user.mobileVerified = true;
-    user.secretKey = player->secretKey;
-    user.kycVerificationStatus = "Verified";
-    user.vibration = player->vibration;
-    user.sound = player->sound;
-    user.music = player->music;
-    user.tokenColor = "GREEN";
-    user.authToken->accessToken = player->accessToken;
+    result.user = LoginRecord(*player);
 
     result.launch = std::make_shared<GameManagerRecords::GameInfo_Response>();
     auto& launch = *result.launch;
@@ -334,7 +394,7 @@ std::optional<GameServer::Launch> GameServer::CreateLaunch(std::string_view temp
     launch.gameType = mode == GameMode::NoLimit     ? "NoLimit"
                       : mode == GameMode::TimeLimit ? "TimeLimit"
                                                     : "Turn";
-    Log("made user " + player->playerId + " (" + player->playerName + ") for template " +
+    Log("launch of " + player->playerId + " (" + player->playerName + ") for template " +
         poolTemplate->templateId);
     return result;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "devserver/AccountStore.h"
+#include "devserver/Cashier.h"
 #include "devserver/GameClock.h"
 #include "devserver/MessageSink.h"
 #include "devserver/Outbox.h"
@@ -34,7 +36,12 @@ class GameServer {
         TableTiming timing;
         // Real seconds an access token stays valid.
         double tokenLifetime = 24 * 3600;
+        // Real seconds a finished table still answers for its final state, so that a result screen left
+        // open asks for it without being refused.
+        double resultWindow = 600;
         bool logEvents = true;
+        // The users and their money; null keeps a private store in memory, for tests.
+        std::shared_ptr<AccountStore> accounts;
     };
 
     // What the web lobby would hand the client for one game.
@@ -74,7 +81,9 @@ class GameServer {
     void Pause();
     void Resume();
 
-    // A new user and a launch record for a pool template; nothing when the template is unknown.
+    // The account record of the user of `name` (made when there is none); null when the store fails.
+    std::shared_ptr<RequestResponseModel::LoginResponse> SignIn(std::string_view name, std::string& error);
+    // The user of `name` and a launch record for a pool template; nothing when the template is unknown.
     std::optional<Launch> CreateLaunch(std::string_view templateId, std::string_view name,
                                        std::string& error);
     // "/api/v2/ludo/amIStillMatching" for the user of a lobby "Basic" header; nothing when the header
@@ -85,12 +94,15 @@ class GameServer {
     std::shared_ptr<const Player> PlayerById(std::string_view playerId) const {
         return users_.ById(playerId);
     }
+    // Whether a profile picture may be served for the id: a bot of this run or a user of the store.
+    bool KnownPlayer(std::string_view playerId) const { return users_.Known(playerId); }
     std::shared_ptr<const Player> PlayerByBrokerLogin(std::string_view userName,
                                                       std::string_view password) const {
         return users_.ByBrokerLogin(userName, password);
     }
 
     const ServerSettings& Settings() const { return settings_; }
+    AccountStore& Accounts() { return *accounts_; }
     const Table* FindTable(std::string_view tableId) const;
     // The table a player sits at and has not finished, or null.
     const Table* TableOf(std::string_view playerId) const;
@@ -100,6 +112,8 @@ class GameServer {
   private:
     void Refuse(const Player& player, const RequestResponseModel::GamePlayRequest& request,
                 const std::string& text);
+    void RefuseJoin(const Player& player, const std::string& templateId, const std::string& text);
+    std::shared_ptr<RequestResponseModel::LoginResponse> LoginRecord(const Player& player) const;
     void JoinPool(const std::shared_ptr<Player>& player,
                   const RequestResponseModel::GamePlayRequest& request);
     void LeavePool(const std::shared_ptr<Player>& player,
@@ -121,6 +135,8 @@ class GameServer {
     TimerQueue timers_;
     Outbox outbox_;
     RandomSource random_;
+    std::shared_ptr<AccountStore> accounts_;
+    Cashier cashier_;
     UserDirectory users_;
     GameManagerRecords::Mq mq_;
     std::string publicUrl_ = "http://127.0.0.1";

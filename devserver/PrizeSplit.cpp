@@ -4,8 +4,8 @@
 
 namespace ludo::devserver {
 
-double PrizeSplit::PoolPrize(int seats, double betAmount, double feeAmount) {
-    double pool = seats * (betAmount - feeAmount);
+double PrizeSplit::PoolPrize(int seats, double betAmount) {
+    double pool = seats * betAmount;
     return pool > 0 ? std::round(pool * 100) / 100 : 0;
 }
 

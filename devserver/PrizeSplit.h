@@ -18,8 +18,9 @@ class PrizeSplit {
         bool tie = false;
     };
 
-    // The pool prize of a table: the bets less the fees of every seat.
-    static double PoolPrize(int seats, double betAmount, double feeAmount);
+    // The pool prize of a table: the bets of every seat. Each player pays his bet plus the fee; the fees
+    // are the house's, so the pool is what the players see: their bets, nothing taken from it twice.
+    static double PoolPrize(int seats, double betAmount);
 
     // `percentages` are the paid places' shares of `pool`, first place first.
     static Result Split(double pool, const std::vector<float>& percentages,

@@ -1,7 +1,11 @@
 #include "devserver/RestApi.h"
 
+#include <cstdio>
+
 #include "devserver/AvatarPicture.h"
+#include "devserver/PrizeSplit.h"
 #include "devserver/RestRecords.h"
+#include "devserver/WireTime.h"
 #include "platform/Log.h"
 #include "platform/codec/JsonMapper.h"
 
@@ -61,6 +65,9 @@ HttpListenerResponse RestApi::Handle(const HttpListenerRequest& request) {
         }
         return ForPage(request, only("GET") ? Templates() : Error(405, "GET only"));
     }
+    if (WalletApi::Serves(path)) {
+        return ForPage(request, only("OPTIONS") ? Response::Text(204, "") : wallet_.Handle(request));
+    }
     if (path == "/content/ludo.zip") {
         return only("GET") || only("HEAD") ? WebContent() : Error(405, "GET only");
     }
@@ -105,7 +112,7 @@ HttpListenerResponse RestApi::ForPage(const HttpListenerRequest& request,
     if (IsLocalPageOrigin(origin)) {
         response.headers.emplace_back("Access-Control-Allow-Origin", origin);
         response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-        response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+        response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, Authorization");
         response.headers.emplace_back("Access-Control-Max-Age", "600");
     }
     return response;
@@ -152,6 +159,9 @@ HttpListenerResponse RestApi::UpdateSetting(const HttpListenerRequest& request) 
             player->music = change->music;
             player->sound = change->sound;
             player->vibration = change->vibration;
+            // The user finds his choices again at his next sign-in, after a restart too.
+            server_.Accounts().SaveSettings(player->playerId, change->sound, change->vibration,
+                                            change->music);
         }
         return player != nullptr;
     });
@@ -199,7 +209,7 @@ HttpListenerResponse RestApi::Avatar(std::string_view file) {
         }
     }
     if (!png) {
-        auto known = loop_.Call([&] { return server_.PlayerById(id) != nullptr; });
+        auto known = loop_.Call([&] { return server_.KnownPlayer(id); });
         if (!known) {
             return Unavailable();
         }
@@ -218,12 +228,20 @@ HttpListenerResponse RestApi::Avatar(std::string_view file) {
 }
 
 HttpListenerResponse RestApi::Templates() {
+    // The lobby shows the times the tables will keep: real seconds, at any speed of the server.
+    const WireTime wire(server_.Clock().Speed());
     std::string list = "[";
     for (const auto& t : server_.Settings().templates) {
         if (list.size() > 1) {
             list += ',';
         }
-        list += JsonMapper::Serialize(*t);
+        // With the pool its tables pay, so that the lobby shows what the game pays.
+        std::string shown = JsonMapper::Serialize(wire.Shown(*t));
+        char pool[64];
+        std::snprintf(pool, sizeof pool, ",\"poolPrize\":%.2f",
+                      PrizeSplit::PoolPrize(t->playerCount, t->betAmount));
+        shown.insert(shown.size() - 1, pool);
+        list += shown;
     }
     return Response::Json(200, list + "]");
 }

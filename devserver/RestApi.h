@@ -10,6 +10,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/LatencyHistogram.h"
 #include "devserver/ServerLoop.h"
+#include "devserver/WalletApi.h"
 #include "platform/net/HttpListenerRequest.h"
 #include "platform/net/HttpListenerResponse.h"
 
@@ -26,13 +27,15 @@ namespace ludo::devserver {
 //   GET  /dev/stats[?reset=1]              counters and request latencies (then started afresh), for
 //                                          tools and benchmarks
 //   GET  /content/ludo.zip                 the web content archive (the sample lobby), when there is one
-// The two requests of the lobby's pages (/dev/templates, /dev/launch) also answer a page of the client's
-// local web server (http://127.0.0.1:PORT) across origins, preflight included.
+//   the sign-in and the wallet of WalletApi
+// The requests of the lobby's pages (/dev/templates, /dev/launch and the sign-in and the wallet) also
+// answer a page of the client's local web server (http://127.0.0.1:PORT) across origins, preflight
+// included.
 // Everything that touches the game runs on the server's loop; the answer waits for it.
 class RestApi {
   public:
     RestApi(ServerLoop& loop, GameServer& server, LatencyHistogram* latency)
-        : loop_(loop), server_(server), latency_(latency) {}
+        : loop_(loop), server_(server), latency_(latency), wallet_(loop, server) {}
 
     HttpListenerResponse Handle(const HttpListenerRequest& request);
 
@@ -57,6 +60,7 @@ class RestApi {
     ServerLoop& loop_;
     GameServer& server_;
     LatencyHistogram* latency_;
+    WalletApi wallet_;
     std::mutex avatarsLock_;
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> avatars_;
     mutable std::mutex contentLock_;

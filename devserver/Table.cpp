@@ -57,11 +57,12 @@ Table::Table(std::string id, std::shared_ptr<const PoolTemplate> poolTemplate,
       template_(std::move(poolTemplate)),
       mode_(ModeOf(*template_)),
       services_(services),
+      wire_(services.clock.Speed()),
+      paced_(wire_.Shown(*template_)),
       game_(mode_, static_cast<int>(template_->limitValue), ChairsFor(static_cast<int>(players.size()))),
       dice_(services.random.GameSeed(id_), id_),
       sessionId_("S-" + id_),
-      pool_(PrizeSplit::PoolPrize(static_cast<int>(players.size()), template_->betAmount,
-                                  template_->feeAmount)) {
+      pool_(PrizeSplit::PoolPrize(static_cast<int>(players.size()), template_->betAmount)) {
     chairStatus_.fill("None");
     std::vector<int> chairs = ChairsFor(static_cast<int>(players.size()));
     for (std::size_t i = 0; i < players.size() && i < chairs.size(); ++i) {
@@ -166,6 +167,11 @@ void Table::StartGame() {
     }
     game_.Start();
     gameStart_ = services_.clock.Now();
+    for (int chair = 0; chair < 4; ++chair) {
+        if (chairs_[static_cast<std::size_t>(chair)] && !chairs_[static_cast<std::size_t>(chair)]->bot) {
+            walkEnds_[static_cast<std::size_t>(chair)] = gameStart_ + wire_.Game(services_.timing.startShow);
+        }
+    }
     if (mode_ == GameMode::TimeLimit) {
         limitTimer_ = services_.timers.At(gameStart_ + template_->limitValue, [this] {
             limitTimer_ = 0;
@@ -187,8 +193,13 @@ void Table::BeginStep() {
     if (phase != LudoGame::Phase::AwaitRoll && phase != LudoGame::Phase::AwaitMove) {
         return;
     }
-    status_ = kTurn;
     int chair = game_.CurrentChair();
+    const double now = services_.clock.Now();
+    if (phase == LudoGame::Phase::AwaitMove && walkEnds_[static_cast<std::size_t>(chair)] > now) {
+        SetFlow(walkEnds_[static_cast<std::size_t>(chair)] - now, &Table::BeginStep);
+        return;
+    }
+    status_ = kTurn;
     for (int c = 0; c < 4; ++c) {
         if (chairs_[static_cast<std::size_t>(c)] && chairStatus_[static_cast<std::size_t>(c)] != "KnockOut") {
             chairStatus_[static_cast<std::size_t>(c)] = kIdle;
@@ -197,7 +208,7 @@ void Table::BeginStep() {
     bool roll = phase == LudoGame::Phase::AwaitRoll;
     std::string action = roll ? "DiceTurn" : "TokenTurn";
     chairStatus_[static_cast<std::size_t>(chair)] = action;
-    stepStart_ = services_.clock.Now();
+    stepStart_ = now;
     stepRunning_ = true;
     Broadcast(action);
     SetDeadline();
@@ -262,6 +273,10 @@ void Table::Move(int token) {
     lastMoves_.clear();
     for (const TokenMove& m : move.movements) {
         lastMoves_.push_back({m.chair, m.token, m.from, m.score, m.to});
+        if (!chairs_[static_cast<std::size_t>(m.chair)]->bot) {
+            double& ends = walkEnds_[static_cast<std::size_t>(m.chair)];
+            ends = std::max(ends, services_.clock.Now() + wire_.Game(WalkTime(m)));
+        }
     }
     Broadcast("TokenPlayed");
     const TokenMove& own = move.movements.front();
@@ -460,7 +475,7 @@ void Table::SetFlow(double delay, void (Table::*step)()) {
 
 void Table::SetDeadline() {
     services_.timers.Cancel(deadlineTimer_);
-    deadlineTimer_ = services_.timers.At(services_.clock.Now() + template_->turnTime, [this] {
+    deadlineTimer_ = services_.timers.At(services_.clock.Now() + wire_.Game(paced_.turnTime), [this] {
         deadlineTimer_ = 0;
         OnTimeout();
     });
@@ -471,6 +486,15 @@ void Table::CancelStepTimers() {
     services_.timers.Cancel(deadlineTimer_);
     flowTimer_ = 0;
     deadlineTimer_ = 0;
+}
+
+double Table::WalkTime(const TokenMove& move) const {
+    const TableTiming& timing = services_.timing;
+    if (move.to < move.from) {
+        return timing.knockBackWalk;
+    }
+    const int squares = move.to - std::max(move.from, 0) + (move.from < 0 ? 1 : 0);
+    return timing.walkPerSquare * squares + timing.walkRest;
 }
 
 double Table::MoveTime(int squares) const {
@@ -502,38 +526,40 @@ std::shared_ptr<RequestResponseModel::TableModel> Table::Model() const {
     }
     bool started = status_ == kGameRunning || status_ == kTurn || status_ == kResult;
     if (mode_ == GameMode::TimeLimit && started) {
-        double elapsed = (Finished() ? gameEnd_ : now) - gameStart_;
+        double elapsed = wire_.Real((Finished() ? gameEnd_ : now) - gameStart_);
         model->completedTimeInSeconds =
-            static_cast<float>(std::floor(std::min<double>(elapsed, template_->limitValue)));
+            static_cast<float>(std::floor(std::min<double>(elapsed, paced_.limitValue)));
     }
     model->gameSessionId = sessionId_;
     model->gamePoolPrize = pool_;
     model->tableStatus = status_;
 
     auto& config = *model->tableConfig;
-    config.turnTime = template_->turnTime;
-    config.playerCount = template_->playerCount;
-    config.totalNumberOfWinners = template_->totalNumberOfWinners;
-    config.limitValue = template_->limitValue;
-    config.betAmount = template_->betAmount;
-    config.feeAmount = template_->feeAmount;
-    config.limit = template_->limit;
-    config.everyWinnerWinningPercentage = template_->everyWinnerWinningPercentage;
+    config.turnTime = paced_.turnTime;
+    config.playerCount = paced_.playerCount;
+    config.totalNumberOfWinners = paced_.totalNumberOfWinners;
+    config.limitValue = paced_.limitValue;
+    config.betAmount = paced_.betAmount;
+    config.feeAmount = paced_.feeAmount;
+    config.limit = paced_.limit;
+    config.everyWinnerWinningPercentage = paced_.everyWinnerWinningPercentage;
 
     // The client watches for silence for `counter` + 20 seconds: as long as the table may stay quiet.
+    // Like every time the table sends, these are real seconds.
     if (status_ == kWaitingForPlayer) {
-        model->customTimer->counter = static_cast<int>(timing.joinWait + timing.startCountDown);
+        model->customTimer->counter =
+            static_cast<int>(std::ceil(wire_.Real(timing.joinWait + timing.startCountDown)));
     } else if (status_ == kWaitingForGame) {
-        int left = static_cast<int>(std::ceil(std::max(0.0, countDownEnds_ - now)));
+        int left = static_cast<int>(std::ceil(wire_.Real(std::max(0.0, countDownEnds_ - now))));
         model->customTimer->countDown = left;
         model->customTimer->counter = left;
     } else {
-        model->customTimer->counter = 2 * template_->turnTime + 10;
+        model->customTimer->counter = 2 * paced_.turnTime + 10;
     }
     if (stepRunning_) {
-        int used = static_cast<int>(std::floor(std::max(0.0, now - stepStart_)));
-        model->tableTurnTimer->counter = std::min(used, template_->turnTime);
-        model->tableTurnTimer->countDown = std::max(0, template_->turnTime - used);
+        int used = static_cast<int>(std::floor(wire_.Real(std::max(0.0, now - stepStart_))));
+        model->tableTurnTimer->counter = std::min(used, paced_.turnTime);
+        model->tableTurnTimer->countDown = std::max(0, paced_.turnTime - used);
     }
 
     model->chairs.clear();

@@ -18,6 +18,7 @@
 #include "devserver/RandomSource.h"
 #include "devserver/TableTiming.h"
 #include "devserver/TimerQueue.h"
+#include "devserver/WireTime.h"
 #include "platform/FairDice.h"
 #include "wire/RequestResponseModel.h"
 
@@ -75,6 +76,10 @@ class Table {
         return chairs_[static_cast<std::size_t>(chair)];
     }
     std::uint64_t Rolls() const { return rolls_; }
+    // The final standing, one line per seated player, once the table has its result.
+    const std::vector<std::shared_ptr<RequestResponseModel::WinnerPlayerList>>& Winners() const {
+        return winners_;
+    }
 
     // The players' requests; each is for a seated player. Steps that are not his to take (another
     // player's turn, a token that may not move, a second roll) are refused: false, nothing changes.
@@ -107,6 +112,8 @@ class Table {
     void CancelStepTimers();
     bool IsCurrent(const Player& player) const;
     double MoveTime(int squares) const;
+    // Real seconds the client of the token's owner walks it.
+    double WalkTime(const TokenMove& move) const;
     std::shared_ptr<RequestResponseModel::TableModel> Model() const;
     std::shared_ptr<RequestResponseModel::Chair> ChairRecord(int chair) const;
     void Log(const std::string& text) const;
@@ -115,6 +122,9 @@ class Table {
     std::shared_ptr<const PoolTemplate> template_;
     GameMode mode_;
     TableServices services_;
+    WireTime wire_;
+    // The template as this table plays and tells it: its times in real seconds.
+    PoolTemplate paced_;
     std::array<std::shared_ptr<Player>, 4> chairs_{};
     std::array<std::string, 4> chairStatus_;
     std::array<bool, 4> asked_{};
@@ -133,6 +143,8 @@ class Table {
     double gameStart_ = 0;
     double gameEnd_ = 0;
     double stepStart_ = 0;
+    // Game time at which each chair's client has walked its tokens to where the last moves put them.
+    std::array<double, 4> walkEnds_{};
     bool stepRunning_ = false;
     std::uint64_t rolls_ = 0;
     std::vector<RequestResponseModel::TokenMovement> lastMoves_;

@@ -18,11 +18,18 @@ struct TableTiming {
     double movePerSquare = 0.2;
     // From a knock-out notice to the next turn.
     double knockOutPause = 1.5;
+    // How long a client walks a token, in real seconds: a jump per square forward and a rest on the
+    // last one, or one curve back to the yard for a token knocked back. A player is not asked to choose
+    // a token before his own have come to rest, however fast the server runs: his board would light
+    // them where they were.
+    double walkPerSquare = 0.2;
+    double walkRest = 0.4;
+    double knockBackWalk = 2.0;
+    // Real seconds a client takes from "GameStart" to show every token where the game starts it.
+    double startShow = 2.0;
     // A bot's pause before each roll and each move.
     double botThinkMin = 1;
     double botThinkMax = 2.5;
-    // How long a finished table still answers for its result before it is dropped.
-    double resultHold = 120;
     // Pools: how often waiting players are pinged, and how long a player may stay silent.
     double pingInterval = 10;
     double pongTimeout = 35;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "devserver/Outbox.h"
+
 namespace ludo::devserver {
 namespace {
 
@@ -46,27 +48,47 @@ std::string UserDirectory::CleanName(std::string_view name) {
     return first == std::string::npos ? std::string() : clean.substr(first);
 }
 
-std::shared_ptr<Player> UserDirectory::CreateUser(std::string_view name, double now,
-                                                  const std::string& avatarBase) {
-    auto player = std::make_shared<Player>();
-    int number = ++users_;
-    player->playerId = random_.Id("player-");
+std::shared_ptr<Player> UserDirectory::SignIn(std::string_view name, double now,
+                                              const std::string& avatarBase) {
     std::string clean = CleanName(name);
-    player->playerName = clean.empty() ? "Player " + std::to_string(number) : clean;
-    player->userName = "player" + std::to_string(number);
+    if (clean.empty()) {
+        clean = "Player";
+    }
+    auto account = accounts_.SignIn(
+        clean, [this] { return random_.Id("player-"); }, Outbox::UnixMillis());
+    if (!account) {
+        return nullptr;
+    }
+    std::shared_ptr<Player> player = ById(account->playerId);
+    if (!player) {
+        player = std::make_shared<Player>();
+        player->playerId = account->playerId;
+        player->secretKey = RandomSource::Secret();
+        player->clientId = random_.Id("client-");
+        player->brokerPassword = RandomSource::Secret();
+        byId_[player->playerId] = player;
+    }
+    Refresh(*player, *account);
     player->avatar = AvatarUrl(avatarBase, player->playerId);
-    player->accessToken = RandomSource::Secret();
-    player->secretKey = RandomSource::Secret();
-    player->clientId = random_.Id("client-");
-    player->brokerPassword = RandomSource::Secret();
-    player->countryCode = "91";
-    char mobile[16];
-    std::snprintf(mobile, sizeof mobile, "9%09d", number % 1000000000);
-    player->mobileNumber = mobile;
-    player->tokenExpiresAt = now + tokenLifetime_;
-    byId_[player->playerId] = player;
-    byToken_[player->accessToken] = player;
+    if (player->accessToken.empty() || now >= player->tokenExpiresAt) {
+        byToken_.erase(player->accessToken);
+        player->accessToken = RandomSource::Secret();
+        player->tokenExpiresAt = now + tokenLifetime_;
+        byToken_[player->accessToken] = player;
+    }
     return player;
+}
+
+void UserDirectory::Refresh(Player& player, const AccountStore::Account& account) const {
+    player.playerName = account.name;
+    player.userName = "player" + std::to_string(account.number);
+    player.countryCode = "91";
+    char mobile[16];
+    std::snprintf(mobile, sizeof mobile, "9%09lld", static_cast<long long>(account.number % 1000000000));
+    player.mobileNumber = mobile;
+    player.sound = account.sound;
+    player.vibration = account.vibration;
+    player.music = account.music;
 }
 
 std::shared_ptr<Player> UserDirectory::CreateBot(const std::string& avatarBase) {
@@ -84,6 +106,10 @@ std::shared_ptr<Player> UserDirectory::CreateBot(const std::string& avatarBase) 
 std::shared_ptr<Player> UserDirectory::ById(std::string_view playerId) const {
     auto found = byId_.find(playerId);
     return found == byId_.end() ? nullptr : found->second;
+}
+
+bool UserDirectory::Known(std::string_view playerId) const {
+    return ById(playerId) != nullptr || accounts_.Find(playerId).has_value();
 }
 
 std::shared_ptr<Player> UserDirectory::ByToken(std::string_view accessToken, double now,

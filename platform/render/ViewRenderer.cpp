@@ -71,6 +71,11 @@ const cairo_matrix_t& Identity() {
     return identity;
 }
 
+bool IsInvertible(const cairo_matrix_t& m) {
+    const double determinant = m.xx * m.yy - m.xy * m.yx;
+    return std::isfinite(determinant) && std::abs(determinant) > 1e-12;
+}
+
 double ScaleOf(const cairo_matrix_t& m) {
     return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
 }
@@ -247,6 +252,12 @@ void ViewRenderer::Collect(const ViewObject& object, const cairo_matrix_t& paren
         return;
     }
     const cairo_matrix_t matrix = ViewGeometry::ObjectMatrix(parent, object);
+    // An object scaled to nothing (a dialog's pop starts and its close ends at scale 0) shows nothing,
+    // nor do its children. Its matrix cannot be inverted: handed to cairo, it would stop every drawing of
+    // the rest of the frame.
+    if (!IsInvertible(matrix)) {
+        return;
+    }
     Item item;
     item.object = &object;
     item.views = views;

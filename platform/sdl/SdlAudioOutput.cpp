@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Log.h"
@@ -36,10 +39,27 @@ void QuitUnused() {
     }
 }
 
+// ALSA writes every step of a failed device search to the terminal (eight lines on a machine without a
+// sound card). The output says once that it runs silent; ALSA's own lines go to the debug log.
+void AlsaToDebugLog(const char* file, int line, const char* function, int error, const char* format, ...) {
+    if (!Log::DebugEnabled()) {
+        return;
+    }
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    Log::Debug(std::string("ALSA ") + (file != nullptr ? file : "") + ":" + std::to_string(line) + " (" +
+               (function != nullptr ? function : "") + "): " + text +
+               (error != 0 ? std::string(": ") + snd_strerror(error) : std::string()));
+}
+
 }  // namespace
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
     std::shared_ptr<SdlAudioOutput> output(new SdlAudioOutput());
+    snd_lib_error_set_handler(&AlsaToDebugLog);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "); the game runs without sound");
         QuitUnused();

@@ -156,10 +156,10 @@ struct Point {
     int x;
     int y;
 };
-constexpr Point kNameField{270, 511};
-constexpr Point kSignIn{270, 655};
+constexpr Point kNameField{270, 431};
+constexpr Point kSignIn{270, 812};
 // The Play button of the last table card, the reference server's short strategy table.
-constexpr Point kStrategyPlay{472, 720};
+constexpr Point kStrategyPlay{472, 806};
 
 // The whole product in a window: the reference server and the client as their own programs, the client
 // without a launch record. It starts at its splash, checks the versions, fetches the web lobby once,

@@ -28,8 +28,8 @@ std::string MemberText(const rapidjson::Value& value) {
 
 }  // namespace
 
-GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed,
-                     double botWait) {
+GameStack::GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait,
+                     std::vector<std::string> serverArgs) {
     node_ = BrokerNode::FromEnvironment(&error_);
     if (!node_) {
         return;
@@ -38,33 +38,52 @@ GameStack::GameStack(const std::string& name, const std::string& templatesJson, 
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::ofstream(dir_ / "templates.json") << templatesJson;
-    const std::string program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
-    server_ = std::make_unique<ChildProcess>(
-        program,
-        std::vector<std::string>{
-            "--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/", "--exchange",
-            BrokerNode::TestExchange("ludo.e2e."), "--broker-auth", node_->AuthAddress(), "--templates",
-            (dir_ / "templates.json").string(), "--speed", std::to_string(speed), "--bot-wait",
-            std::to_string(botWait), "--seed", "7"},
-        (dir_ / "server-stderr.txt").string());
-    auto ready = server_->ReadLine(std::chrono::seconds(60));
-    rapidjson::Document line;
-    if (!ready || line.Parse(ready->c_str()).HasParseError() || !line.IsObject() || !line.HasMember("http")) {
-        error_ = "the reference server did not get ready: " + ServerLog();
-        return;
-    }
-    http_ = line["http"].GetString();
+    serverArgs_ = {"--amqp",        "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/",
+                   "--exchange",    BrokerNode::TestExchange("ludo.e2e."),
+                   "--broker-auth", node_->AuthAddress(),
+                   "--templates",   (dir_ / "templates.json").string(),
+                   "--speed",       std::to_string(speed),
+                   "--bot-wait",    std::to_string(botWait),
+                   "--seed",        "7"};
+    serverArgs_.insert(serverArgs_.end(), serverArgs.begin(), serverArgs.end());
+    StartServer();
 }
 
 GameStack::~GameStack() {
+    StopServer(SIGTERM);
+}
+
+void GameStack::StopServer(int signal) {
     if (server_) {
-        server_->Signal(SIGTERM);
+        server_->Signal(signal);
         server_->Wait(std::chrono::seconds(10));
+        server_.reset();
     }
 }
 
+bool GameStack::StartServer() {
+    StopServer(SIGTERM);
+    const std::string program = std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver";
+    // Each start logs apart, so that a restart keeps what the run before it said.
+    const std::string log =
+        starts_++ == 0 ? "server-stderr.txt" : "server-stderr-" + std::to_string(starts_) + ".txt";
+    server_ = std::make_unique<ChildProcess>(program, serverArgs_, (dir_ / log).string());
+    auto ready = server_->ReadLine(std::chrono::seconds(60));
+    rapidjson::Document line;
+    if (!ready || line.Parse(ready->c_str()).HasParseError() || !line.IsObject() || !line.HasMember("http")) {
+        error_ = "the reference server did not get ready: " + FileText::Read(dir_ / log);
+        return false;
+    }
+    http_ = line["http"].GetString();
+    return true;
+}
+
 std::string GameStack::ServerLog() const {
-    return FileText::Read(dir_ / "server-stderr.txt");
+    std::string log = FileText::Read(dir_ / "server-stderr.txt");
+    for (int start = 2; start <= starts_; ++start) {
+        log += FileText::Read(dir_ / ("server-stderr-" + std::to_string(start) + ".txt"));
+    }
+    return log;
 }
 
 std::optional<GameStack::Launch> GameStack::NewLaunch(const std::string& templateId,

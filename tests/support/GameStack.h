@@ -26,9 +26,17 @@ class GameStack {
     };
 
     // `templatesJson` is the server's settings file ({"templates": [...]}); `speed` divides its timers;
-    // a pool waits `botWait` game seconds for people before bots fill it.
-    GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait = 1);
+    // a pool waits `botWait` game seconds for people before bots fill it; `serverArgs` are more arguments
+    // of the server.
+    GameStack(const std::string& name, const std::string& templatesJson, double speed, double botWait = 1,
+              std::vector<std::string> serverArgs = {});
     ~GameStack();
+
+    // Stops the server with SIGTERM, as an operator does, or with SIGKILL, as a crash does; then starts it
+    // again with the same arguments (its --data folder among them), on a new HTTP port. False with the
+    // reason in Error() when it did not come back.
+    void StopServer(int signal);
+    bool StartServer();
 
     // Empty when the stack is up, else why it is not.
     const std::string& Error() const { return error_; }
@@ -64,6 +72,8 @@ class GameStack {
     std::optional<BrokerNode> node_;
     std::filesystem::path dir_;
     std::unique_ptr<ChildProcess> server_;
+    std::vector<std::string> serverArgs_;
+    int starts_ = 0;
     std::string http_;
 };
 

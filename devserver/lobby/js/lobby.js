@@ -41,6 +41,8 @@ var LudoLobby = (function () {
     try { return JSON.parse(text); } catch (e) { return null; }
   }
 
+  // The page keeps only its session: the user record and the access token that the app (or the page's
+  // own sign-in) gives it. The balance, the history and the payments are the server's.
   function user() {
     var details = parse(load('userDetails'));
     return details && details.playerId ? details : null;
@@ -53,23 +55,17 @@ var LudoLobby = (function () {
 
   function displayName() {
     var details = user();
-    return (details && (details.userName || details.nickName)) || load('devName') || '';
+    return (details && (details.nickName || details.userName)) || '';
   }
 
-  function walletKey() {
-    var details = user();
-    return 'wallet:' + ((details && details.playerId) || load('devName') || 'guest');
+  // Takes a user record the server handed out as the session, and gives it to the app to keep.
+  function signedIn(record) {
+    if (!record || !record.playerId) { return; }
+    var text = JSON.stringify(record);
+    save('userDetails', text);
+    save('authToken', JSON.stringify({ accessToken: (record.authToken && record.authToken.accessToken) || '' }));
+    post('UpdateObject', text);
   }
-
-  // The sample keeps a demo wallet of its own in the page's storage: the reference server has no
-  // wallet, and the point here is to show the flows around it.
-  function wallet() {
-    var stored = parse(load(walletKey()));
-    if (!stored) { stored = { balance: 500, history: [{ what: 'Welcome bonus', amount: 500 }] }; }
-    return stored;
-  }
-
-  function saveWallet(next) { save(walletKey(), JSON.stringify(next)); }
 
   function money(amount) {
     return '\u20B9' + Number(amount || 0).toFixed(2);
@@ -103,16 +99,37 @@ var LudoLobby = (function () {
   function api(path, options) {
     return loadConfig().then(function (c) {
       return fetch(c.restHost + path, options).then(function (r) {
-        if (!r.ok) { throw new Error('HTTP ' + r.status); }
+        if (!r.ok) { throw new Error(r.status === 401 ? 'please sign in again' : 'HTTP ' + r.status); }
         return r.json();
       });
     });
   }
 
+  // A request of the signed-in user: his access token goes in the Authorization header.
+  function userApi(path, options) {
+    var call = options || {};
+    call.headers = call.headers || {};
+    call.headers.Authorization = token();
+    return api(path, call);
+  }
+
+  // The wallet as the server keeps it: {balance, history}; with `history` the newest lines too.
+  function wallet(history) {
+    return userApi('/api/v2/wallet/' + (history ? 'history' : 'balance')).then(function (answer) {
+      return answer.responsePacket || { balance: 0, history: [] };
+    });
+  }
+
+  // The entry a table takes (bet plus fee) and the pool it pays (every seat's bet; the fees are the
+  // house's), as the server reckons them.
+  function entry(t) { return (t.betAmount || 0) + (t.feeAmount || 0); }
+  function pool(t) { return t.poolPrize !== undefined ? t.poolPrize : (t.betAmount || 0) * (t.playerCount || 0); }
+
   return {
     calls: calls, record: record, post: post, save: save, load: load, forget: forget, parse: parse,
-    user: user, token: token, displayName: displayName, wallet: wallet, saveWallet: saveWallet,
-    money: money, page: page, go: go, toast: toast, api: api, memory: memory
+    user: user, token: token, displayName: displayName, signedIn: signedIn, wallet: wallet,
+    money: money, page: page, go: go, toast: toast, api: api, userApi: userApi, entry: entry, pool: pool,
+    memory: memory
   };
 })();
 
@@ -126,16 +143,18 @@ function _setDataInStore(key, value) {
 
 function _clearDataFromStore() {
   LudoLobby.record('_clearDataFromStore', arguments);
-  ['authToken', 'userDetails', 'devName'].forEach(LudoLobby.forget);
+  ['authToken', 'userDetails'].forEach(LudoLobby.forget);
 }
 
 function navigateToDashboard(userText) {
   LudoLobby.record('navigateToDashboard', arguments);
   var details = LudoLobby.parse(userText);
-  var signedIn = (details && details.playerId) || LudoLobby.load('devName');
+  var signedIn = details && details.playerId;
+  // The rules and how to play are for everybody, signed in or not.
+  var open = ['index', 'rules', 'howto'].indexOf(LudoLobby.page()) >= 0;
   if (LudoLobby.page() === 'index' && signedIn) {
     LudoLobby.go('dashboard.html');
-  } else if (LudoLobby.page() !== 'index' && !signedIn) {
+  } else if (!open && !signedIn) {
     LudoLobby.go('index.html');
   } else if (typeof LudoPage !== 'undefined' && LudoPage.refresh) {
     LudoPage.refresh();
@@ -149,9 +168,8 @@ function refreshPageAfterLogout() {
 
 function openPaymentStatusPage(reference) {
   LudoLobby.record('openPaymentStatusPage', arguments);
-  LudoLobby.save('paymentStatus', String(reference));
   if (LudoLobby.page() === 'balance' && typeof LudoPage !== 'undefined') {
-    LudoPage.refresh();
+    LudoPage.showPayment(String(reference));
   } else {
     location.href = 'balance.html?status=' + encodeURIComponent(reference);
   }
@@ -174,7 +192,7 @@ function onBackPressed() {
   if (LudoLobby.page() === 'dashboard' || LudoLobby.page() === 'index') {
     if (confirm('Leave Ludo?')) { LudoLobby.post('Close'); }
   } else {
-    LudoLobby.go('dashboard.html');
+    LudoLobby.go(LudoLobby.user() ? 'dashboard.html' : 'index.html');
   }
 }
 

@@ -149,6 +149,30 @@ TEST_F(TokenTest, AMoveWithinTheLiftKeepsTheTokenOnItsWayAndUnlit) {
     EXPECT_FALSE(token.active_Obj_1->ActiveSelf());
 }
 
+// The dice turn's handler puts every token where the table has it a second after the turn began. A
+// quick roll brings the token turn before that, while the token is lifted for it: the token still
+// comes back lit for the choice.
+TEST_F(TokenTest, ATokenPutInPlaceWithinItsTurnsLiftIsLitForTheChoice) {
+    Chairs chairs;
+    chairs[2] = Sitting("TokenPlayed", {7, -1, -1, -1});
+    ShowDetail(chairs);
+    chairs[2].status = "DiceTurn";
+    Receive(TurnMessage("DiceTurn", chairs));
+    StepFor(0.8);
+    Receive(TurnMessage("DiceRolled", chairs, 2));
+    chairs[2].status = "TokenTurn";
+    Receive(TurnMessage("TokenTurn", chairs, 2));
+    Token& token = SeatToken(0, 0);
+    ASSERT_TRUE(WaitForLift(token));
+    StepFor(1.0);
+    EXPECT_EQ(Spot(token), "Ring7");
+    EXPECT_TRUE(token.isActive);
+    EXPECT_TRUE(token.active_Obj_0->ActiveSelf()) << "lit for the choice";
+    EXPECT_FLOAT_EQ(token.Object().LocalScale().x, Token::kSelectableScale);
+    ASSERT_TRUE(TapToken(0, 0));
+    EXPECT_THAT(PlayedTokens(), ::testing::ElementsAre(0));
+}
+
 TEST_F(TokenTest, TheTurnsEndWithinTheLiftPutsTheTokenBackUnlit) {
     Chairs chairs;
     chairs[2] = Sitting("TokenTurn", {-1, 10, -1, -1});

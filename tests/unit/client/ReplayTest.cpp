@@ -20,6 +20,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FairDiceGame.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GameStack.h"
 #include "tests/support/TempFolder.h"
 #include "wire/CompressAndDecomperassion.h"
@@ -193,6 +194,42 @@ TEST(ClientReplayRun, AReplayedTraceIsTakenInAgainByTheGameScreen) {
         messages += line.find(R"("kind":"message")") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(messages, 4);
+}
+
+// A run that plays by itself fails when --exit-after cuts it off before its game's result, and says so.
+TEST(ClientAutoplayRun, ARunCutOffBeforeTheResultSaysSoAndFails) {
+    const struct {
+        std::size_t messages;
+        std::vector<std::string> more;
+        int code;
+        const char* said;
+    } cases[] = {
+        {4, {"--exit-after", "3"}, 3, "the game had no result when --exit-after ended the run after 3 s"},
+        {100, {"--exit-after", "60", "--progress"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.messages);
+        ludo::testing::TempFolder folder;
+        const auto input = folder.Path() / "in.jsonl";
+        const auto errors = folder.Path() / "errors.txt";
+        std::ofstream(input) << GameTrace(c.messages);
+        std::vector<std::string> args = {"--headless",   "--autoplay", "--replay",
+                                         input.string(), "--data-dir", (folder.Path() / "data").string()};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        ludo::ChildProcess client({.program = std::string(LUDO_BINARY_DIR) + "/client/ludo-client",
+                                   .args = args,
+                                   .input = "/dev/null",
+                                   .errors = errors,
+                                   .environment = {"SDL_AUDIODRIVER=dummy"}});
+        ASSERT_TRUE(client.Started());
+        EXPECT_EQ(client.Wait(std::chrono::seconds(90)), c.code);
+        const std::string said = ludo::testing::FileText::Read(errors);
+        if (*c.said == '\0') {
+            EXPECT_EQ(said.find("no result"), std::string::npos) << said;
+        } else {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+    }
 }
 
 // Whether a dump line shows the object at `path` (below the scene) active with the text `text`.

@@ -165,7 +165,7 @@ TEST_F(BrokerLinkTest, APoolGameRunsToItsResultAndABrokerRestartLosesNothing) {
     for (const auto& line : winners) {
         paid += line->winningAmount;
     }
-    EXPECT_NEAR(paid, 36, 0.05);
+    EXPECT_NEAR(paid, 40, 0.05) << "the four bets";
     EXPECT_EQ(result->responsePacket->tableModel->roundCompleted, 3);
     EXPECT_EQ(client.Unreadable(), 0);
     EXPECT_GE(link_.Latency().Count(), 6u) << "every request handled is timed";

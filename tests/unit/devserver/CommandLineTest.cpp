@@ -91,6 +91,33 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     }
 }
 
+TEST(CommandLine, SaysWhatIsWrongWithAnArgument) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus", "value"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--speed"}, "--speed needs a value"},
+        {{"--data"}, "--data needs a value"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--result-window", "-5"}, "--result-window wants a number of seconds"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error)) << c.says;
+        EXPECT_THAT(error, HasSubstr(c.says));
+    }
+    std::string error;
+    auto parsed = Parse({"--data", "/srv/ludo", "--result-window", "30"}, error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->config.dataFolder, "/srv/ludo");
+    EXPECT_DOUBLE_EQ(parsed->config.options.resultWindow, 30);
+    EXPECT_TRUE(Parse({}, error)->config.dataFolder.empty()) << "a temporary store by default";
+}
+
 TEST(CommandLine, ATemplatesFileMustHoldSoundTemplates) {
     auto dir = std::filesystem::path(::testing::TempDir());
     struct Case {

@@ -20,26 +20,6 @@ using RR = RequestResponseModel;
 
 class GameServerTest : public ServerFixture {
   protected:
-    // Plays `player`'s turns until the table's "Result"; returns it.
-    const SentMessage* PlayToResult(const TestPlayer& player, double limit = 100000) {
-        std::size_t seen = 0;
-        double end = game_.Now() + limit;
-        for (;;) {
-            for (; seen < sink_.messages.size(); ++seen) {
-                const SentMessage& sent = sink_.messages[seen];
-                if (sent.routingKey == TableKey(player.tableId) && sent.Action() == "Result") {
-                    return &sent;
-                }
-                Act(sent, player);
-            }
-            auto next = server_->NextDue();
-            if (!next || *next > end) {
-                return nullptr;
-            }
-            Advance(*next - game_.Now());
-        }
-    }
-
     const SentMessage* First(const std::string& key, const std::string& action) const {
         auto found = To(key, action);
         return found.empty() ? nullptr : found.front();
@@ -81,7 +61,7 @@ TEST_F(GameServerTest, APoolFillsWithBotsAndAGameRunsToItsResult) {
         EXPECT_EQ(chair->tokenList.size(), 4u);
     }
     EXPECT_EQ(bots, 3);
-    EXPECT_DOUBLE_EQ(detail->Model().gamePoolPrize, 36);
+    EXPECT_DOUBLE_EQ(detail->Model().gamePoolPrize, 40) << "the four bets; the fees are the house's";
 
     const SentMessage* waiting = First(TableKey(me.tableId), "WaitingForGame");
     ASSERT_NE(waiting, nullptr) << "everybody is there: the count-down starts at once";
@@ -104,8 +84,8 @@ TEST_F(GameServerTest, APoolFillsWithBotsAndAGameRunsToItsResult) {
         paid += line->winningAmount;
         EXPECT_GE(line->winningPosition, 1);
     }
-    EXPECT_LE(paid, 36);
-    EXPECT_GT(paid, 35.9);
+    EXPECT_LE(paid, 40);
+    EXPECT_GT(paid, 39.9);
 
     // Every roll is the committed seed's.
     auto seed = FairDice::SeedFromHex(end->extras.diceSeed);
@@ -395,7 +375,7 @@ TEST_F(GameServerTest, StrategyPlayersShareTheirDiceAndTieOnScore) {
     ASSERT_EQ(winners.size(), 2u);
     for (const auto& line : winners) {
         EXPECT_EQ(line->winningPosition, 1);
-        EXPECT_DOUBLE_EQ(line->winningAmount, 45);
+        EXPECT_DOUBLE_EQ(line->winningAmount, 50);
     }
     EXPECT_EQ(winners[0]->countScore, winners[1]->countScore);
 }
@@ -486,7 +466,7 @@ TEST_F(GameServerTest, ClassicGamesEndWhenThePlayersAreHome) {
     EXPECT_EQ(winners[0]->winningPosition, 1);
     EXPECT_EQ(winners[1]->winningPosition, 2);
     EXPECT_EQ(winners[0]->countScore, "448") << "four tokens home, 112 each";
-    EXPECT_DOUBLE_EQ(winners[0]->winningAmount, 18);
+    EXPECT_DOUBLE_EQ(winners[0]->winningAmount, 20);
     int winnerChair = end->Model().GetChairByPlayerId(winners[0]->playerId)->index;
     for (const auto& token : end->Model().chairs[static_cast<std::size_t>(winnerChair)]->tokenList) {
         EXPECT_EQ(token->tokenPosition, 56);

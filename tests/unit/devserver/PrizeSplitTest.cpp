@@ -8,11 +8,12 @@
 namespace ludo::devserver {
 namespace {
 
-TEST(PrizeSplit, ThePoolIsTheBetsLessTheFees) {
-    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(4, 10, 1), 36);
-    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(2, 12.5, 2.5), 20);
-    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(3, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(2, 1, 2), 0) << "never below nothing";
+// Each player pays his bet plus the fee: the bets make the pool, the fees are the house's alone.
+TEST(PrizeSplit, ThePoolIsTheBetsOfEverySeat) {
+    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(4, 10), 40);
+    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(2, 12.5), 25);
+    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(3, 0.1), 0.3) << "to the paisa";
+    EXPECT_DOUBLE_EQ(PrizeSplit::PoolPrize(3, 0), 0);
 }
 
 TEST(PrizeSplit, PaidPlacesTiesAndKnockOuts) {

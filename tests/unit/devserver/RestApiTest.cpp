@@ -1,6 +1,8 @@
 #include "devserver/RestApi.h"
 
 #include "devserver/RestRecords.h"
+#include "devserver/WalletRecords.h"
+#include "devserver/WireTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,6 +130,8 @@ TEST_F(RestApiTest, VersionsAndTemplatesComeFromTheSettings) {
     EXPECT_THAT(templates.body, HasSubstr(R"("templateId":"duel","limit":"TurnLimit","playerCount":2)"));
     EXPECT_THAT(templates.body,
                 HasSubstr(R"("templateId":"four","limit":"NoLimit","playerCount":4,"betAmount":5)"));
+    EXPECT_THAT(templates.body, HasSubstr(R"("turnTime":15,"poolPrize":20.00})"))
+        << "four bets of 5: the pool the game pays";
     EXPECT_EQ(templates.body.front(), '[');
     EXPECT_EQ(Call(HttpMethod::Get, "/ping").status, 200);
 }
@@ -261,6 +265,120 @@ TEST_F(RestApiTest, SettingsAreSavedForTheHolderOfTheAccessToken) {
     EXPECT_EQ(
         Call(HttpMethod::Post, "/api/v2/updateSetting", "{\"sound\": 3}", {{"Authorization", token}}).status,
         400);
+}
+
+TEST_F(RestApiTest, TheLobbySignsInByNameAndReadsTheWalletOfItsToken) {
+    auto signIn = [&](const std::string& name) {
+        HttpResponse answer = Call(HttpMethod::Post, "/dev/signin", R"({"name": ")" + name + "\"}");
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        auto parsed = JsonMapper::Parse<WalletRecords::SignInAnswer>(answer.body);
+        return parsed && parsed->user ? parsed->user : std::make_shared<RR::LoginResponse>();
+    };
+    auto me = signIn("Wallet");
+    ASSERT_FALSE(me->playerId.empty());
+    EXPECT_EQ(signIn("wallet")->playerId, me->playerId);
+    EXPECT_EQ(signIn("Wallet")->authToken->accessToken, me->authToken->accessToken);
+    EXPECT_EQ(Launch("duel", "Wallet").user->playerId, me->playerId) << "a launch signs in the same user";
+    const HttpHeaders mine = {{"Authorization", me->authToken->accessToken}};
+
+    auto wallet = [&](const std::string& path, const HttpHeaders& headers) {
+        HttpResponse answer = Call(HttpMethod::Get, path, {}, headers);
+        auto parsed = JsonMapper::Parse<WalletRecords::WalletAnswer>(answer.body);
+        EXPECT_TRUE(parsed) << answer.body;
+        return std::make_pair(answer.status, parsed ? parsed->responsePacket : nullptr);
+    };
+    auto [status, balance] = wallet("/api/v2/wallet/balance", mine);
+    EXPECT_EQ(status, 200);
+    EXPECT_DOUBLE_EQ(balance->balance, 500);
+    EXPECT_TRUE(balance->history.empty());
+
+    HttpResponse opened = Call(HttpMethod::Post, "/api/v2/wallet/addCash", R"({"amount": 250.5})", mine);
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    auto payment = JsonMapper::Parse<WalletRecords::PaymentAnswer>(opened.body)->responsePacket;
+    EXPECT_EQ(payment->state, "pending");
+    EXPECT_DOUBLE_EQ(payment->amount, 250.5);
+    const std::string paymentPath = "/api/v2/wallet/payments/" + payment->reference;
+    EXPECT_THAT(Call(HttpMethod::Get, paymentPath, {}, mine).body, HasSubstr("\"state\":\"pending\""));
+    const std::string pay = R"({"reference": ")" + payment->reference + "\"}";
+    EXPECT_EQ(Call(HttpMethod::Post, "/dev/pay", pay).status, 200);
+    EXPECT_THAT(Call(HttpMethod::Post, "/dev/pay", pay).body, HasSubstr("Already paid"));
+    EXPECT_THAT(Call(HttpMethod::Get, paymentPath, {}, mine).body, HasSubstr("\"state\":\"paid\""));
+
+    auto [historyStatus, history] = wallet("/api/v2/wallet/history", mine);
+    EXPECT_EQ(historyStatus, 200);
+    EXPECT_DOUBLE_EQ(history->balance, 750.5);
+    ASSERT_EQ(history->history.size(), 2u);
+    EXPECT_EQ(history->history[0]->kind, "deposit");
+    EXPECT_DOUBLE_EQ(history->history[0]->amount, 250.5);
+    EXPECT_DOUBLE_EQ(history->history[0]->balance, 750.5);
+    EXPECT_EQ(history->history[1]->kind, "welcome");
+
+    // Only the holder of the token sees the wallet and its payments.
+    const HttpHeaders other = {{"Authorization", signIn("Other")->authToken->accessToken}};
+    EXPECT_EQ(Call(HttpMethod::Get, paymentPath, {}, other).status, 404);
+    struct Case {
+        const char* what;
+        HttpMethod method;
+        std::string path;
+        std::string body;
+        HttpHeaders headers;
+        long status;
+    };
+    const Case refused[] = {
+        {"no token", HttpMethod::Get, "/api/v2/wallet/balance", "", {}, 401},
+        {"a wrong token", HttpMethod::Get, "/api/v2/wallet/history", "", {{"Authorization", "x"}}, 401},
+        {"cash without a token", HttpMethod::Post, "/api/v2/wallet/addCash", R"({"amount": 10})", {}, 401},
+        {"no cash", HttpMethod::Post, "/api/v2/wallet/addCash", R"({"amount": 0})", mine, 400},
+        {"too much cash", HttpMethod::Post, "/api/v2/wallet/addCash", R"({"amount": 10001})", mine, 400},
+        {"cash of the wrong type", HttpMethod::Post, "/api/v2/wallet/addCash", R"({"amount": "5"})", mine,
+         400},
+        {"an unknown payment", HttpMethod::Post, "/dev/pay", R"({"reference": "TX00"})", {}, 404},
+        {"a reference of another form",
+         HttpMethod::Post,
+         "/dev/pay",
+         R"({"reference": "' OR 1=1"})",
+         {},
+         400},
+        {"a path out of the payments", HttpMethod::Get, "/api/v2/wallet/payments/..%2Fbalance", "", mine,
+         404},
+        {"a sign-in without a name", HttpMethod::Post, "/dev/signin", "[]", {}, 400},
+        {"the wrong method", HttpMethod::Post, "/api/v2/wallet/balance", "", mine, 405},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(Call(c.method, c.path, c.body, c.headers).status, c.status) << c.what;
+    }
+    EXPECT_DOUBLE_EQ(wallet("/api/v2/wallet/balance", mine).second->balance, 750.5);
+
+    // The lobby's pages ask across origins with the token in a header.
+    HttpListenerRequest preflight;
+    preflight.method = "OPTIONS";
+    preflight.target = "/api/v2/wallet/balance";
+    preflight.headers = {{"Origin", "http://127.0.0.1:5555"}};
+    const HttpListenerResponse granted = rest_->Handle(preflight);
+    EXPECT_EQ(granted.status, 204);
+    std::string allowed;
+    for (const auto& [name, value] : granted.headers) {
+        allowed += name == "Access-Control-Allow-Headers" ? value : "";
+    }
+    EXPECT_THAT(allowed, HasSubstr("Authorization"));
+}
+
+TEST_F(RestApiTest, TheTemplatesTellTheTimesTheTablesKeep) {
+    // The loop's server runs at real speed here; at four times the lobby reads the times a table sends.
+    HttpResponse templates = Call(HttpMethod::Get, "/dev/templates");
+    EXPECT_THAT(templates.body, HasSubstr(R"("turnTime":15)"));
+    const WireTime fast(4);
+    PoolTemplate timed;
+    timed.limit = "TimeLimit";
+    timed.limitValue = 300;
+    timed.turnTime = 15;
+    EXPECT_EQ(fast.Shown(timed).turnTime, 4);
+    EXPECT_FLOAT_EQ(fast.Shown(timed).limitValue, 75);
+    timed.limit = "TurnLimit";
+    timed.limitValue = 10;
+    EXPECT_FLOAT_EQ(fast.Shown(timed).limitValue, 10) << "rounds are no time";
+    timed.turnTime = 1;
+    EXPECT_EQ(fast.Shown(timed).turnTime, 1) << "never less than a second";
 }
 
 }  // namespace

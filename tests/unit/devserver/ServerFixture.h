@@ -101,6 +101,9 @@ struct TestPlayer {
 // server's timers are due.
 class ServerFixture : public ::testing::Test {
   protected:
+    // `speed`: how many times faster than real time the server's game time runs.
+    explicit ServerFixture(double speed = 1.0) : game_(real_, speed) {}
+
     static constexpr const char* kTemplates = R"({"templates": [
       {"templateId": "turns-4", "limit": "TurnLimit", "playerCount": 4, "betAmount": 10, "feeAmount": 1,
        "totalNumberOfWinners": 3, "everyWinnerWinningPercentage": [50, 30, 20], "limitValue": 3, "turnTime": 10},
@@ -111,7 +114,9 @@ class ServerFixture : public ::testing::Test {
       {"templateId": "timed", "limit": "TimeLimit", "playerCount": 2, "betAmount": 10, "feeAmount": 1,
        "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 60, "turnTime": 10},
       {"templateId": "classic", "limit": "NoLimit", "playerCount": 2, "betAmount": 10, "feeAmount": 1,
-       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 0, "turnTime": 10}
+       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 0, "turnTime": 10},
+      {"templateId": "dear", "limit": "TurnLimit", "playerCount": 2, "betAmount": 450, "feeAmount": 60,
+       "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 2, "turnTime": 10}
     ]})";
 
     void SetUp() override { Make(GameServer::Options{}); }
@@ -154,10 +159,14 @@ class ServerFixture : public ::testing::Test {
             if (!next || *next > target) {
                 break;
             }
-            real_.Advance(std::max(0.0, *next - game_.Now()));
+            real_.Advance(std::max(0.0, *next - game_.Now()) / game_.Speed());
+            if (game_.Now() < *next) {
+                // Real time times the speed may fall a hair short of the timer.
+                real_.Advance(1e-9);
+            }
             server_->RunDue();
         }
-        real_.Advance(std::max(0.0, target - game_.Now()));
+        real_.Advance(std::max(0.0, target - game_.Now()) / game_.Speed());
     }
 
     // Runs the server until a message matching `wanted` comes (looking at the messages from number `from`
@@ -224,6 +233,26 @@ class ServerFixture : public ::testing::Test {
     }
 
     // Joins the pool and asks for the table once it is assigned, as the client does.
+    // Plays `player`'s turns until the table's "Result"; returns it.
+    const SentMessage* PlayToResult(const TestPlayer& player, double limit = 100000) {
+        std::size_t seen = 0;
+        double end = game_.Now() + limit;
+        for (;;) {
+            for (; seen < sink_.messages.size(); ++seen) {
+                const SentMessage& sent = sink_.messages[seen];
+                if (sent.routingKey == TableKey(player.tableId) && sent.Action() == "Result") {
+                    return &sent;
+                }
+                Act(sent, player);
+            }
+            auto next = server_->NextDue();
+            if (!next || *next > end) {
+                return nullptr;
+            }
+            Advance(*next - game_.Now());
+        }
+    }
+
     void JoinAndTakeTable(TestPlayer& player) {
         Send(player, "JoinTemplatePool");
         const SentMessage* assigned = RunUntil([&](const SentMessage& m) {
@@ -235,7 +264,7 @@ class ServerFixture : public ::testing::Test {
     }
 
     ManualClock real_;
-    GameClock game_{real_, 1.0};
+    GameClock game_;
     RecordingSink sink_{game_};
     std::unique_ptr<GameServer> server_;
 };

@@ -75,6 +75,21 @@ void ServeSampleLobby(LocalHttpServer& server) {
     server.Route("/dev/launch", LocalHttpServer::Reply::Text(
                                     200, R"({"user":)" + kUserJson + R"(,"launch":)" + kLaunchJson + "}",
                                     "application/json"));
+    // The server's sign-in and wallet, which the pages read instead of keeping a wallet of their own.
+    server.Route("/dev/signin", LocalHttpServer::Reply::Text(
+                                    200, R"({"success":true,"user":)" + kUserJson + "}", "application/json"));
+    const std::string wallet =
+        R"({"success":true,"responsePacket":{"playerId":"P7","balance":489,"history":[)"
+        R"({"at":1700000000000,"kind":"entry","amount":-11,"balance":489,"tableId":"T1",)"
+        R"("text":"Entry"}]}})";
+    for (const char* path : {"/api/v2/wallet/balance", "/api/v2/wallet/history"}) {
+        server.Route(path, LocalHttpServer::Reply::Text(200, wallet, "application/json"));
+    }
+    server.Route(
+        "/api/v2/wallet/addCash",
+        LocalHttpServer::Reply::Text(
+            200, R"({"success":true,"responsePacket":{"reference":"TX1A2B","amount":100,"state":"pending"}})",
+            "application/json"));
 }
 
 class LobbyWebKitTest : public LobbyFixture {
@@ -398,7 +413,10 @@ TEST_F(LobbyWebKitTest, OnlyAClickInThePageItselfOpensTheSystemBrowser) {
 TEST_F(LobbyWebKitTest, AddingCashCapturesThePageAndOpensThePaymentInTheBrowser) {
     loop.Scenes().LoadScene("MainDashBoard");
     ASSERT_TRUE(OnPage("index.html"));
-    Eval("LudoLobby.save('devName', 'Ace'); location.href = 'balance.html'; true");
+    Eval(
+        "LudoLobby.save('userDetails', '{\"playerId\":\"P7\"}'); "
+        "LudoLobby.save('authToken', '{\"accessToken\":\"access-7\"}'); location.href = 'balance.html'; "
+        "true");
     ASSERT_TRUE(OnPage("balance.html"));
     Eval("document.getElementById('add').click(); true");
     ASSERT_TRUE(Pump([&] { return ActiveScene() == "PaymentScene"; }));

@@ -68,6 +68,22 @@ TEST_F(RenderTest, ScaleGrowsAboutThePivot) {
     EXPECT_THAT(Pixel(132, 100), IsRgb(0, 0, 0));
 }
 
+TEST_F(RenderTest, AnObjectScaledToNothingShowsNothingAndTheFrameGoesOn) {
+    ViewObject& backdrop = Backdrop();
+    // A dialog's pop starts at scale 0, with its art and its text inside.
+    ViewObject& pop = Box(backdrop, "Pop", {0, 0, 0}, {100, 100}, kRed);
+    pop.SetLocalScale({0, 0, 0});
+    ViewObject& label = pop.CreateChild("Text");
+    label.SetSize({80, 40});
+    label.AddComponent<TextLabel>().text = "3";
+    Box(pop, "Inside", {0, 0, 0}, {60, 60}, kBlue);
+    Box(backdrop, "After", {-70, 70, 0}, {40, 40}, kGreen);
+    Render();
+    EXPECT_THAT(Pixel(100, 100), IsRgb(0, 0, 0));
+    EXPECT_THAT(Pixel(30, 30), IsRgb(0, 255, 0)) << "what comes after it is still drawn";
+    EXPECT_EQ(Pixel(30, 30).a, 255);
+}
+
 TEST_F(RenderTest, OpacityGroupsMultiplyDownTheTree) {
     ViewObject& backdrop = Backdrop();
     ViewObject& outer = backdrop.CreateChild("Outer");

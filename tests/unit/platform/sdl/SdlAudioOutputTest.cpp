@@ -1,10 +1,13 @@
 #include "platform/sdl/SdlAudioOutput.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudioSource.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -145,6 +149,27 @@ TEST_F(SdlAudioOutputTest, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EQ(output->CreateSource("Dice_Source", tone.string()), nullptr);
     EXPECT_EQ(log.CountStartingWith("No audio device ("), 1u);
     EXPECT_EQ(log.Lines().size(), 1u) << log.Text();
+}
+
+// ALSA, SDL's way to a sound card, reports each step of a failed search on the terminal unless it is
+// given a handler; the output gives it one, so a machine without a card hears one warning only.
+TEST_F(SdlAudioOutputTest, WithoutASoundCardAlsaWritesNothingToTheTerminal) {
+    environment.Set("SDL_AUDIODRIVER", "alsa").Set("ALSA_CARD", "no-such-card");
+    const auto written = folder.Path() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    LogCapture log;
+    const bool audible = SdlAudioOutput::Open()->Audible();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_FALSE(audible);
+    EXPECT_EQ(log.CountStartingWith("No audio device ("), 1u) << log.Text();
+    EXPECT_EQ(FileText::Read(written).find("ALSA lib"), std::string::npos) << FileText::Read(written);
 }
 
 }  // namespace
