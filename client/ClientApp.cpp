@@ -356,7 +356,12 @@ bool ClientApp::InstallServices(std::string& error) {
     // The web views come once WebKit has been loaded, after the first frame.
     auto webViews = std::make_shared<ludo::DeferredWebViewFactory>();
     services.webViews = webViews;
-    late_ = std::make_unique<DesktopLateStart>(loop_, worker_, GTK_OVERLAY(overlay), webViews);
+    // A launch record, a replay or the tournament screens start at a table; anything else at the splash,
+    // which loads the lobby's page behind itself.
+    const bool startsAtTable =
+        !options_.launchFile.empty() || !options_.replayFile.empty() || !options_.tournamentFile.empty();
+    late_ =
+        std::make_unique<DesktopLateStart>(loop_, worker_, GTK_OVERLAY(overlay), webViews, !startsAtTable);
     services.intents = std::make_shared<ludo::DesktopIntents>();
     services.permissions = std::make_shared<ludo::DesktopPermissions>();
     services.dialogs = std::make_shared<ludo::DesktopDialogs>(GTK_WINDOW(toplevel));

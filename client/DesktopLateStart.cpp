@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <vector>
 
 #include "device/SoundClips.h"
@@ -17,8 +18,12 @@
 #include "platform/engine/WorkerThread.h"
 
 DesktopLateStart::DesktopLateStart(ludo::FrameLoop& loop, ludo::WorkerThread& worker, GtkOverlay* overlay,
-                                   std::shared_ptr<ludo::DeferredWebViewFactory> webViews)
-    : loop_(loop), worker_(worker), overlay_(overlay), webViews_(std::move(webViews)) {
+                                   std::shared_ptr<ludo::DeferredWebViewFactory> webViews, bool webViewsSoon)
+    : loop_(loop),
+      worker_(worker),
+      overlay_(overlay),
+      webViews_(std::move(webViews)),
+      webViewsSoon_(webViewsSoon) {
     if (overlay_ != nullptr) {
         g_object_ref(overlay_);
     }
@@ -65,8 +70,21 @@ void DesktopLateStart::MakeWebViewFactory(const std::shared_ptr<ludo::DesktopMod
         webViews_->Resolve(nullptr);
         return;
     }
-    const ludo::WebKitModule::Settings settings;
-    webViews_->Resolve(std::shared_ptr<ludo::WebViewFactory>(entry(overlay_, &settings)));
+    if (webViewsSoon_) {
+        const ludo::WebKitModule::Settings settings;
+        webViews_->Resolve(std::shared_ptr<ludo::WebViewFactory>(entry(overlay_, &settings)));
+        return;
+    }
+    // Making the factory starts WebKit on the main thread, a frame of some 35 ms. A start into a table has
+    // no web page to show: the factory waits for the first web view wanted, the lobby's after the table.
+    std::shared_ptr<GtkOverlay> held;
+    if (overlay_ != nullptr) {
+        held.reset(GTK_OVERLAY(g_object_ref(overlay_)), [](GtkOverlay* overlay) { g_object_unref(overlay); });
+    }
+    webViews_->ResolveLater([entry, held] {
+        const ludo::WebKitModule::Settings settings;
+        return std::shared_ptr<ludo::WebViewFactory>(entry(held.get(), &settings));
+    });
 }
 
 void DesktopLateStart::OpenAudio() {

@@ -6,8 +6,23 @@ namespace ludo {
 
 void DeferredWebViewFactory::Resolve(std::shared_ptr<WebViewFactory> factory) {
     factory_ = std::move(factory);
+    make_ = nullptr;
     resolved_ = true;
     MakePrepared();
+}
+
+void DeferredWebViewFactory::ResolveLater(std::function<std::shared_ptr<WebViewFactory>()> make) {
+    factory_.reset();
+    make_ = std::move(make);
+    resolved_ = true;
+    MakePrepared();
+}
+
+WebViewFactory* DeferredWebViewFactory::Factory() {
+    if (!factory_ && make_) {
+        factory_ = std::exchange(make_, nullptr)();
+    }
+    return factory_.get();
 }
 
 void DeferredWebViewFactory::Prepare(const WebViewOptions& options) {
@@ -23,14 +38,17 @@ void DeferredWebViewFactory::Prepare(const WebViewOptions& options) {
 }
 
 void DeferredWebViewFactory::MakePrepared() {
-    if (!factory_ || !wanted_ || prepared_) {
+    if (!resolved_ || !wanted_ || prepared_) {
         return;
     }
-    prepared_ = factory_->Create(*wanted_);
+    if (WebViewFactory* factory = Factory()) {
+        prepared_ = factory->Create(*wanted_);
+    }
 }
 
 std::shared_ptr<WebView> DeferredWebViewFactory::Create(const WebViewOptions& options) {
-    if (!factory_) {
+    WebViewFactory* factory = Factory();
+    if (factory == nullptr) {
         return nullptr;
     }
     std::shared_ptr<WebView> prepared = std::exchange(prepared_, nullptr);
@@ -43,7 +61,7 @@ std::shared_ptr<WebView> DeferredWebViewFactory::Create(const WebViewOptions& op
     if (prepared) {
         prepared->Dispose();
     }
-    return factory_->Create(options);
+    return factory->Create(options);
 }
 
 }  // namespace ludo

@@ -73,5 +73,47 @@ TEST_F(DeferredWebViewFactoryTest, AViewPreparedForAnotherPageIsDisposedInsteadO
     EXPECT_TRUE(platform->created[2]->Options().visible);
 }
 
+TEST_F(DeferredWebViewFactoryTest, AFactoryMadeLaterIsMadeOnceAndOnlyWhenAViewIsFirstWanted) {
+    int made = 0;
+    factory.ResolveLater([&] {
+        ++made;
+        return platform;
+    });
+    // Ready at once, so that nothing waits, yet nothing is made while no view is wanted.
+    EXPECT_TRUE(factory.Ready());
+    EXPECT_EQ(made, 0);
+    const auto first = factory.Create(Page(kLobby, true));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(factory.Create(Page(kLobby, true)), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(platform->created.size(), 2u);
+}
+
+TEST_F(DeferredWebViewFactoryTest, APageAskedForAheadHasTheLaterFactoryMadeAtOnceAndNoneMeansNoViews) {
+    factory.Prepare(Page(kLobby));
+    int made = 0;
+    factory.ResolveLater([&] {
+        ++made;
+        return platform;
+    });
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(platform->created.size(), 1u);
+    EXPECT_EQ(platform->created[0]->loads, std::vector<std::string>{kLobby});
+    EXPECT_FALSE(platform->created[0]->Options().visible);
+    EXPECT_EQ(factory.Create(Page(kLobby)), platform->created[0]);
+
+    // A platform that turns out to have no factory after all is asked once and gives no views.
+    DeferredWebViewFactory none;
+    int asked = 0;
+    none.ResolveLater([&] {
+        ++asked;
+        return std::shared_ptr<WebViewFactory>();
+    });
+    EXPECT_EQ(none.Create(Page(kLobby)), nullptr);
+    EXPECT_EQ(none.Create(Page(kLobby)), nullptr);
+    EXPECT_EQ(asked, 1);
+}
+
 }  // namespace
 }  // namespace ludo::testing
