@@ -1,6 +1,5 @@
 #include "devserver/BrokerLink.h"
 
-#include <chrono>
 #include <utility>
 
 #include "platform/Log.h"
@@ -12,10 +11,6 @@ namespace {
 // A flood logs a line for the first dropped body and then for every thousandth.
 constexpr std::uint64_t kDropsPerLogLine = 1000;
 constexpr std::size_t kRequestsPerTurn = 64;
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void BrokerLink::Send(const std::string& routingKey, std::string json) {
 }
 
 void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
-    double arrived = SteadySeconds();
+    double arrived = LatencyHistogram::Now();
     ++received_;
     if (loop_ == nullptr || server_ == nullptr) {
         return;
@@ -117,8 +112,7 @@ void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
 void BrokerLink::TakeRequests() {
     bool more = false;
     for (RequestIntake::Request& taken : intake_.Take(kRequestsPerTurn, more)) {
-        server_->Handle(*taken.request);
-        latency_.Record(SteadySeconds() - taken.arrived);
+        server_->Handle(*taken.request, taken.arrived);
     }
     if (more) {
         loop_->Post([this] { TakeRequests(); });

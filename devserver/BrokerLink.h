@@ -40,6 +40,7 @@ class BrokerLink : public MessageSink {
     void Attach(ServerLoop& loop, GameServer& server) {
         loop_ = &loop;
         server_ = &server;
+        server.SetLatency(&latency_);
     }
     // Connects, declares the exchange (kExchangeType) and the request queue and starts consuming; `done`
     // runs on the loop.

@@ -59,24 +59,23 @@ std::vector<std::shared_ptr<Player>> Cashier::TakeEntries(
     return unpaid;
 }
 
-void Cashier::PayPrizes(const Table& table) {
-    for (int chair = 0; chair < 4; ++chair) {
-        const auto& player = table.PlayerAt(chair);
+void Cashier::PayPrizes(const TableResult& table) {
+    for (const auto& player : table.chairs) {
         if (!player || player->bot) {
             continue;
         }
         std::int64_t prize = 0;
         std::string text;
-        for (const auto& line : table.Winners()) {
+        for (const auto& line : table.winners) {
             if (line->playerId == player->playerId) {
                 prize = Paise(line->winningAmount);
-                text = "Prize at table " + table.Id() + ": " + Place(line->winningPosition) + " place";
+                text = "Prize at table " + table.tableId + ": " + Place(line->winningPosition) + " place";
             }
         }
         // Every entry of the table is closed at its result, a player who won nothing included.
-        if (!accounts_.SettleEntry(player->playerId, table.Id(), prize, text, Outbox::UnixMillis())) {
-            Log::Error("the result of table " + table.Id() + " could not be booked for " + player->playerId +
-                       "; its entry stays open and is given back at the next start");
+        if (!accounts_.SettleEntry(player->playerId, table.tableId, prize, text, Outbox::UnixMillis())) {
+            Log::Error("the result of table " + table.tableId + " could not be booked for " +
+                       player->playerId + "; its entry stays open and is given back at the next start");
         }
     }
 }

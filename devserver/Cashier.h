@@ -8,7 +8,7 @@
 #include "devserver/AccountStore.h"
 #include "devserver/Player.h"
 #include "devserver/PoolTemplate.h"
-#include "devserver/Table.h"
+#include "devserver/TableResult.h"
 
 namespace ludo::devserver {
 
@@ -31,7 +31,7 @@ class Cashier {
     std::vector<std::shared_ptr<Player>> TakeEntries(const std::string& tableId,
                                                      const PoolTemplate& poolTemplate,
                                                      const std::vector<std::shared_ptr<Player>>& players);
-    void PayPrizes(const Table& table);
+    void PayPrizes(const TableResult& table);
     // The number of entries given back.
     int RefundUnfinished();
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "devserver/AmqpUrl.h"
 
@@ -15,8 +16,8 @@ constexpr std::string_view kDefaultAmqp = "amqp://guest:guest@127.0.0.1:5672/";
 
 // The options that take a value; every other word of the command line is a flag or a mistake.
 constexpr std::string_view kValueOptions[] = {
-    "--amqp", "--ca",    "--exchange", "--http",     "--broker-auth", "--templates",
-    "--seed", "--speed", "--lobby",    "--bot-wait", "--data",        "--result-window"};
+    "--amqp",  "--ca",    "--exchange", "--http", "--broker-auth",   "--templates", "--seed",
+    "--speed", "--lobby", "--bot-wait", "--data", "--result-window", "--loops"};
 
 bool TakesValue(std::string_view arg) {
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
@@ -86,6 +87,7 @@ std::string_view CommandLine::Usage() {
            "  --result-window SECONDS\n"
            "                     how long a finished table still answers for its result, in real seconds\n"
            "                     (default 600)\n"
+           "  --loops N          game loops that share the tables, a thread each (default: one per core)\n"
            "  --quiet            do not log every table event\n"
            "  --help             this text\n";
 }
@@ -97,6 +99,7 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
     std::string amqp(kDefaultAmqp);
     std::string caFile;
     std::string templates;
+    config.options.loops = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -167,6 +170,14 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
                 return std::nullopt;
             }
             config.options.resultWindow = *window;
+        } else if (arg == "--loops") {
+            int loops = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), loops);
+            if (ec != std::errc() || end != value.data() + value.size() || loops < 1 || loops > 256) {
+                error = "--loops wants a whole number from 1 to 256";
+                return std::nullopt;
+            }
+            config.options.loops = loops;
         } else if (arg == "--bot-wait") {
             auto wait = Number(value);
             if (!wait || *wait < 0 || *wait > 86400) {

@@ -11,6 +11,7 @@
 #include "devserver/AmqpUrl.h"
 #include "devserver/LobbyArchive.h"
 #include "platform/Log.h"
+#include "platform/engine/ThreadName.h"
 
 namespace ludo::devserver {
 
@@ -62,6 +63,7 @@ void DevServer::MakeServer() {
     server_ = std::make_unique<GameServer>(clock_, *link_, config_.settings, config_.options);
     loop_ = std::make_unique<ServerLoop>(*server_, completions_);
     link_->Attach(*loop_, *server_);
+    server_->SetHome([loop = loop_.get()](std::function<void()> job) { loop->Post(std::move(job)); });
     rest_ = std::make_unique<RestApi>(*loop_, *server_, &link_->Latency());
     authApi_ = std::make_unique<BrokerAuthApi>(*loop_, *server_);
 }
@@ -71,7 +73,11 @@ bool DevServer::Start(std::string& error) {
         return false;
     }
     MakeServer();
-    thread_ = std::thread([this] { loop_->Run(); });
+    server_->StartLoops();
+    thread_ = std::thread([this] {
+        ThreadName::Set("ludo-server");
+        loop_->Run();
+    });
     started_ = true;
 
     HttpListener::Options http;
@@ -146,6 +152,8 @@ void DevServer::Stop() {
     auto closed = std::make_shared<std::promise<void>>();
     link_->Close([closed] { closed->set_value(); });
     closed->get_future().wait_for(std::chrono::seconds(10));
+    // The game loops end before the server's own loop, which they hand their results to.
+    server_->StopLoops();
     loop_->Stop();
     if (thread_.joinable()) {
         thread_.join();

@@ -54,12 +54,47 @@ GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings setti
       users_(random_, *accounts_, options_.tokenLifetime) {
     // Tables that were running when the server stopped have no result to pay: their entries go back.
     cashier_.RefundUnfinished();
+    if (options_.loops <= 0) {
+        loops_.push_back(std::make_unique<TableLoop>(Services()));
+    }
+    for (int index = 0; index < options_.loops; ++index) {
+        std::optional<std::uint64_t> seed;
+        if (options_.seed) {
+            seed = *options_.seed + 1 + static_cast<std::uint64_t>(index);
+        }
+        loops_.push_back(std::make_unique<TableLoop>(
+            TableLoop::Threaded{clock_, sink, options_.timing, seed, options_.logEvents,
+                                "ludo-tables-" + std::to_string(index)}));
+    }
 }
 
 GameServer::~GameServer() {
-    // Tables and pools cancel their timers as they go, so they go before the timers do.
+    // The loops end first, and their tables with them; tables and pools cancel their timers as they
+    // go, so they go before the timers do.
+    StopLoops();
+    loops_.clear();
     tables_.clear();
     pools_.clear();
+}
+
+void GameServer::StartLoops() {
+    for (auto& loop : loops_) {
+        loop->Start();
+    }
+}
+
+void GameServer::StopLoops() {
+    for (auto& loop : loops_) {
+        loop->Stop();
+    }
+}
+
+void GameServer::Home(std::function<void()> job) {
+    if (home_) {
+        home_(std::move(job));
+    } else {
+        job();
+    }
 }
 
 TableServices GameServer::Services() {
@@ -85,7 +120,14 @@ void GameServer::HandleRequest(std::string_view json) {
     Handle(*request);
 }
 
-void GameServer::Handle(const RR::GamePlayRequest& request) {
+void GameServer::Handle(const RR::GamePlayRequest& request, double arrived) {
+    // A table's request is answered on the table's loop, which records its time there.
+    if (!Dispatch(request, arrived) && latency_ != nullptr && arrived >= 0) {
+        latency_->RecordSince(arrived);
+    }
+}
+
+bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
     ++requests_;
     UserDirectory::Access access = UserDirectory::Access::Unknown;
     std::shared_ptr<Player> player = users_.ByToken(request.authorization, clock_.RealNow(), access);
@@ -93,11 +135,11 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         ++refused_;
         // Without a known user there is nobody to answer: his routing key is not in the request.
         ludo::Log::Warning("dropped \"" + Printable(request.action) + "\" with an unknown access token");
-        return;
+        return false;
     }
     if (access == UserDirectory::Access::Expired) {
         Refuse(*player, request, "Unauthorised Access");
-        return;
+        return false;
     }
     const std::string& action = request.action;
     if (action == "JoinTemplatePool") {
@@ -111,7 +153,7 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
     } else if (action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
                action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" ||
                action == "SendMessage") {
-        TableRequest(player, request);
+        return TableRequest(player, request, arrived);
     } else if (action == "GetTableToJoin" || action == "WalletDetail" || action == "Subscribe" ||
                action == "UnSubscribe") {
         Log("\"" + action + "\" from " + player->playerId + " is not served here");
@@ -120,6 +162,7 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         ludo::Log::Warning("dropped an unknown action \"" + Printable(action) + "\" from " +
                            player->playerId);
     }
+    return false;
 }
 
 void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request, const std::string& text) {
@@ -148,14 +191,15 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
         Refuse(*player, request, "Invalid table selection.");
         return;
     }
-    if (Table* table = OpenTableOf(player->playerId)) {
+    std::string tableId;
+    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId)) {
         // He has a table already (a second launch, or a reconnection): send him back to it.
         RR::Response assigned;
         assigned.errorCode = 0;
         assigned.success = true;
         assigned.action = "GetTableDetails";
-        assigned.responsePacket->tableId = table->Id();
-        assigned.responsePacket->templateId = table->TemplateId();
+        assigned.responsePacket->tableId = tableId;
+        assigned.responsePacket->templateId = table->templateId;
         outbox_.ToPlayer(*player, assigned);
         return;
     }
@@ -176,9 +220,11 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
         return;
     }
     // Formed into a table a moment ago: leaving the pool now leaves that table.
-    if (Table* table = OpenTableOf(player->playerId);
-        table != nullptr && table->TemplateId() == request.templateId) {
-        table->LeaveTable(*player);
+    std::string tableId;
+    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId);
+        table != nullptr && table->templateId == request.templateId) {
+        AtTable(
+            tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
         seatedAt_.erase(player->playerId);
     }
     RR::Response left;
@@ -189,42 +235,84 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
     outbox_.ToPlayer(*player, left);
 }
 
-void GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
-    auto found = tables_.find(request.tableId);
-    Table* table = found == tables_.end() ? nullptr : found->second.get();
-    if (table == nullptr || table->ChairOf(player->playerId) < 0) {
+bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request,
+                              double arrived) {
+    const std::string& id = request.tableId;
+    if (!HasChair(id, player->playerId)) {
         Refuse(*player, request, "Invalid table selection.");
-        return;
+        return false;
     }
     const std::string& action = request.action;
     if (action == "TableDetail") {
-        table->TableDetail(*player);
+        AtTable(
+            id, [player](Table& table) { table.TableDetail(*player); }, arrived);
     } else if (action == "RollDice") {
-        if (!table->RollDice(*player)) {
-            ++refused_;
-            Log("[table " + table->Id() + "] ignored a roll of " + player->playerId +
-                ": not his to make now");
-        }
+        AtTable(
+            id,
+            [this, player](Table& table) {
+                if (!table.RollDice(*player)) {
+                    ++refused_;
+                    Log("[table " + table.Id() + "] ignored a roll of " + player->playerId +
+                        ": not his to make now");
+                }
+            },
+            arrived);
     } else if (action == "PlayToken") {
-        if (!table->PlayToken(*player, request.tokenIndex)) {
-            ++refused_;
-            Log("[table " + table->Id() + "] ignored token " + std::to_string(request.tokenIndex) + " of " +
-                player->playerId + ": not a move he may make now");
-        }
+        AtTable(
+            id,
+            [this, player, token = request.tokenIndex](Table& table) {
+                if (!table.PlayToken(*player, token)) {
+                    ++refused_;
+                    Log("[table " + table.Id() + "] ignored token " + std::to_string(token) + " of " +
+                        player->playerId + ": not a move he may make now");
+                }
+            },
+            arrived);
     } else if (action == "LeaveTable") {
-        table->LeaveTable(*player);
-        if (auto seat = seatedAt_.find(player->playerId);
-            seat != seatedAt_.end() && seat->second == table->Id()) {
+        AtTable(
+            id, [player](Table& table) { table.LeaveTable(*player); }, arrived);
+        if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
         }
-    } else if (action == "TakeSeat") {
-        Refuse(*player, request, "You are already on this table.");
     } else if (action == "SendMessage") {
-        table->Chat(*player, request.message);
+        AtTable(
+            id, [player, text = request.message](Table& table) { table.Chat(*player, text); }, arrived);
     } else {
-        Log("[table " + table->Id() + "] \"" + action + "\" of " + player->playerId +
-            " changes nothing here");
+        if (action == "TakeSeat") {
+            Refuse(*player, request, "You are already on this table.");
+        } else {
+            Log("[table " + id + "] \"" + action + "\" of " + player->playerId + " changes nothing here");
+        }
+        return false;
     }
+    return true;
+}
+
+void GameServer::AtTable(const std::string& tableId, std::function<void(Table&)> step, double arrived) {
+    auto record = tables_.find(tableId);
+    if (record == tables_.end()) {
+        return;
+    }
+    TableLoop* loop = record->second.loop;
+    LatencyHistogram* latency = arrived >= 0 ? latency_ : nullptr;
+    loop->Post([loop, tableId, step = std::move(step), latency, arrived] {
+        if (Table* table = loop->Find(tableId)) {
+            step(*table);
+        }
+        if (latency != nullptr) {
+            latency->RecordSince(arrived);
+        }
+    });
+}
+
+TableLoop& GameServer::QuietestLoop() {
+    TableLoop* quietest = loops_.front().get();
+    for (const auto& loop : loops_) {
+        if (openOnLoop_[loop.get()] < openOnLoop_[quietest]) {
+            quietest = loop.get();
+        }
+    }
+    return *quietest;
 }
 
 void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
@@ -244,33 +332,55 @@ void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTempla
     while (players.size() < static_cast<std::size_t>(poolTemplate->playerCount)) {
         players.push_back(users_.CreateBot(publicUrl_));
     }
-    auto table = std::make_unique<Table>(id, poolTemplate, players, Services());
-    table->SetResultHandler([this](Table& finished) { OnResult(finished); });
-    for (const auto& player : players) {
-        if (!player->bot) {
-            seatedAt_[player->playerId] = id;
+    TableLoop& loop = QuietestLoop();
+    TableRecord& record = tables_[id];
+    record.loop = &loop;
+    record.templateId = poolTemplate->templateId;
+    const std::vector<int> chairs = Table::ChairsFor(static_cast<int>(players.size()));
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        record.chairs[static_cast<std::size_t>(chairs[i])] = players[i]->playerId;
+        if (!players[i]->bot) {
+            seatedAt_[players[i]->playerId] = id;
         }
     }
-    Table& opened = *tables_.emplace(id, std::move(table)).first->second;
-    opened.Open();
+    ++openOnLoop_[&loop];
+    loop.Post([this, &loop, id, poolTemplate, players = std::move(players)] {
+        auto table = std::make_unique<Table>(id, poolTemplate, players, loop.Services());
+        table->SetResultHandler([this](Table& finished) {
+            TableResult result{finished.Id(), {}, finished.Winners()};
+            for (int chair = 0; chair < 4; ++chair) {
+                result.chairs[static_cast<std::size_t>(chair)] = finished.PlayerAt(chair);
+            }
+            Home([this, result = std::move(result)] { OnResult(result); });
+        });
+        loop.Add(std::move(table)).Open();
+    });
 }
 
-void GameServer::OnResult(Table& table) {
+void GameServer::OnResult(const TableResult& result) {
     ++games_;
-    cashier_.PayPrizes(table);
-    for (int chair = 0; chair < 4; ++chair) {
-        const auto& player = table.PlayerAt(chair);
+    cashier_.PayPrizes(result);
+    const std::string& id = result.tableId;
+    for (const auto& player : result.chairs) {
         if (!player) {
             continue;
         }
-        if (auto seat = seatedAt_.find(player->playerId);
-            seat != seatedAt_.end() && seat->second == table.Id()) {
+        if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
         }
     }
-    std::string id = table.Id();
+    auto record = tables_.find(id);
+    if (record == tables_.end()) {
+        return;
+    }
+    record->second.finished = true;
+    TableLoop* loop = record->second.loop;
+    --openOnLoop_[loop];
     // The window is real time: it is about the person who looks at the result.
-    timers_.At(clock_.Now() + options_.resultWindow * clock_.Speed(), [this, id] { tables_.erase(id); });
+    timers_.At(clock_.Now() + options_.resultWindow * clock_.Speed(), [this, loop, id] {
+        tables_.erase(id);
+        loop->Post([loop, id] { loop->Remove(id); });
+    });
 }
 
 void GameServer::RunDue() {
@@ -293,22 +403,36 @@ void GameServer::Resume() {
     }
 }
 
-Table* GameServer::OpenTableOf(std::string_view playerId) const {
+const GameServer::TableRecord* GameServer::OpenTableOf(std::string_view playerId,
+                                                       std::string* tableId) const {
     auto seat = seatedAt_.find(playerId);
     if (seat == seatedAt_.end()) {
         return nullptr;
     }
     auto table = tables_.find(seat->second);
-    return table == tables_.end() || table->second->Finished() ? nullptr : table->second.get();
+    if (table == tables_.end() || table->second.finished) {
+        return nullptr;
+    }
+    if (tableId != nullptr) {
+        *tableId = table->first;
+    }
+    return &table->second;
 }
 
 const Table* GameServer::TableOf(std::string_view playerId) const {
-    return OpenTableOf(playerId);
+    std::string id;
+    return OpenTableOf(playerId, &id) != nullptr ? FindTable(id) : nullptr;
 }
 
 const Table* GameServer::FindTable(std::string_view tableId) const {
     auto table = tables_.find(tableId);
-    return table == tables_.end() ? nullptr : table->second.get();
+    return table == tables_.end() ? nullptr : table->second.loop->Find(tableId);
+}
+
+bool GameServer::HasChair(std::string_view tableId, std::string_view playerId) const {
+    auto table = tables_.find(tableId);
+    return table != tables_.end() && std::find(table->second.chairs.begin(), table->second.chairs.end(),
+                                               playerId) != table->second.chairs.end();
 }
 
 Pool& GameServer::PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplate) {
@@ -417,8 +541,9 @@ std::optional<Root_RestApi::Root> GameServer::StillMatching(std::string_view aut
     answer.success = true;
     answer.responsePacket = std::make_shared<Root_RestApi::ResponsePacket>();
     answer.responsePacket->stillMatching = PoolOf(player->playerId) != nullptr;
-    if (const Table* table = TableOf(player->playerId)) {
-        answer.responsePacket->tableId = table->Id();
+    std::string tableId;
+    if (OpenTableOf(player->playerId, &tableId) != nullptr) {
+        answer.responsePacket->tableId = tableId;
     }
     return answer;
 }
@@ -434,9 +559,12 @@ GameServer::Stats GameServer::CurrentStats() const {
     stats.requests = requests_;
     stats.refused = refused_;
     stats.messages = outbox_.Sent();
+    for (const auto& loop : loops_) {
+        stats.messages += loop->Sent();
+    }
     stats.games = games_;
     for (const auto& [id, table] : tables_) {
-        stats.tables += table->Finished() ? 0 : 1;
+        stats.tables += table.finished ? 0 : 1;
     }
     for (const auto& [id, pool] : pools_) {
         stats.waiting += pool->Waiting();

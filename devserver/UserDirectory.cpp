@@ -69,7 +69,9 @@ std::shared_ptr<Player> UserDirectory::SignIn(std::string_view name, double now,
         byId_[player->playerId] = player;
     }
     Refresh(*player, *account);
-    player->avatar = AvatarUrl(avatarBase, player->playerId);
+    if (std::string avatar = AvatarUrl(avatarBase, player->playerId); player->avatar != avatar) {
+        player->avatar = std::move(avatar);
+    }
     if (player->accessToken.empty() || now >= player->tokenExpiresAt) {
         byToken_.erase(player->accessToken);
         player->accessToken = RandomSource::Secret();
@@ -80,12 +82,19 @@ std::shared_ptr<Player> UserDirectory::SignIn(std::string_view name, double now,
 }
 
 void UserDirectory::Refresh(Player& player, const AccountStore::Account& account) const {
-    player.playerName = account.name;
-    player.userName = "player" + std::to_string(account.number);
-    player.countryCode = "91";
+    // A seated player's names are read on his table's game loop: they are written only when they
+    // change, which for the same account is never after the first sign-in.
+    auto keep = [](std::string& field, const std::string& value) {
+        if (field != value) {
+            field = value;
+        }
+    };
+    keep(player.playerName, account.name);
+    keep(player.userName, "player" + std::to_string(account.number));
+    keep(player.countryCode, "91");
     char mobile[16];
     std::snprintf(mobile, sizeof mobile, "9%09lld", static_cast<long long>(account.number % 1000000000));
-    player.mobileNumber = mobile;
+    keep(player.mobileNumber, mobile);
     player.sound = account.sound;
     player.vibration = account.vibration;
     player.music = account.music;

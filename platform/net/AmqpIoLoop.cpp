@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/engine/ThreadName.h"
 
 namespace ludo {
 namespace {
@@ -81,6 +82,7 @@ void AmqpIoLoop::Start() {
     std::lock_guard guard(lock_);
     try {
         std::thread thread([self = shared_from_this()]() mutable {
+            ThreadName::Set("amqp-io");
             self->Run();
             // The loop may go with this reference; the count drops only after that, so that a wait for
             // the abandoned threads also waits for what they own.
