@@ -16,6 +16,13 @@ namespace {
 
 // The refusal of a pool that the player cannot pay the entry of.
 constexpr const char* kBalanceTooLow = "Your balance is too low for this table.";
+// How often, in real seconds, a server among others gives back the entries of servers that are gone.
+constexpr double kSweepInterval = 30;
+
+bool IsTableAction(std::string_view action) {
+    return action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
+           action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" || action == "SendMessage";
+}
 
 std::shared_ptr<AccountStore> OwnOrPrivateStore(std::shared_ptr<AccountStore> given) {
     if (given) {
@@ -45,15 +52,21 @@ std::string Printable(std::string_view text) {
 
 GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings settings, Options options)
     : clock_(clock),
+      sink_(sink),
       settings_(std::move(settings)),
       options_(std::move(options)),
       outbox_(sink),
       random_(options_.seed),
       accounts_(OwnOrPrivateStore(options_.accounts)),
-      cashier_(*accounts_),
-      users_(random_, *accounts_, options_.tokenLifetime) {
+      key_(options_.credentials ? options_.credentials
+                                : std::make_shared<const CredentialKey>(CredentialKey::Random())),
+      cashier_(*accounts_, options_.registry.get()),
+      users_(random_, *accounts_, *key_, options_.tokenLifetime) {
     // Tables that were running when the server stopped have no result to pay: their entries go back.
-    cashier_.RefundUnfinished();
+    cashier_.RefundUnfinished(true);
+    if (options_.registry) {
+        SweepGoneServers();
+    }
     if (options_.loops <= 0) {
         loops_.push_back(std::make_unique<TableLoop>(Services()));
     }
@@ -141,6 +154,10 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
         Refuse(*player, request, "Unauthorised Access");
         return false;
     }
+    if (std::string owner = OwnerOf(*player, request); !owner.empty()) {
+        sink_.Forward(owner, JsonMapper::Serialize(request));
+        return false;
+    }
     const std::string& action = request.action;
     if (action == "JoinTemplatePool") {
         JoinPool(player, request);
@@ -150,9 +167,7 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
         if (Pool* pool = PoolOf(player->playerId)) {
             pool->Heard(*player);
         }
-    } else if (action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
-               action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" ||
-               action == "SendMessage") {
+    } else if (IsTableAction(action)) {
         return TableRequest(player, request, arrived);
     } else if (action == "GetTableToJoin" || action == "WalletDetail" || action == "Subscribe" ||
                action == "UnSubscribe") {
@@ -163,6 +178,57 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
                            player->playerId);
     }
     return false;
+}
+
+std::string GameServer::OwnerOf(const Player& player, const RR::GamePlayRequest& request) {
+    const ServerRegistry* registry = options_.registry.get();
+    if (registry == nullptr) {
+        return {};
+    }
+    const std::string& action = request.action;
+    std::string owner;
+    if (IsTableAction(action)) {
+        owner = TagOfTable(request.tableId);
+    } else if (action == "JoinTemplatePool" || action == "UnJoinTemplatePool" || action == "Pong") {
+        if (PoolOf(player.playerId) != nullptr || OpenTableOf(player.playerId) != nullptr) {
+            return {};
+        }
+        if (action == "JoinTemplatePool") {
+            // The first server to take his join keeps his pool seat and his table.
+            owner = accounts_->ClaimHome(player.playerId, registry->Tag(),
+                                         [registry](const std::string& tag) { return registry->Alive(tag); });
+        } else {
+            owner = accounts_->HomeOf(player.playerId).value_or("");
+        }
+    }
+    // A gone server's requests are answered here: its tables are no more.
+    return owner.empty() || owner == registry->Tag() || !registry->Alive(owner) ? std::string() : owner;
+}
+
+std::string GameServer::NewTableId() {
+    if (!options_.registry) {
+        return random_.Id("T");
+    }
+    // "T", this server's tag and eight more hex digits: twelve, as a table id always had.
+    return "T" + options_.registry->Tag() + random_.Id("").substr(4);
+}
+
+std::string GameServer::TagOfTable(std::string_view tableId) const {
+    if (tableId.size() != 13 || tableId[0] != 'T' || !ServerRegistry::IsTag(tableId.substr(1, 4))) {
+        return {};
+    }
+    return std::string(tableId.substr(1, 4));
+}
+
+void GameServer::LeftHome(const std::string& playerId) {
+    if (options_.registry) {
+        accounts_->LeaveHome(playerId, options_.registry->Tag());
+    }
+}
+
+void GameServer::SweepGoneServers() {
+    cashier_.RefundUnfinished(false);
+    timers_.At(clock_.Now() + kSweepInterval * clock_.Speed(), [this] { SweepGoneServers(); });
 }
 
 void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request, const std::string& text) {
@@ -217,6 +283,7 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
 void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
     auto pool = pools_.find(request.templateId);
     if (pool != pools_.end() && pool->second->Leave(*player, true)) {
+        LeftHome(player->playerId);
         return;
     }
     // Formed into a table a moment ago: leaving the pool now leaves that table.
@@ -226,6 +293,9 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
         AtTable(
             tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
         seatedAt_.erase(player->playerId);
+    }
+    if (PoolOf(player->playerId) == nullptr && OpenTableOf(player->playerId) == nullptr) {
+        LeftHome(player->playerId);
     }
     RR::Response left;
     left.errorCode = 0;
@@ -273,6 +343,7 @@ bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::G
             id, [player](Table& table) { table.LeaveTable(*player); }, arrived);
         if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
+            LeftHome(player->playerId);
         }
     } else if (action == "SendMessage") {
         AtTable(
@@ -317,9 +388,9 @@ TableLoop& GameServer::QuietestLoop() {
 
 void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                            std::vector<std::shared_ptr<Player>> players) {
-    std::string id = random_.Id("T");
+    std::string id = NewTableId();
     while (tables_.count(id) > 0) {
-        id = random_.Id("T");
+        id = NewTableId();
     }
     // The entries are taken as the table opens; whoever cannot pay any more is not seated.
     for (const auto& unpaid : cashier_.TakeEntries(id, *poolTemplate, players)) {
@@ -367,6 +438,7 @@ void GameServer::OnResult(const TableResult& result) {
         }
         if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
+            LeftHome(player->playerId);
         }
     }
     auto record = tables_.find(id);
@@ -431,8 +503,14 @@ const Table* GameServer::FindTable(std::string_view tableId) const {
 
 bool GameServer::HasChair(std::string_view tableId, std::string_view playerId) const {
     auto table = tables_.find(tableId);
-    return table != tables_.end() && std::find(table->second.chairs.begin(), table->second.chairs.end(),
-                                               playerId) != table->second.chairs.end();
+    if (table != tables_.end()) {
+        return std::find(table->second.chairs.begin(), table->second.chairs.end(), playerId) !=
+               table->second.chairs.end();
+    }
+    // Another server's table: its players paid their entries there.
+    const std::string tag = TagOfTable(tableId);
+    return options_.registry && !tag.empty() && tag != options_.registry->Tag() &&
+           accounts_->HasEntry(tableId, playerId);
 }
 
 Pool& GameServer::PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplate) {

@@ -13,12 +13,14 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/Cashier.h"
+#include "devserver/CredentialKey.h"
 #include "devserver/GameClock.h"
 #include "devserver/LatencyHistogram.h"
 #include "devserver/MessageSink.h"
 #include "devserver/Outbox.h"
 #include "devserver/Pool.h"
 #include "devserver/RandomSource.h"
+#include "devserver/ServerRegistry.h"
 #include "devserver/ServerSettings.h"
 #include "devserver/Table.h"
 #include "devserver/TableLoop.h"
@@ -55,6 +57,12 @@ class GameServer {
         // tables on the server's own thread, as the tests want. With loops the server needs a way to
         // its own thread (SetHome) before the first table opens.
         int loops = 0;
+        // The key the users' credentials are derived from; null draws one for this run.
+        std::shared_ptr<const CredentialKey> credentials;
+        // The servers that share the store, this one among them; null for a server alone (tests).
+        // With one, table ids carry this server's tag, players' requests for another server's table or
+        // pool seat are forwarded to it, and gone servers' entries are given back.
+        std::shared_ptr<const ServerRegistry> registry;
     };
 
     // What the web lobby would hand the client for one game.
@@ -159,6 +167,15 @@ class GameServer {
     void FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                    std::vector<std::shared_ptr<Player>> players);
     void OnResult(const TableResult& result);
+    // The tag of the server that must answer the request, when it is another one that runs; empty
+    // when this server answers.
+    std::string OwnerOf(const Player& player, const RequestResponseModel::GamePlayRequest& request);
+    std::string NewTableId();
+    // The tag a table id carries, or empty.
+    std::string TagOfTable(std::string_view tableId) const;
+    // He has no pool seat or table here any more.
+    void LeftHome(const std::string& playerId);
+    void SweepGoneServers();
     // Runs `step` on the table's loop and records the request's latency there once it is answered.
     void AtTable(const std::string& tableId, std::function<void(Table&)> step, double arrived);
     TableLoop& QuietestLoop();
@@ -171,12 +188,14 @@ class GameServer {
     void Log(const std::string& text) const;
 
     GameClock& clock_;
+    MessageSink& sink_;
     ServerSettings settings_;
     Options options_;
     TimerQueue timers_;
     Outbox outbox_;
     RandomSource random_;
     std::shared_ptr<AccountStore> accounts_;
+    std::shared_ptr<const CredentialKey> key_;
     Cashier cashier_;
     UserDirectory users_;
     GameManagerRecords::Mq mq_;

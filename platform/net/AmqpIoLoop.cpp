@@ -336,6 +336,15 @@ void AmqpIoLoop::DeclareQueue(Done done) {
                 std::move(done)});
 }
 
+void AmqpIoLoop::DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done) {
+    // Not tracked among the session's own queues: the broker keeps it, with its bindings, and a
+    // recovery only brings its consumers back.
+    Enqueue(Job{[this, name = std::move(name), messageTtlMs] {
+                    return connection_.DeclareQuorumQueue(name, messageTtlMs);
+                },
+                std::move(done)});
+}
+
 void AmqpIoLoop::Bind(std::string queue, std::string exchange, std::string routingKey, Done done) {
     Enqueue(
         Job{[this, queue = std::move(queue), exchange = std::move(exchange), key = std::move(routingKey)] {

@@ -54,6 +54,7 @@ class AmqpIoLoop : public std::enable_shared_from_this<AmqpIoLoop> {
     void Connect(AmqpSettings settings, Done done);
     void DeclareExchange(std::string name, std::string type, Done done);
     void DeclareQueue(Done done);
+    void DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done);
     void Bind(std::string queue, std::string exchange, std::string routingKey, Done done);
     void Unbind(std::string queue, std::string exchange, std::string routingKey, Done done);
     void Consume(std::string queue, Done done);

@@ -1,0 +1,269 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "devserver/AccountStore.h"
+#include "devserver/RestRecords.h"
+#include "platform/codec/JsonMapper.h"
+#include "platform/net/HttpClient.h"
+#include "tests/support/BrokerNode.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/unit/devserver/TestClient.h"
+
+namespace ludo::devserver {
+namespace {
+
+using RR = RequestResponseModel;
+namespace fs = std::filesystem;
+
+constexpr const char* kTemplates = R"({"templates": [
+    {"templateId": "quick-2", "limit": "TurnLimit", "playerCount": 2, "betAmount": 20, "feeAmount": 2,
+     "totalNumberOfWinners": 1, "everyWinnerWinningPercentage": [100], "limitValue": 2, "turnTime": 30}]})";
+
+struct ClusterReadyLine {
+    std::string http;
+    std::string server;
+
+    static const JsonRecordInfo& JsonInfo() {
+        using R = ClusterReadyLine;
+        static constexpr JsonField fields[] = {JsonField::Of<&R::http>("http"),
+                                               JsonField::Of<&R::server>("server")};
+        static const JsonRecordInfo info = JsonRecordInfo::Of<R>("ClusterReadyLine", fields);
+        return info;
+    }
+};
+
+// One ludo-devserver process on the shared data folder and exchange.
+struct ServerProcess {
+    std::unique_ptr<ChildProcess> process;
+    ClusterReadyLine ready;
+};
+
+// A player signed in at one of the servers, with his own broker user, playing as the client's autoplay.
+struct Seat {
+    GameManagerRecords::GameInfo_Response launch;
+    std::unique_ptr<TestClient> client;
+    bool finished = false;
+};
+
+// Several reference servers on one exchange of one node, sharing one data folder, as an operator runs
+// them to use more than one machine's worth of game loops.
+class ServerClusterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        auto node = BrokerNode::FromEnvironment(&error);
+        ASSERT_TRUE(node) << error;
+        node_.emplace(*node);
+        dir_ = fs::path(::testing::TempDir()) / ("devserver-cluster-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        std::ofstream(dir_ / "templates.json") << kTemplates;
+        exchange_ = BrokerNode::TestExchange("ludo.devserver.cluster.");
+        // Start() hands out references into it.
+        servers_.reserve(8);
+    }
+    void TearDown() override {
+        for (auto& server : servers_) {
+            if (server.process) {
+                server.process->Signal(SIGTERM);
+                server.process->Wait(30s);
+            }
+        }
+        fs::remove_all(dir_);
+    }
+
+    // The first server answers the node's authorisation questions for all of them: any server knows
+    // every player's broker password.
+    ServerProcess& Start() {
+        const bool first = servers_.empty();
+        const std::string log = (dir_ / ("server-" + std::to_string(servers_.size()) + ".txt")).string();
+        ServerProcess server;
+        server.process = std::make_unique<ChildProcess>(
+            std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver",
+            std::vector<std::string>{
+                "--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/",
+                "--exchange", exchange_, "--broker-auth", first ? node_->AuthAddress() : "127.0.0.1:0",
+                "--templates", (dir_ / "templates.json").string(), "--data", (dir_ / "data").string(),
+                "--speed", "40", "--bot-wait", "1", "--loops", "2", "--quiet"},
+            log);
+        auto line = server.process->ReadLine(30s);
+        EXPECT_TRUE(line) << "no ready line; see " << log;
+        if (line) {
+            auto ready = JsonMapper::Parse<ClusterReadyLine>(*line);
+            EXPECT_TRUE(ready) << *line;
+            if (ready) {
+                server.ready = *ready;
+            }
+        }
+        servers_.push_back(std::move(server));
+        return servers_.back();
+    }
+
+    std::unique_ptr<Seat> SignIn(const ServerProcess& server, const std::string& name) {
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.ready.http + "/dev/launch";
+        request.body = R"({"templateId": "quick-2", "name": ")" + name + "\"}";
+        request.contentType = "application/json";
+        request.timeout = 10s;
+        HttpResponse launched = HttpClient::SendBlocking(request);
+        auto answer = JsonMapper::Parse<RestRecords::LaunchAnswer>(launched.body);
+        if (!answer || !answer->launch || !answer->launch->mq) {
+            ADD_FAILURE() << "launch of " << name << ": " << launched.body;
+            return nullptr;
+        }
+        auto seat = std::make_unique<Seat>();
+        seat->launch = *answer->launch;
+        const auto& mq = *seat->launch.mq;
+        AmqpSettings settings;
+        settings.host = mq.host;
+        settings.port = mq.amqpPort;
+        settings.user = mq.userName;
+        settings.password = mq.password;
+        settings.virtualHost = mq.virtualHost;
+        settings.tls = mq.sslEnable;
+        seat->client = std::make_unique<TestClient>(settings, mq.exchange);
+        AmqpResult opened = seat->client->Open("BroadCast_Private_" + seat->launch.secretKey);
+        EXPECT_TRUE(opened.ok) << name << " cannot log in to the broker: " << opened.error;
+        return opened.ok ? std::move(seat) : nullptr;
+    }
+
+    // Waits for the table of a seat that joined its pool; the table's id names the server that runs it.
+    std::string TakeTable(Seat& seat) {
+        auto assigned =
+            seat.client->Next([](const RR::Response& m) { return m.action == "GetTableDetails"; }, 30s);
+        if (!assigned) {
+            return {};
+        }
+        seat.launch.tableId = assigned->responsePacket->tableId;
+        EXPECT_TRUE(seat.client->Bind("BroadCast_Public_" + seat.launch.tableId).ok)
+            << "the broker asked the first server about another server's table";
+        seat.client->Publish(RequestFor(seat.launch, "TableDetail"));
+        return seat.launch.tableId.substr(1, 4);
+    }
+
+    // Plays every seat's game to its result, each in turn a little at a time.
+    void PlayToResults(std::vector<std::unique_ptr<Seat>>& seats) {
+        const auto deadline = std::chrono::steady_clock::now() + 100s;
+        std::size_t left = seats.size();
+        while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+            for (auto& seat : seats) {
+                if (seat->finished) {
+                    continue;
+                }
+                auto play = [&](const RR::Response& m) {
+                    if (auto request = AutoplayAnswer(m, seat->launch)) {
+                        seat->client->Publish(*request);
+                    }
+                };
+                if (seat->client->Next([](const RR::Response& m) { return m.action == "Result"; }, 20ms,
+                                       play)) {
+                    seat->finished = true;
+                    --left;
+                }
+            }
+        }
+        EXPECT_EQ(left, 0u) << "games without a result";
+    }
+
+    // What the store holds for a player once the servers are done with it.
+    std::map<std::string, int> KindsOf(AccountStore& store, const std::string& playerId) {
+        std::map<std::string, int> kinds;
+        for (const auto& line : store.History(playerId, 100)) {
+            ++kinds[line.kind];
+        }
+        return kinds;
+    }
+
+    std::optional<BrokerNode> node_;
+    fs::path dir_;
+    std::string exchange_;
+    std::vector<ServerProcess> servers_;
+};
+
+TEST_F(ServerClusterTest, TwoServersShareTheTablesThePlayersAndTheirWallets) {
+    ServerProcess& a = Start();
+    ServerProcess& b = Start();
+    ASSERT_FALSE(a.ready.server.empty());
+    ASSERT_NE(a.ready.server, b.ready.server) << "each server has a tag of its own";
+
+    // Half sign in at each server; the broker deals their joins out to both.
+    std::vector<std::unique_ptr<Seat>> seats;
+    for (int i = 0; i < 6; ++i) {
+        seats.push_back(SignIn(i % 2 == 0 ? a : b, "Cluster " + std::to_string(i)));
+        ASSERT_TRUE(seats.back());
+    }
+    // The joins go out together, so that the broker hands them to the servers in turn.
+    for (auto& seat : seats) {
+        seat->client->Publish(RequestFor(seat->launch, "JoinTemplatePool"));
+    }
+    std::set<std::string> servers;
+    for (auto& seat : seats) {
+        std::string server = TakeTable(*seat);
+        ASSERT_FALSE(server.empty()) << seat->launch.playerId << " got no table";
+        servers.insert(server);
+    }
+    EXPECT_EQ(servers, (std::set<std::string>{a.ready.server, b.ready.server})) << "games on both servers";
+    PlayToResults(seats);
+
+    for (auto& server : servers_) {
+        server.process->Signal(SIGTERM);
+        EXPECT_EQ(server.process->Wait(30s), 0);
+        server.process.reset();
+    }
+    std::string error;
+    auto store = AccountStore::Open(dir_ / "data" / "ludo.sqlite", error);
+    ASSERT_TRUE(store) << error;
+    for (auto& seat : seats) {
+        auto kinds = KindsOf(*store, seat->launch.playerId);
+        EXPECT_EQ(kinds["entry"], 1) << "one entry, taken once";
+        EXPECT_LE(kinds["prize"], 1) << "a prize is paid once";
+        EXPECT_EQ(kinds["refund"], 0) << "a finished table gives nothing back";
+    }
+    EXPECT_TRUE(store->OpenEntries().empty());
+}
+
+TEST_F(ServerClusterTest, TheEntryOfAServerThatDiesMidGameIsGivenBackOnce) {
+    ServerProcess& a = Start();
+    Start();
+    auto seat = SignIn(a, "Stranded");
+    ASSERT_TRUE(seat);
+    seat->client->Publish(RequestFor(seat->launch, "JoinTemplatePool"));
+    const std::string owner = TakeTable(*seat);
+    ASSERT_FALSE(owner.empty());
+    ASSERT_TRUE(seat->client->Next([](const RR::Response& m) { return m.action == "GameStart"; }, 30s));
+    std::size_t ownerIndex = servers_[0].ready.server == owner ? 0 : 1;
+    ASSERT_EQ(servers_[ownerIndex].ready.server, owner);
+    servers_[ownerIndex].process->Signal(SIGKILL);
+    servers_[ownerIndex].process->Wait(30s);
+    servers_[ownerIndex].process.reset();
+
+    // A server started now, and the one that lived on, both look for the money of gone servers.
+    Start();
+    for (auto& server : servers_) {
+        if (server.process) {
+            server.process->Signal(SIGTERM);
+            EXPECT_EQ(server.process->Wait(30s), 0);
+            server.process.reset();
+        }
+    }
+    std::string error;
+    auto store = AccountStore::Open(dir_ / "data" / "ludo.sqlite", error);
+    ASSERT_TRUE(store) << error;
+    auto kinds = KindsOf(*store, seat->launch.playerId);
+    EXPECT_EQ(kinds["entry"], 1);
+    EXPECT_EQ(kinds["refund"], 1) << "given back once, by one of the servers";
+    EXPECT_EQ(store->Find(seat->launch.playerId)->balance, AccountStore::kWelcomeCredit);
+    EXPECT_TRUE(store->OpenEntries().empty());
+}
+
+}  // namespace
+}  // namespace ludo::devserver
