@@ -375,7 +375,9 @@ Figures Measure(const ludo::BrokerNode& node, int tables, double speed, double w
     for (auto& lane : lanes) {
         lane.join();
     }
-    while (!failed && playing() < static_cast<std::size_t>(tables) && Seconds(setUp) < 120) {
+    // Every table opened; each player's first turn comes after the count-down and the bots before him.
+    const auto opened = Clock::now();
+    while (!failed && playing() < static_cast<std::size_t>(tables) && Seconds(opened) < 60) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (failed || playing() < static_cast<std::size_t>(tables)) {
@@ -498,6 +500,8 @@ int Curve(const ludo::BrokerNode& node, double speed, double window, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A line at a time, so that the figures and the reasons of a failed run come in their order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool curve = argc > 1 && std::string(argv[1]) == "curve";
     const int first = curve ? 2 : 1;
     int tables = !curve && argc > 1 ? std::atoi(argv[1]) : 8000;

@@ -150,12 +150,14 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
         ludo::Log::Warning("dropped \"" + Printable(request.action) + "\" with an unknown access token");
         return false;
     }
-    if (access == UserDirectory::Access::Expired) {
-        Refuse(*player, request, "Unauthorised Access");
-        return false;
-    }
+    // The server of his table or pool seat answers him, a refusal included, so that everything he
+    // hears comes in the order of its time stamps.
     if (std::string owner = OwnerOf(*player, request); !owner.empty()) {
         sink_.Forward(owner, JsonMapper::Serialize(request));
+        return false;
+    }
+    if (access == UserDirectory::Access::Expired) {
+        Refuse(*player, request, "Unauthorised Access");
         return false;
     }
     const std::string& action = request.action;
@@ -240,8 +242,24 @@ void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request
     failure.action = request.action;
     failure.responsePacket->tableId = request.tableId;
     failure.responsePacket->templateId = request.templateId;
-    outbox_.ToPlayer(player, failure);
+    ToPlayer(player, std::move(failure));
     Log("refused \"" + Printable(request.action) + "\" of " + player.playerId + ": " + text);
+}
+
+void GameServer::ToPlayer(const Player& player, RR::Response message) {
+    std::string tableId;
+    const TableRecord* table = OpenTableOf(player.playerId, &tableId);
+    std::shared_ptr<Player> seated = table != nullptr ? users_.ById(player.playerId) : nullptr;
+    if (!seated) {
+        outbox_.ToPlayer(player, message);
+        return;
+    }
+    // A seated player also hears from his table's loop: the message goes out there, stamped in turn
+    // with the table's own, since the client drops a message stamped before one it has taken.
+    TableLoop* loop = table->loop;
+    loop->Post([loop, seated, message = std::move(message)]() mutable {
+        loop->Services().outbox.ToPlayer(*seated, message);
+    });
 }
 
 void GameServer::RefuseJoin(const Player& player, const std::string& templateId, const std::string& text) {
@@ -266,7 +284,7 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
         assigned.action = "GetTableDetails";
         assigned.responsePacket->tableId = tableId;
         assigned.responsePacket->templateId = table->templateId;
-        outbox_.ToPlayer(*player, assigned);
+        ToPlayer(*player, std::move(assigned));
         return;
     }
     if (!cashier_.CanPay(*player, *poolTemplate)) {
@@ -286,23 +304,29 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
         LeftHome(player->playerId);
         return;
     }
-    // Formed into a table a moment ago: leaving the pool now leaves that table.
-    std::string tableId;
-    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId);
-        table != nullptr && table->templateId == request.templateId) {
-        AtTable(
-            tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
-        seatedAt_.erase(player->playerId);
-    }
-    if (PoolOf(player->playerId) == nullptr && OpenTableOf(player->playerId) == nullptr) {
-        LeftHome(player->playerId);
-    }
     RR::Response left;
     left.errorCode = 0;
     left.success = true;
     left.action = "UnJoinTemplatePool";
     left.responsePacket->templateId = request.templateId;
-    outbox_.ToPlayer(*player, left);
+    // Formed into a table a moment ago: leaving the pool now leaves that table, and the answer follows
+    // the table's last words to him on its loop.
+    std::string tableId;
+    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId);
+        table != nullptr && table->templateId == request.templateId) {
+        TableLoop* loop = table->loop;
+        AtTable(
+            tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
+        seatedAt_.erase(player->playerId);
+        loop->Post([loop, player, left = std::move(left)]() mutable {
+            loop->Services().outbox.ToPlayer(*player, left);
+        });
+    } else {
+        ToPlayer(*player, std::move(left));
+    }
+    if (PoolOf(player->playerId) == nullptr && OpenTableOf(player->playerId) == nullptr) {
+        LeftHome(player->playerId);
+    }
 }
 
 bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request,

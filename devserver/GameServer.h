@@ -154,6 +154,8 @@ class GameServer {
 
     void Refuse(const Player& player, const RequestResponseModel::GamePlayRequest& request,
                 const std::string& text);
+    // A message for one player, sent on his table's loop while he is seated.
+    void ToPlayer(const Player& player, RequestResponseModel::Response message);
     void RefuseJoin(const Player& player, const std::string& templateId, const std::string& text);
     std::shared_ptr<RequestResponseModel::LoginResponse> LoginRecord(const Player& player) const;
     void JoinPool(const std::shared_ptr<Player>& player,

@@ -301,6 +301,9 @@ void AmqpIoLoop::Connect(AmqpSettings settings, Done done) {
                     AmqpResult result = connection_.Open(settings);
                     if (result.ok) {
                         settings_ = settings;
+                        nodes_ = {{settings.host, settings.port}};
+                        nodes_.insert(nodes_.end(), settings.otherNodes.begin(), settings.otherNodes.end());
+                        node_ = 0;
                         lastInput_ = Clock::now();
                     }
                     return result;
@@ -558,6 +561,7 @@ void AmqpIoLoop::OnLostWith(std::string reason) {
     cancelledTags_.clear();
     if (settings_ && settings_->automaticRecovery) {
         recovering_ = true;
+        NextNode();
         nextRecovery_ = Clock::now() + settings_->recoveryInterval;
     } else {
         settings_.reset();
@@ -581,8 +585,18 @@ void AmqpIoLoop::TryRecover() {
         return;
     }
     connection_.Drop();
+    NextNode();
     nextRecovery_ = Clock::now() + settings_->recoveryInterval;
     PostEvent({AmqpEvent::Kind::RecoveryFailed, result.error, {}});
+}
+
+void AmqpIoLoop::NextNode() {
+    if (nodes_.size() < 2) {
+        return;
+    }
+    node_ = (node_ + 1) % nodes_.size();
+    settings_->host = nodes_[node_].first;
+    settings_->port = nodes_[node_].second;
 }
 
 AmqpResult AmqpIoLoop::Rebuild(std::map<std::string, std::string>& renamed) {

@@ -83,17 +83,29 @@ class ServerClusterTest : public ::testing::Test {
     // The first server answers the node's authorisation questions for all of them: any server knows
     // every player's broker password.
     ServerProcess& Start() {
-        const bool first = servers_.empty();
+        return Start(*node_, servers_.empty() ? node_->AuthAddress() : "127.0.0.1:0", {});
+    }
+
+    // A server on `node`, which goes on to `otherPorts` (nodes of its cluster) when it loses it.
+    ServerProcess& Start(const BrokerNode& node, const std::string& authAddress,
+                         const std::vector<int>& otherPorts) {
         const std::string log = (dir_ / ("server-" + std::to_string(servers_.size()) + ".txt")).string();
+        std::vector<std::string> args{
+            "--amqp",        "amqp://guest:guest@127.0.0.1:" + std::to_string(node.AmqpPort()) + "/",
+            "--exchange",    exchange_,
+            "--broker-auth", authAddress,
+            "--templates",   (dir_ / "templates.json").string(),
+            "--data",        (dir_ / "data").string(),
+            "--speed",       "40",
+            "--bot-wait",    "1",
+            "--loops",       "2",
+            "--quiet"};
+        for (int port : otherPorts) {
+            args.insert(args.end(), {"--amqp-node", "127.0.0.1:" + std::to_string(port)});
+        }
         ServerProcess server;
         server.process = std::make_unique<ChildProcess>(
-            std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver",
-            std::vector<std::string>{
-                "--amqp", "amqp://guest:guest@127.0.0.1:" + std::to_string(node_->AmqpPort()) + "/",
-                "--exchange", exchange_, "--broker-auth", first ? node_->AuthAddress() : "127.0.0.1:0",
-                "--templates", (dir_ / "templates.json").string(), "--data", (dir_ / "data").string(),
-                "--speed", "40", "--bot-wait", "1", "--loops", "2", "--quiet"},
-            log);
+            std::string(LUDO_BINARY_DIR) + "/devserver/ludo-devserver", args, log);
         auto line = server.process->ReadLine(30s);
         EXPECT_TRUE(line) << "no ready line; see " << log;
         if (line) {
@@ -107,7 +119,8 @@ class ServerClusterTest : public ::testing::Test {
         return servers_.back();
     }
 
-    std::unique_ptr<Seat> SignIn(const ServerProcess& server, const std::string& name) {
+    // The player connects to the broker where his launch record says, or to `port` of it.
+    std::unique_ptr<Seat> SignIn(const ServerProcess& server, const std::string& name, int port = 0) {
         HttpRequest request;
         request.method = HttpMethod::Post;
         request.url = server.ready.http + "/dev/launch";
@@ -125,7 +138,7 @@ class ServerClusterTest : public ::testing::Test {
         const auto& mq = *seat->launch.mq;
         AmqpSettings settings;
         settings.host = mq.host;
-        settings.port = mq.amqpPort;
+        settings.port = port != 0 ? port : mq.amqpPort;
         settings.user = mq.userName;
         settings.password = mq.password;
         settings.virtualHost = mq.virtualHost;
@@ -263,6 +276,58 @@ TEST_F(ServerClusterTest, TheEntryOfAServerThatDiesMidGameIsGivenBackOnce) {
     EXPECT_EQ(kinds["refund"], 1) << "given back once, by one of the servers";
     EXPECT_EQ(store->Find(seat->launch.playerId)->balance, AccountStore::kWelcomeCredit);
     EXPECT_TRUE(store->OpenEntries().empty());
+}
+
+// Three nodes of one cluster: the servers on the first and the second, the players on the third. The
+// first node stops while the games run; its server goes on on another node, and every game reaches its
+// result.
+TEST_F(ServerClusterTest, GamesGoOnWhenTheNodeOfAServerStops) {
+    const std::string cluster = (dir_ / "cluster").string();
+    const std::string script = std::string(LUDO_SOURCE_DIR) + "/tests/support/broker-node";
+    ASSERT_EQ(std::system(("'" + script + "' cluster '" + cluster + "' >/dev/null").c_str()), 0);
+    struct StopCluster {
+        std::string command;
+        ~StopCluster() { EXPECT_EQ(std::system(command.c_str()), 0); }
+    } stopCluster{"'" + script + "' stop '" + cluster + "' >/dev/null"};
+    std::vector<BrokerNode> nodes;
+    for (int n = 1; n <= 3; ++n) {
+        std::string error;
+        auto node = BrokerNode::FromDirectory(cluster + "/" + std::to_string(n), &error);
+        ASSERT_TRUE(node) << error;
+        nodes.push_back(*node);
+    }
+    ServerProcess& a = Start(nodes[0], nodes[0].AuthAddress(), {nodes[1].AmqpPort(), nodes[2].AmqpPort()});
+    ServerProcess& b = Start(nodes[1], "127.0.0.1:0", {nodes[2].AmqpPort(), nodes[0].AmqpPort()});
+    ASSERT_FALSE(a.ready.server.empty());
+    ASSERT_FALSE(b.ready.server.empty());
+
+    std::vector<std::unique_ptr<Seat>> seats;
+    for (int i = 0; i < 4; ++i) {
+        seats.push_back(SignIn(i % 2 == 0 ? a : b, "Node " + std::to_string(i), nodes[2].AmqpPort()));
+        ASSERT_TRUE(seats.back());
+    }
+    for (auto& seat : seats) {
+        seat->client->Publish(RequestFor(seat->launch, "JoinTemplatePool"));
+    }
+    std::set<std::string> servers;
+    for (auto& seat : seats) {
+        servers.insert(TakeTable(*seat));
+    }
+    EXPECT_EQ(servers.count(a.ready.server), 1u) << "a game on the server whose node stops";
+    for (auto& seat : seats) {
+        ASSERT_TRUE(seat->client->Next([](const RR::Response& m) { return m.action == "GameStart"; }, 30s));
+    }
+    ASSERT_TRUE(nodes[0].StopNode());
+    PlayToResults(seats);
+    // The servers stop before the cluster they are on.
+    for (auto& server : servers_) {
+        server.process->Signal(SIGTERM);
+        EXPECT_EQ(server.process->Wait(30s), 0);
+        server.process.reset();
+    }
+    std::ifstream log(dir_ / "server-0.txt");
+    std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(logged, ::testing::HasSubstr("broker connection recovered")) << "the first server moved";
 }
 
 }  // namespace
