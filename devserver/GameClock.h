@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -28,14 +30,24 @@ class GameClock {
     std::optional<double> RealDelayUntil(double at) const;
 
   private:
-    double NowLocked() const;
+    struct State {
+        double gameAtResume = 0;
+        double realAtResume = 0;
+        bool paused = false;
+    };
+    State Read() const;
+    void Write(const State& state);
+    double NowOf(const State& state) const;
 
     const Clock& real_;
-    mutable std::mutex lock_;
     double speed_;
-    double gameAtResume_ = 0;
-    double realAtResume_ = 0;
-    bool paused_ = false;
+    // Read by every game loop many times a turn without a lock, written rarely (a pause, a resume)
+    // under `writer_`: a sequence lock.
+    std::mutex writer_;
+    std::atomic<std::uint64_t> sequence_{0};
+    std::atomic<double> gameAtResume_{0};
+    std::atomic<double> realAtResume_{0};
+    std::atomic<bool> paused_{false};
 };
 
 }  // namespace ludo::devserver
