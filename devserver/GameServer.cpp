@@ -152,7 +152,8 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
     }
     // The server of his table or pool seat answers him, a refusal included, so that everything he
     // hears comes in the order of its time stamps.
-    if (std::string owner = OwnerOf(*player, request); !owner.empty()) {
+    if (std::string owner = OwnerOf(*player, request, access == UserDirectory::Access::Valid);
+        !owner.empty()) {
         sink_.Forward(owner, JsonMapper::Serialize(request));
         return false;
     }
@@ -182,7 +183,7 @@ bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
     return false;
 }
 
-std::string GameServer::OwnerOf(const Player& player, const RR::GamePlayRequest& request) {
+std::string GameServer::OwnerOf(const Player& player, const RR::GamePlayRequest& request, bool mayClaim) {
     const ServerRegistry* registry = options_.registry.get();
     if (registry == nullptr) {
         return {};
@@ -195,7 +196,7 @@ std::string GameServer::OwnerOf(const Player& player, const RR::GamePlayRequest&
         if (PoolOf(player.playerId) != nullptr || OpenTableOf(player.playerId) != nullptr) {
             return {};
         }
-        if (action == "JoinTemplatePool") {
+        if (action == "JoinTemplatePool" && mayClaim) {
             // The first server to take his join keeps his pool seat and his table.
             owner = accounts_->ClaimHome(player.playerId, registry->Tag(),
                                          [registry](const std::string& tag) { return registry->Alive(tag); });

@@ -170,8 +170,9 @@ class GameServer {
                    std::vector<std::shared_ptr<Player>> players);
     void OnResult(const TableResult& result);
     // The tag of the server that must answer the request, when it is another one that runs; empty
-    // when this server answers.
-    std::string OwnerOf(const Player& player, const RequestResponseModel::GamePlayRequest& request);
+    // when this server answers. Only with `mayClaim` (a valid token) does a join claim the player.
+    std::string OwnerOf(const Player& player, const RequestResponseModel::GamePlayRequest& request,
+                        bool mayClaim);
     std::string NewTableId();
     // The tag a table id carries, or empty.
     std::string TagOfTable(std::string_view tableId) const;
