@@ -333,7 +333,8 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
 bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request,
                               double arrived) {
     const std::string& id = request.tableId;
-    if (!HasChair(id, player->playerId)) {
+    // Only a table of this server can be served here: another server's that reaches it is gone.
+    if (tables_.count(id) == 0 || !HasChair(id, player->playerId)) {
         Refuse(*player, request, "Invalid table selection.");
         return false;
     }

@@ -258,6 +258,12 @@ TEST_F(ServerClusterTest, TheEntryOfAServerThatDiesMidGameIsGivenBackOnce) {
     servers_[ownerIndex].process->Signal(SIGKILL);
     servers_[ownerIndex].process->Wait(30s);
     servers_[ownerIndex].process.reset();
+    // The server that lives on takes his requests now, and tells him the table is no more.
+    seat->client->Publish(RequestFor(seat->launch, "TableDetail"));
+    auto refused = seat->client->Next(
+        [](const RR::Response& m) { return m.action == "TableDetail" && !m.success; }, 20s);
+    ASSERT_TRUE(refused) << "no answer for the gone server's table";
+    EXPECT_EQ(refused->message, "Invalid table selection.");
 
     // A server started now, and the one that lived on, both look for the money of gone servers.
     Start();
