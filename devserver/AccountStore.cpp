@@ -3,7 +3,8 @@
 namespace ludo::devserver {
 namespace {
 
-// Version 1 of the store. Balances may not go below zero, whatever a caller asks.
+// Version 1 of the store, which version 2 extends (kVersion2). Balances may not go below zero, whatever
+// a caller asks.
 constexpr std::string_view kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
     number INTEGER PRIMARY KEY,
@@ -41,11 +42,23 @@ CREATE TABLE IF NOT EXISTS payments (
     state TEXT NOT NULL,
     created_at INTEGER NOT NULL
 );
-PRAGMA user_version = 1;
+)sql";
+
+// Version 2: the servers that share the store. A user's access token was issued at token_issued_at (Unix
+// milliseconds; the credentials are derived from it, never kept), an open entry belongs to the server
+// (its tag) whose table took it, and a player's pool seat or table is at the server of his presence.
+constexpr std::string_view kVersion2 = R"sql(
+ALTER TABLE users ADD COLUMN token_issued_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE entries ADD COLUMN owner TEXT NOT NULL DEFAULT '';
+CREATE TABLE IF NOT EXISTS presence (
+    player_id TEXT PRIMARY KEY REFERENCES users (player_id),
+    server TEXT NOT NULL
+);
+PRAGMA user_version = 2;
 )sql";
 
 constexpr std::string_view kAccountColumns =
-    "SELECT number, player_id, name, sound, vibration, music, balance FROM users ";
+    "SELECT number, player_id, name, sound, vibration, music, balance, token_issued_at FROM users ";
 
 }  // namespace
 
@@ -58,7 +71,24 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& fi
         error = "cannot set up the tables of the data store: " + error;
         return nullptr;
     }
-    return std::unique_ptr<AccountStore>(new AccountStore(std::move(db)));
+    std::unique_ptr<AccountStore> store(new AccountStore(std::move(db)));
+    if (!store->Upgrade(error)) {
+        error = "cannot bring the data store to version 2: " + error;
+        return nullptr;
+    }
+    return store;
+}
+
+bool AccountStore::Upgrade(std::string& error) {
+    // In a transaction of its own, so that of two servers opening the store at once only one upgrades.
+    return db_->Transaction([&] {
+        SqliteStatement version = db_->Prepare("PRAGMA user_version");
+        if (!version.Next()) {
+            error = "no version";
+            return false;
+        }
+        return version.Int(0) >= 2 || db_->Script(kVersion2, error);
+    });
 }
 
 std::optional<AccountStore::Account> AccountStore::ReadAccount(SqliteStatement& query) {
@@ -73,6 +103,7 @@ std::optional<AccountStore::Account> AccountStore::ReadAccount(SqliteStatement& 
     account.vibration = query.Int(4) != 0;
     account.music = query.Int(5) != 0;
     account.balance = query.Int(6);
+    account.tokenIssuedAt = query.Int(7);
     return account;
 }
 
@@ -80,6 +111,69 @@ std::optional<AccountStore::Account> AccountStore::Find(std::string_view playerI
     SqliteStatement query = db_->Prepare(std::string(kAccountColumns) + "WHERE player_id = ?1");
     query.Bind(1, playerId);
     return ReadAccount(query);
+}
+
+std::optional<AccountStore::Account> AccountStore::FindByNumber(std::int64_t number) {
+    SqliteStatement query = db_->Prepare(std::string(kAccountColumns) + "WHERE number = ?1");
+    query.Bind(1, number);
+    return ReadAccount(query);
+}
+
+std::int64_t AccountStore::IssueToken(std::string_view playerId, std::int64_t previous, std::int64_t issued) {
+    SqliteStatement update =
+        db_->Prepare("UPDATE users SET token_issued_at = ?3 WHERE player_id = ?1 AND token_issued_at = ?2");
+    update.Bind(1, playerId).Bind(2, previous).Bind(3, issued);
+    if (update.Run() && db_->Changes() == 1) {
+        return issued;
+    }
+    // Another server issued one a moment ago: that one is the token now.
+    std::optional<Account> account = Find(playerId);
+    return account ? account->tokenIssuedAt : 0;
+}
+
+std::string AccountStore::ClaimHome(std::string_view playerId, std::string_view server,
+                                    const std::function<bool(const std::string&)>& alive) {
+    std::string home;
+    const bool done = db_->Transaction([&] {
+        SqliteStatement query = db_->Prepare("SELECT server FROM presence WHERE player_id = ?1");
+        query.Bind(1, playerId);
+        if (query.Next()) {
+            home = query.Text(0);
+            if (home == server || alive(home)) {
+                return true;
+            }
+        } else if (query.Failed()) {
+            return false;
+        }
+        home = std::string(server);
+        SqliteStatement claim = db_->Prepare(
+            "INSERT INTO presence (player_id, server) VALUES (?1, ?2) "
+            "ON CONFLICT (player_id) DO UPDATE SET server = excluded.server");
+        claim.Bind(1, playerId).Bind(2, server);
+        return claim.Run();
+    });
+    return done ? home : std::string();
+}
+
+std::optional<std::string> AccountStore::HomeOf(std::string_view playerId) {
+    SqliteStatement query = db_->Prepare("SELECT server FROM presence WHERE player_id = ?1");
+    query.Bind(1, playerId);
+    if (!query.Next()) {
+        return std::nullopt;
+    }
+    return query.Text(0);
+}
+
+void AccountStore::LeaveHome(std::string_view playerId, std::string_view server) {
+    SqliteStatement leave = db_->Prepare("DELETE FROM presence WHERE player_id = ?1 AND server = ?2");
+    leave.Bind(1, playerId).Bind(2, server);
+    leave.Run();
+}
+
+bool AccountStore::HasEntry(std::string_view tableId, std::string_view playerId) {
+    SqliteStatement query = db_->Prepare("SELECT 1 FROM entries WHERE table_id = ?1 AND player_id = ?2");
+    query.Bind(1, tableId).Bind(2, playerId);
+    return query.Next();
 }
 
 std::optional<AccountStore::Account> AccountStore::SignIn(std::string_view name,
@@ -136,7 +230,8 @@ bool AccountStore::Book(std::string_view playerId, std::string_view kind, std::i
 }
 
 AccountStore::Debit AccountStore::TakeEntry(std::string_view playerId, std::string_view tableId,
-                                            std::int64_t amount, std::string_view text, std::int64_t now) {
+                                            std::int64_t amount, std::string_view text, std::int64_t now,
+                                            std::string_view owner) {
     bool tooLow = false;
     const bool taken = db_->Transaction([&] {
         std::optional<Account> account = Find(playerId);
@@ -145,8 +240,13 @@ AccountStore::Debit AccountStore::TakeEntry(std::string_view playerId, std::stri
             return false;
         }
         SqliteStatement entry = db_->Prepare(
-            "INSERT INTO entries (table_id, player_id, amount, state) VALUES (?1, ?2, ?3, 'open')");
-        entry.Bind(1, tableId).Bind(2, playerId).Bind(3, amount);
+            "INSERT INTO entries (table_id, player_id, amount, state, owner) VALUES (?1, ?2, ?3, 'open', "
+            "?4)");
+        // An empty view may have no characters at all, which the store would take for NULL.
+        entry.Bind(1, tableId)
+            .Bind(2, playerId)
+            .Bind(3, amount)
+            .Bind(4, owner.empty() ? std::string_view("") : owner);
         return Book(playerId, "entry", -amount, tableId, text, now) && entry.Run();
     });
     return taken ? Debit::Taken : tooLow ? Debit::TooLow : Debit::Failed;
@@ -167,10 +267,10 @@ bool AccountStore::SettleEntry(std::string_view playerId, std::string_view table
 
 std::vector<AccountStore::OpenEntry> AccountStore::OpenEntries() {
     std::vector<OpenEntry> open;
-    SqliteStatement query =
-        db_->Prepare("SELECT table_id, player_id, amount FROM entries WHERE state = 'open' ORDER BY rowid");
+    SqliteStatement query = db_->Prepare(
+        "SELECT table_id, player_id, amount, owner FROM entries WHERE state = 'open' ORDER BY rowid");
     while (query.Next()) {
-        open.push_back({query.Text(0), query.Text(1), query.Int(2)});
+        open.push_back({query.Text(0), query.Text(1), query.Int(2), query.Text(3)});
     }
     return open;
 }

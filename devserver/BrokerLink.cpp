@@ -1,6 +1,5 @@
 #include "devserver/BrokerLink.h"
 
-#include <chrono>
 #include <utility>
 
 #include "platform/Log.h"
@@ -13,10 +12,6 @@ namespace {
 constexpr std::uint64_t kDropsPerLogLine = 1000;
 constexpr std::size_t kRequestsPerTurn = 64;
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 BrokerLink::BrokerLink(PostQueue& completions) : client_(completions, alive_) {
@@ -28,9 +23,10 @@ BrokerLink::~BrokerLink() {
     client_.SetDeliveryHandler({});
 }
 
-void BrokerLink::Open(const AmqpSettings& settings, const std::string& exchange,
+void BrokerLink::Open(const AmqpSettings& settings, const std::string& exchange, const std::string& serverTag,
                       std::function<void(const AmqpResult&)> done) {
     exchange_ = exchange;
+    serverTag_ = serverTag;
     auto fail = [done](const AmqpResult& result) {
         if (!result.ok) {
             done(result);
@@ -38,27 +34,51 @@ void BrokerLink::Open(const AmqpSettings& settings, const std::string& exchange,
         }
         return false;
     };
-    client_.Connect(settings, [this, done, fail](const AmqpResult& connected) {
+    const std::string shared = exchange_ + kRequestQueueSuffix;
+    client_.Connect(settings, [this, done, fail, shared](const AmqpResult& connected) {
         if (fail(connected)) {
             return;
         }
-        client_.DeclareExchange(exchange_, kExchangeType, [this, done, fail](const AmqpResult& declared) {
-            if (fail(declared)) {
-                return;
-            }
-            client_.DeclareQueue([this, done, fail](const AmqpResult& queue) {
-                if (fail(queue)) {
+        client_.DeclareExchange(
+            exchange_, kExchangeType, [this, done, fail, shared](const AmqpResult& declared) {
+                if (fail(declared)) {
                     return;
                 }
-                queue_ = queue.value;
-                client_.Bind(
-                    queue_, exchange_, kRequestRoutingKey, [this, done, fail](const AmqpResult& bound) {
-                        if (fail(bound)) {
+                client_.DeclareQuorumQueue(
+                    shared, kRequestLifetimeMs, [this, done, fail, shared](const AmqpResult& queue) {
+                        if (fail(queue)) {
                             return;
                         }
-                        client_.Consume(queue_, [done](const AmqpResult& consuming) { done(consuming); });
+                        client_.Bind(shared, exchange_, kRequestRoutingKey,
+                                     [this, done, fail, shared](const AmqpResult& bound) {
+                                         if (fail(bound)) {
+                                             return;
+                                         }
+                                         client_.Consume(shared,
+                                                         [this, done, fail](const AmqpResult& consuming) {
+                                                             if (!fail(consuming)) {
+                                                                 OpenInbox(done);
+                                                             }
+                                                         });
+                                     });
                     });
             });
+    });
+}
+
+void BrokerLink::OpenInbox(std::function<void(const AmqpResult&)> done) {
+    client_.DeclareQueue([this, done](const AmqpResult& queue) {
+        if (!queue.ok) {
+            done(queue);
+            return;
+        }
+        inbox_ = queue.value;
+        client_.Bind(inbox_, exchange_, kServerKeyPrefix + serverTag_, [this, done](const AmqpResult& bound) {
+            if (!bound.ok) {
+                done(bound);
+                return;
+            }
+            client_.Consume(inbox_, [done](const AmqpResult& consuming) { done(consuming); });
         });
     });
 }
@@ -82,8 +102,18 @@ void BrokerLink::Send(const std::string& routingKey, std::string json) {
     client_.Publish(exchange_, routingKey, std::move(body.bytes));
 }
 
+void BrokerLink::Forward(const std::string& serverTag, std::string json) {
+    CompressAndDecomperassion::Compressed body = CompressAndDecomperassion::Compress(json);
+    if (!body.ok) {
+        ludo::Log::Error("cannot pack a request for server " + serverTag + ": " + body.error);
+        return;
+    }
+    ++forwarded_;
+    client_.Publish(exchange_, kServerKeyPrefix + serverTag, std::move(body.bytes));
+}
+
 void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
-    double arrived = SteadySeconds();
+    double arrived = LatencyHistogram::Now();
     ++received_;
     if (loop_ == nullptr || server_ == nullptr) {
         return;
@@ -117,8 +147,7 @@ void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
 void BrokerLink::TakeRequests() {
     bool more = false;
     for (RequestIntake::Request& taken : intake_.Take(kRequestsPerTurn, more)) {
-        server_->Handle(*taken.request);
-        latency_.Record(SteadySeconds() - taken.arrived);
+        server_->Handle(*taken.request, taken.arrived);
     }
     if (more) {
         loop_->Post([this] { TakeRequests(); });

@@ -62,8 +62,7 @@ bool BrokerPermissions::MayRead(const Player& player, std::string_view routingKe
     if (!routingKey.starts_with(prefix)) {
         return false;
     }
-    const Table* table = server_.FindTable(routingKey.substr(prefix.size()));
-    return table != nullptr && table->ChairOf(player.playerId) >= 0;
+    return server_.HasChair(routingKey.substr(prefix.size()), player.playerId);
 }
 
 }  // namespace ludo::devserver

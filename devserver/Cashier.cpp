@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "devserver/Outbox.h"
 #include "platform/Log.h"
@@ -50,8 +51,8 @@ std::vector<std::shared_ptr<Player>> Cashier::TakeEntries(
         if (player->bot) {
             continue;
         }
-        const auto debit =
-            accounts_.TakeEntry(player->playerId, tableId, EntryOf(poolTemplate), text, Outbox::UnixMillis());
+        const auto debit = accounts_.TakeEntry(player->playerId, tableId, EntryOf(poolTemplate), text,
+                                               Outbox::UnixMillis(), registry_ ? registry_->Tag() : "");
         if (debit != AccountStore::Debit::Taken) {
             unpaid.push_back(player);
         }
@@ -59,38 +60,55 @@ std::vector<std::shared_ptr<Player>> Cashier::TakeEntries(
     return unpaid;
 }
 
-void Cashier::PayPrizes(const Table& table) {
-    for (int chair = 0; chair < 4; ++chair) {
-        const auto& player = table.PlayerAt(chair);
+void Cashier::PayPrizes(const TableResult& table) {
+    for (const auto& player : table.chairs) {
         if (!player || player->bot) {
             continue;
         }
         std::int64_t prize = 0;
         std::string text;
-        for (const auto& line : table.Winners()) {
+        for (const auto& line : table.winners) {
             if (line->playerId == player->playerId) {
                 prize = Paise(line->winningAmount);
-                text = "Prize at table " + table.Id() + ": " + Place(line->winningPosition) + " place";
+                text = "Prize at table " + table.tableId + ": " + Place(line->winningPosition) + " place";
             }
         }
         // Every entry of the table is closed at its result, a player who won nothing included.
-        if (!accounts_.SettleEntry(player->playerId, table.Id(), prize, text, Outbox::UnixMillis())) {
-            Log::Error("the result of table " + table.Id() + " could not be booked for " + player->playerId +
-                       "; its entry stays open and is given back at the next start");
+        if (!accounts_.SettleEntry(player->playerId, table.tableId, prize, text, Outbox::UnixMillis())) {
+            Log::Error("the result of table " + table.tableId + " could not be booked for " +
+                       player->playerId + "; its entry stays open and is given back at the next start");
         }
     }
 }
 
-int Cashier::RefundUnfinished() {
+int Cashier::RefundUnfinished(bool ownToo) {
+    std::map<std::string, std::vector<AccountStore::OpenEntry>> byOwner;
+    for (auto& entry : accounts_.OpenEntries()) {
+        byOwner[entry.owner].push_back(std::move(entry));
+    }
     int refunded = 0;
-    for (const auto& entry : accounts_.OpenEntries()) {
-        const std::string text = "Refund: table " + entry.tableId + " ended without a result";
-        if (accounts_.RefundEntry(entry, text, Outbox::UnixMillis())) {
-            ++refunded;
+    for (const auto& [owner, entries] : byOwner) {
+        const bool own = registry_ == nullptr || owner.empty() || owner == registry_->Tag();
+        if (own) {
+            refunded += ownToo ? Refund(entries) : 0;
+        } else {
+            // Under the gone server's lock, so that no server starting now takes its tag meanwhile.
+            registry_->WhileGone(owner, [&] { refunded += Refund(entries); });
         }
     }
     if (refunded > 0) {
         Log::Info("gave back " + std::to_string(refunded) + " entries of tables that ended without a result");
+    }
+    return refunded;
+}
+
+int Cashier::Refund(const std::vector<AccountStore::OpenEntry>& entries) {
+    int refunded = 0;
+    for (const auto& entry : entries) {
+        const std::string text = "Refund: table " + entry.tableId + " ended without a result";
+        if (accounts_.RefundEntry(entry, text, Outbox::UnixMillis())) {
+            ++refunded;
+        }
     }
     return refunded;
 }

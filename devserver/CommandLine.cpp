@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "devserver/AmqpUrl.h"
 
@@ -15,8 +18,8 @@ constexpr std::string_view kDefaultAmqp = "amqp://guest:guest@127.0.0.1:5672/";
 
 // The options that take a value; every other word of the command line is a flag or a mistake.
 constexpr std::string_view kValueOptions[] = {
-    "--amqp", "--ca",    "--exchange", "--http",     "--broker-auth", "--templates",
-    "--seed", "--speed", "--lobby",    "--bot-wait", "--data",        "--result-window"};
+    "--amqp",  "--ca",    "--exchange", "--http", "--broker-auth",   "--templates", "--seed",
+    "--speed", "--lobby", "--bot-wait", "--data", "--result-window", "--loops",     "--amqp-node"};
 
 bool TakesValue(std::string_view arg) {
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
@@ -68,6 +71,9 @@ std::string_view CommandLine::Usage() {
            "options:\n"
            "  --amqp URL         the broker, amqp:// or amqps://user:password@host:port/vhost\n"
            "                     (default amqp://guest:guest@127.0.0.1:5672/)\n"
+           "  --amqp-node HOST:PORT\n"
+           "                     a further node of the broker's cluster, with the user of --amqp (may be\n"
+           "                     given again); after a lost connection the server tries the next node\n"
            "  --ca FILE          a certificate authority to trust for amqps:// besides the system's\n"
            "  --exchange NAME    the game exchange (default Ludo_Quorvel)\n"
            "  --http ADDR:PORT   where the REST side listens (default 127.0.0.1:0, a free port)\n"
@@ -86,6 +92,7 @@ std::string_view CommandLine::Usage() {
            "  --result-window SECONDS\n"
            "                     how long a finished table still answers for its result, in real seconds\n"
            "                     (default 600)\n"
+           "  --loops N          game loops that share the tables, a thread each (default: one per core)\n"
            "  --quiet            do not log every table event\n"
            "  --help             this text\n";
 }
@@ -97,6 +104,8 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
     std::string amqp(kDefaultAmqp);
     std::string caFile;
     std::string templates;
+    std::vector<std::pair<std::string, int>> otherNodes;
+    config.options.loops = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -119,6 +128,14 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
         std::string_view value = args[++i];
         if (arg == "--amqp") {
             amqp = std::string(value);
+        } else if (arg == "--amqp-node") {
+            std::string host;
+            std::uint16_t port = 0;
+            if (!ParseListen(arg, value, host, port, error) || port == 0) {
+                error = "--amqp-node wants HOST:PORT with a port 1 to 65535";
+                return std::nullopt;
+            }
+            otherNodes.emplace_back(host, port);
         } else if (arg == "--ca") {
             caFile = std::string(value);
         } else if (arg == "--exchange") {
@@ -167,6 +184,14 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
                 return std::nullopt;
             }
             config.options.resultWindow = *window;
+        } else if (arg == "--loops") {
+            int loops = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), loops);
+            if (ec != std::errc() || end != value.data() + value.size() || loops < 1 || loops > 256) {
+                error = "--loops wants a whole number from 1 to 256";
+                return std::nullopt;
+            }
+            config.options.loops = loops;
         } else if (arg == "--bot-wait") {
             auto wait = Number(value);
             if (!wait || *wait < 0 || *wait > 86400) {
@@ -183,6 +208,7 @@ std::optional<CommandLine::Parsed> CommandLine::Parse(std::span<const std::strin
     }
     config.amqp = *settings;
     config.amqp.caFile = caFile;
+    config.amqp.otherNodes = std::move(otherNodes);
     // The server is the one everybody waits for after a broker restart: it tries every second.
     config.amqp.recoveryInterval = std::chrono::seconds(1);
     if (!templates.empty()) {

@@ -9,8 +9,12 @@
 #include <utility>
 
 #include "devserver/AmqpUrl.h"
+#include "devserver/CredentialKey.h"
 #include "devserver/LobbyArchive.h"
+#include "devserver/RandomSource.h"
+#include "devserver/ServerRegistry.h"
 #include "platform/Log.h"
+#include "platform/engine/ThreadName.h"
 
 namespace ludo::devserver {
 
@@ -53,6 +57,20 @@ bool DevServer::OpenStore(std::string& error) {
         return false;
     }
     config_.options.accounts = std::move(accounts);
+    // The servers that share the folder share the key of the credentials and know each other by tag.
+    std::optional<CredentialKey> key = CredentialKey::Load(folder / "server.key", error);
+    if (!key) {
+        return false;
+    }
+    config_.options.credentials = std::make_shared<const CredentialKey>(*key);
+    RandomSource tags(config_.options.seed);
+    std::shared_ptr<ServerRegistry> registry = ServerRegistry::Claim(
+        folder, [&tags] { return tags.Id("").substr(0, 4); }, error);
+    if (!registry) {
+        return false;
+    }
+    Log::Info("server tag " + registry->Tag());
+    config_.options.registry = std::move(registry);
     Log::Info(temporaryFolder_.empty() ? "users and wallets are kept in " + storeFile_.string()
                                        : "no --data folder: users and wallets last only as long as this run");
     return true;
@@ -62,6 +80,7 @@ void DevServer::MakeServer() {
     server_ = std::make_unique<GameServer>(clock_, *link_, config_.settings, config_.options);
     loop_ = std::make_unique<ServerLoop>(*server_, completions_);
     link_->Attach(*loop_, *server_);
+    server_->SetHome([loop = loop_.get()](std::function<void()> job) { loop->Post(std::move(job)); });
     rest_ = std::make_unique<RestApi>(*loop_, *server_, &link_->Latency());
     authApi_ = std::make_unique<BrokerAuthApi>(*loop_, *server_);
 }
@@ -71,7 +90,11 @@ bool DevServer::Start(std::string& error) {
         return false;
     }
     MakeServer();
-    thread_ = std::thread([this] { loop_->Run(); });
+    server_->StartLoops();
+    thread_ = std::thread([this] {
+        ThreadName::Set("ludo-server");
+        loop_->Run();
+    });
     started_ = true;
 
     HttpListener::Options http;
@@ -117,7 +140,7 @@ bool DevServer::Start(std::string& error) {
     });
 
     auto opened = std::make_shared<std::promise<AmqpResult>>();
-    link_->Open(config_.amqp, config_.exchange,
+    link_->Open(config_.amqp, config_.exchange, config_.options.registry->Tag(),
                 [opened](const AmqpResult& result) { opened->set_value(result); });
     auto future = opened->get_future();
     auto limit = config_.amqp.connectTimeout + config_.amqp.requestTimeout * 4;
@@ -146,6 +169,8 @@ void DevServer::Stop() {
     auto closed = std::make_shared<std::promise<void>>();
     link_->Close([closed] { closed->set_value(); });
     closed->get_future().wait_for(std::chrono::seconds(10));
+    // The game loops end before the server's own loop, which they hand their results to.
+    server_->StopLoops();
     loop_->Stop();
     if (thread_.joinable()) {
         thread_.join();
@@ -166,7 +191,9 @@ std::string DevServer::ReadyLine() const {
     return "{\"ready\": true, \"http\": " + Outbox::Quoted(http_.BaseUrl()) +
            ", \"brokerAuth\": " + Outbox::Quoted(brokerAuth_.BaseUrl()) +
            ", \"amqp\": " + Outbox::Quoted(AmqpUrl::Redacted(config_.amqp)) +
-           ", \"exchange\": " + Outbox::Quoted(config_.exchange) + ", \"templates\": [" + templates +
+           ", \"exchange\": " + Outbox::Quoted(config_.exchange) + ", \"server\": " +
+           Outbox::Quoted(config_.options.registry ? config_.options.registry->Tag() : "") +
+           ", \"loops\": " + std::to_string(config_.options.loops) + ", \"templates\": [" + templates +
            "], \"speed\": " + speed + ", \"seed\": " + seed + "}";
 }
 

@@ -16,6 +16,13 @@ namespace {
 
 // The refusal of a pool that the player cannot pay the entry of.
 constexpr const char* kBalanceTooLow = "Your balance is too low for this table.";
+// How often, in real seconds, a server among others gives back the entries of servers that are gone.
+constexpr double kSweepInterval = 30;
+
+bool IsTableAction(std::string_view action) {
+    return action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
+           action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" || action == "SendMessage";
+}
 
 std::shared_ptr<AccountStore> OwnOrPrivateStore(std::shared_ptr<AccountStore> given) {
     if (given) {
@@ -45,21 +52,62 @@ std::string Printable(std::string_view text) {
 
 GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings settings, Options options)
     : clock_(clock),
+      sink_(sink),
       settings_(std::move(settings)),
       options_(std::move(options)),
       outbox_(sink),
       random_(options_.seed),
       accounts_(OwnOrPrivateStore(options_.accounts)),
-      cashier_(*accounts_),
-      users_(random_, *accounts_, options_.tokenLifetime) {
+      key_(options_.credentials ? options_.credentials
+                                : std::make_shared<const CredentialKey>(CredentialKey::Random())),
+      cashier_(*accounts_, options_.registry.get()),
+      users_(random_, *accounts_, *key_, options_.tokenLifetime) {
     // Tables that were running when the server stopped have no result to pay: their entries go back.
-    cashier_.RefundUnfinished();
+    cashier_.RefundUnfinished(true);
+    if (options_.registry) {
+        SweepGoneServers();
+    }
+    if (options_.loops <= 0) {
+        loops_.push_back(std::make_unique<TableLoop>(Services()));
+    }
+    for (int index = 0; index < options_.loops; ++index) {
+        std::optional<std::uint64_t> seed;
+        if (options_.seed) {
+            seed = *options_.seed + 1 + static_cast<std::uint64_t>(index);
+        }
+        loops_.push_back(std::make_unique<TableLoop>(
+            TableLoop::Threaded{clock_, sink, options_.timing, seed, options_.logEvents,
+                                "ludo-tables-" + std::to_string(index)}));
+    }
 }
 
 GameServer::~GameServer() {
-    // Tables and pools cancel their timers as they go, so they go before the timers do.
+    // The loops end first, and their tables with them; tables and pools cancel their timers as they
+    // go, so they go before the timers do.
+    StopLoops();
+    loops_.clear();
     tables_.clear();
     pools_.clear();
+}
+
+void GameServer::StartLoops() {
+    for (auto& loop : loops_) {
+        loop->Start();
+    }
+}
+
+void GameServer::StopLoops() {
+    for (auto& loop : loops_) {
+        loop->Stop();
+    }
+}
+
+void GameServer::Home(std::function<void()> job) {
+    if (home_) {
+        home_(std::move(job));
+    } else {
+        job();
+    }
 }
 
 TableServices GameServer::Services() {
@@ -85,7 +133,14 @@ void GameServer::HandleRequest(std::string_view json) {
     Handle(*request);
 }
 
-void GameServer::Handle(const RR::GamePlayRequest& request) {
+void GameServer::Handle(const RR::GamePlayRequest& request, double arrived) {
+    // A table's request is answered on the table's loop, which records its time there.
+    if (!Dispatch(request, arrived) && latency_ != nullptr && arrived >= 0) {
+        latency_->RecordSince(arrived);
+    }
+}
+
+bool GameServer::Dispatch(const RR::GamePlayRequest& request, double arrived) {
     ++requests_;
     UserDirectory::Access access = UserDirectory::Access::Unknown;
     std::shared_ptr<Player> player = users_.ByToken(request.authorization, clock_.RealNow(), access);
@@ -93,11 +148,18 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         ++refused_;
         // Without a known user there is nobody to answer: his routing key is not in the request.
         ludo::Log::Warning("dropped \"" + Printable(request.action) + "\" with an unknown access token");
-        return;
+        return false;
+    }
+    // The server of his table or pool seat answers him, a refusal included, so that everything he
+    // hears comes in the order of its time stamps.
+    if (std::string owner = OwnerOf(*player, request, access == UserDirectory::Access::Valid);
+        !owner.empty()) {
+        sink_.Forward(owner, JsonMapper::Serialize(request));
+        return false;
     }
     if (access == UserDirectory::Access::Expired) {
         Refuse(*player, request, "Unauthorised Access");
-        return;
+        return false;
     }
     const std::string& action = request.action;
     if (action == "JoinTemplatePool") {
@@ -108,10 +170,8 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         if (Pool* pool = PoolOf(player->playerId)) {
             pool->Heard(*player);
         }
-    } else if (action == "TableDetail" || action == "RollDice" || action == "PlayToken" ||
-               action == "LeaveTable" || action == "TakeSeat" || action == "LeaveSeat" ||
-               action == "SendMessage") {
-        TableRequest(player, request);
+    } else if (IsTableAction(action)) {
+        return TableRequest(player, request, arrived);
     } else if (action == "GetTableToJoin" || action == "WalletDetail" || action == "Subscribe" ||
                action == "UnSubscribe") {
         Log("\"" + action + "\" from " + player->playerId + " is not served here");
@@ -120,6 +180,58 @@ void GameServer::Handle(const RR::GamePlayRequest& request) {
         ludo::Log::Warning("dropped an unknown action \"" + Printable(action) + "\" from " +
                            player->playerId);
     }
+    return false;
+}
+
+std::string GameServer::OwnerOf(const Player& player, const RR::GamePlayRequest& request, bool mayClaim) {
+    const ServerRegistry* registry = options_.registry.get();
+    if (registry == nullptr) {
+        return {};
+    }
+    const std::string& action = request.action;
+    std::string owner;
+    if (IsTableAction(action)) {
+        owner = TagOfTable(request.tableId);
+    } else if (action == "JoinTemplatePool" || action == "UnJoinTemplatePool" || action == "Pong") {
+        if (PoolOf(player.playerId) != nullptr || OpenTableOf(player.playerId) != nullptr) {
+            return {};
+        }
+        if (action == "JoinTemplatePool" && mayClaim) {
+            // The first server to take his join keeps his pool seat and his table.
+            owner = accounts_->ClaimHome(player.playerId, registry->Tag(),
+                                         [registry](const std::string& tag) { return registry->Alive(tag); });
+        } else {
+            owner = accounts_->HomeOf(player.playerId).value_or("");
+        }
+    }
+    // A gone server's requests are answered here: its tables are no more.
+    return owner.empty() || owner == registry->Tag() || !registry->Alive(owner) ? std::string() : owner;
+}
+
+std::string GameServer::NewTableId() {
+    if (!options_.registry) {
+        return random_.Id("T");
+    }
+    // "T", this server's tag and eight more hex digits: twelve, as a table id always had.
+    return "T" + options_.registry->Tag() + random_.Id("").substr(4);
+}
+
+std::string GameServer::TagOfTable(std::string_view tableId) const {
+    if (tableId.size() != 13 || tableId[0] != 'T' || !ServerRegistry::IsTag(tableId.substr(1, 4))) {
+        return {};
+    }
+    return std::string(tableId.substr(1, 4));
+}
+
+void GameServer::LeftHome(const std::string& playerId) {
+    if (options_.registry) {
+        accounts_->LeaveHome(playerId, options_.registry->Tag());
+    }
+}
+
+void GameServer::SweepGoneServers() {
+    cashier_.RefundUnfinished(false);
+    timers_.At(clock_.Now() + kSweepInterval * clock_.Speed(), [this] { SweepGoneServers(); });
 }
 
 void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request, const std::string& text) {
@@ -131,8 +243,24 @@ void GameServer::Refuse(const Player& player, const RR::GamePlayRequest& request
     failure.action = request.action;
     failure.responsePacket->tableId = request.tableId;
     failure.responsePacket->templateId = request.templateId;
-    outbox_.ToPlayer(player, failure);
+    ToPlayer(player, std::move(failure));
     Log("refused \"" + Printable(request.action) + "\" of " + player.playerId + ": " + text);
+}
+
+void GameServer::ToPlayer(const Player& player, RR::Response message) {
+    std::string tableId;
+    const TableRecord* table = OpenTableOf(player.playerId, &tableId);
+    std::shared_ptr<Player> seated = table != nullptr ? users_.ById(player.playerId) : nullptr;
+    if (!seated) {
+        outbox_.ToPlayer(player, message);
+        return;
+    }
+    // A seated player also hears from his table's loop: the message goes out there, stamped in turn
+    // with the table's own, since the client drops a message stamped before one it has taken.
+    TableLoop* loop = table->loop;
+    loop->Post([loop, seated, message = std::move(message)]() mutable {
+        loop->Services().outbox.ToPlayer(*seated, message);
+    });
 }
 
 void GameServer::RefuseJoin(const Player& player, const std::string& templateId, const std::string& text) {
@@ -148,15 +276,16 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
         Refuse(*player, request, "Invalid table selection.");
         return;
     }
-    if (Table* table = OpenTableOf(player->playerId)) {
+    std::string tableId;
+    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId)) {
         // He has a table already (a second launch, or a reconnection): send him back to it.
         RR::Response assigned;
         assigned.errorCode = 0;
         assigned.success = true;
         assigned.action = "GetTableDetails";
-        assigned.responsePacket->tableId = table->Id();
-        assigned.responsePacket->templateId = table->TemplateId();
-        outbox_.ToPlayer(*player, assigned);
+        assigned.responsePacket->tableId = tableId;
+        assigned.responsePacket->templateId = table->templateId;
+        ToPlayer(*player, std::move(assigned));
         return;
     }
     if (!cashier_.CanPay(*player, *poolTemplate)) {
@@ -173,65 +302,121 @@ void GameServer::JoinPool(const std::shared_ptr<Player>& player, const RR::GameP
 void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
     auto pool = pools_.find(request.templateId);
     if (pool != pools_.end() && pool->second->Leave(*player, true)) {
+        LeftHome(player->playerId);
         return;
-    }
-    // Formed into a table a moment ago: leaving the pool now leaves that table.
-    if (Table* table = OpenTableOf(player->playerId);
-        table != nullptr && table->TemplateId() == request.templateId) {
-        table->LeaveTable(*player);
-        seatedAt_.erase(player->playerId);
     }
     RR::Response left;
     left.errorCode = 0;
     left.success = true;
     left.action = "UnJoinTemplatePool";
     left.responsePacket->templateId = request.templateId;
-    outbox_.ToPlayer(*player, left);
+    // Formed into a table a moment ago: leaving the pool now leaves that table, and the answer follows
+    // the table's last words to him on its loop.
+    std::string tableId;
+    if (const TableRecord* table = OpenTableOf(player->playerId, &tableId);
+        table != nullptr && table->templateId == request.templateId) {
+        TableLoop* loop = table->loop;
+        AtTable(
+            tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
+        seatedAt_.erase(player->playerId);
+        loop->Post([loop, player, left = std::move(left)]() mutable {
+            loop->Services().outbox.ToPlayer(*player, left);
+        });
+    } else {
+        ToPlayer(*player, std::move(left));
+    }
+    if (PoolOf(player->playerId) == nullptr && OpenTableOf(player->playerId) == nullptr) {
+        LeftHome(player->playerId);
+    }
 }
 
-void GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request) {
-    auto found = tables_.find(request.tableId);
-    Table* table = found == tables_.end() ? nullptr : found->second.get();
-    if (table == nullptr || table->ChairOf(player->playerId) < 0) {
+bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::GamePlayRequest& request,
+                              double arrived) {
+    const std::string& id = request.tableId;
+    // Only a table of this server can be served here: another server's that reaches it is gone.
+    if (tables_.count(id) == 0 || !HasChair(id, player->playerId)) {
         Refuse(*player, request, "Invalid table selection.");
-        return;
+        return false;
     }
     const std::string& action = request.action;
     if (action == "TableDetail") {
-        table->TableDetail(*player);
+        AtTable(
+            id, [player](Table& table) { table.TableDetail(*player); }, arrived);
     } else if (action == "RollDice") {
-        if (!table->RollDice(*player)) {
-            ++refused_;
-            Log("[table " + table->Id() + "] ignored a roll of " + player->playerId +
-                ": not his to make now");
-        }
+        AtTable(
+            id,
+            [this, player](Table& table) {
+                if (!table.RollDice(*player)) {
+                    ++refused_;
+                    Log("[table " + table.Id() + "] ignored a roll of " + player->playerId +
+                        ": not his to make now");
+                }
+            },
+            arrived);
     } else if (action == "PlayToken") {
-        if (!table->PlayToken(*player, request.tokenIndex)) {
-            ++refused_;
-            Log("[table " + table->Id() + "] ignored token " + std::to_string(request.tokenIndex) + " of " +
-                player->playerId + ": not a move he may make now");
-        }
+        AtTable(
+            id,
+            [this, player, token = request.tokenIndex](Table& table) {
+                if (!table.PlayToken(*player, token)) {
+                    ++refused_;
+                    Log("[table " + table.Id() + "] ignored token " + std::to_string(token) + " of " +
+                        player->playerId + ": not a move he may make now");
+                }
+            },
+            arrived);
     } else if (action == "LeaveTable") {
-        table->LeaveTable(*player);
-        if (auto seat = seatedAt_.find(player->playerId);
-            seat != seatedAt_.end() && seat->second == table->Id()) {
+        AtTable(
+            id, [player](Table& table) { table.LeaveTable(*player); }, arrived);
+        if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
+            LeftHome(player->playerId);
         }
-    } else if (action == "TakeSeat") {
-        Refuse(*player, request, "You are already on this table.");
     } else if (action == "SendMessage") {
-        table->Chat(*player, request.message);
+        AtTable(
+            id, [player, text = request.message](Table& table) { table.Chat(*player, text); }, arrived);
     } else {
-        Log("[table " + table->Id() + "] \"" + action + "\" of " + player->playerId +
-            " changes nothing here");
+        if (action == "TakeSeat") {
+            Refuse(*player, request, "You are already on this table.");
+        } else {
+            Log("[table " + id + "] \"" + action + "\" of " + player->playerId + " changes nothing here");
+        }
+        return false;
     }
+    return true;
+}
+
+void GameServer::AtTable(const std::string& tableId, std::function<void(Table&)> step, double arrived) {
+    auto record = tables_.find(tableId);
+    if (record == tables_.end()) {
+        return;
+    }
+    TableLoop* loop = record->second.loop;
+    LatencyHistogram* latency = arrived >= 0 ? latency_ : nullptr;
+    loop->Post([loop, tableId, step = std::move(step), latency, arrived] {
+        if (Table* table = loop->Find(tableId)) {
+            step(*table);
+        }
+        if (latency != nullptr) {
+            latency->RecordSince(arrived);
+        }
+    });
+}
+
+TableLoop& GameServer::QuietestLoop() {
+    TableLoop* quietest = loops_.front().get();
+    for (const auto& loop : loops_) {
+        if (openOnLoop_[loop.get()] < openOnLoop_[quietest]) {
+            quietest = loop.get();
+        }
+    }
+    return *quietest;
 }
 
 void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                            std::vector<std::shared_ptr<Player>> players) {
-    std::string id = random_.Id("T");
+    std::string id = NewTableId();
     while (tables_.count(id) > 0) {
-        id = random_.Id("T");
+        id = NewTableId();
     }
     // The entries are taken as the table opens; whoever cannot pay any more is not seated.
     for (const auto& unpaid : cashier_.TakeEntries(id, *poolTemplate, players)) {
@@ -244,33 +429,56 @@ void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTempla
     while (players.size() < static_cast<std::size_t>(poolTemplate->playerCount)) {
         players.push_back(users_.CreateBot(publicUrl_));
     }
-    auto table = std::make_unique<Table>(id, poolTemplate, players, Services());
-    table->SetResultHandler([this](Table& finished) { OnResult(finished); });
-    for (const auto& player : players) {
-        if (!player->bot) {
-            seatedAt_[player->playerId] = id;
+    TableLoop& loop = QuietestLoop();
+    TableRecord& record = tables_[id];
+    record.loop = &loop;
+    record.templateId = poolTemplate->templateId;
+    const std::vector<int> chairs = Table::ChairsFor(static_cast<int>(players.size()));
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        record.chairs[static_cast<std::size_t>(chairs[i])] = players[i]->playerId;
+        if (!players[i]->bot) {
+            seatedAt_[players[i]->playerId] = id;
         }
     }
-    Table& opened = *tables_.emplace(id, std::move(table)).first->second;
-    opened.Open();
+    ++openOnLoop_[&loop];
+    loop.Post([this, &loop, id, poolTemplate, players = std::move(players)] {
+        auto table = std::make_unique<Table>(id, poolTemplate, players, loop.Services());
+        table->SetResultHandler([this](Table& finished) {
+            TableResult result{finished.Id(), {}, finished.Winners()};
+            for (int chair = 0; chair < 4; ++chair) {
+                result.chairs[static_cast<std::size_t>(chair)] = finished.PlayerAt(chair);
+            }
+            Home([this, result = std::move(result)] { OnResult(result); });
+        });
+        loop.Add(std::move(table)).Open();
+    });
 }
 
-void GameServer::OnResult(Table& table) {
+void GameServer::OnResult(const TableResult& result) {
     ++games_;
-    cashier_.PayPrizes(table);
-    for (int chair = 0; chair < 4; ++chair) {
-        const auto& player = table.PlayerAt(chair);
+    cashier_.PayPrizes(result);
+    const std::string& id = result.tableId;
+    for (const auto& player : result.chairs) {
         if (!player) {
             continue;
         }
-        if (auto seat = seatedAt_.find(player->playerId);
-            seat != seatedAt_.end() && seat->second == table.Id()) {
+        if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
             seatedAt_.erase(seat);
+            LeftHome(player->playerId);
         }
     }
-    std::string id = table.Id();
+    auto record = tables_.find(id);
+    if (record == tables_.end()) {
+        return;
+    }
+    record->second.finished = true;
+    TableLoop* loop = record->second.loop;
+    --openOnLoop_[loop];
     // The window is real time: it is about the person who looks at the result.
-    timers_.At(clock_.Now() + options_.resultWindow * clock_.Speed(), [this, id] { tables_.erase(id); });
+    timers_.At(clock_.Now() + options_.resultWindow * clock_.Speed(), [this, loop, id] {
+        tables_.erase(id);
+        loop->Post([loop, id] { loop->Remove(id); });
+    });
 }
 
 void GameServer::RunDue() {
@@ -293,22 +501,42 @@ void GameServer::Resume() {
     }
 }
 
-Table* GameServer::OpenTableOf(std::string_view playerId) const {
+const GameServer::TableRecord* GameServer::OpenTableOf(std::string_view playerId,
+                                                       std::string* tableId) const {
     auto seat = seatedAt_.find(playerId);
     if (seat == seatedAt_.end()) {
         return nullptr;
     }
     auto table = tables_.find(seat->second);
-    return table == tables_.end() || table->second->Finished() ? nullptr : table->second.get();
+    if (table == tables_.end() || table->second.finished) {
+        return nullptr;
+    }
+    if (tableId != nullptr) {
+        *tableId = table->first;
+    }
+    return &table->second;
 }
 
 const Table* GameServer::TableOf(std::string_view playerId) const {
-    return OpenTableOf(playerId);
+    std::string id;
+    return OpenTableOf(playerId, &id) != nullptr ? FindTable(id) : nullptr;
 }
 
 const Table* GameServer::FindTable(std::string_view tableId) const {
     auto table = tables_.find(tableId);
-    return table == tables_.end() ? nullptr : table->second.get();
+    return table == tables_.end() ? nullptr : table->second.loop->Find(tableId);
+}
+
+bool GameServer::HasChair(std::string_view tableId, std::string_view playerId) const {
+    auto table = tables_.find(tableId);
+    if (table != tables_.end()) {
+        return std::find(table->second.chairs.begin(), table->second.chairs.end(), playerId) !=
+               table->second.chairs.end();
+    }
+    // Another server's table: its players paid their entries there.
+    const std::string tag = TagOfTable(tableId);
+    return options_.registry && !tag.empty() && tag != options_.registry->Tag() &&
+           accounts_->HasEntry(tableId, playerId);
 }
 
 Pool& GameServer::PoolFor(const std::shared_ptr<const PoolTemplate>& poolTemplate) {
@@ -417,8 +645,9 @@ std::optional<Root_RestApi::Root> GameServer::StillMatching(std::string_view aut
     answer.success = true;
     answer.responsePacket = std::make_shared<Root_RestApi::ResponsePacket>();
     answer.responsePacket->stillMatching = PoolOf(player->playerId) != nullptr;
-    if (const Table* table = TableOf(player->playerId)) {
-        answer.responsePacket->tableId = table->Id();
+    std::string tableId;
+    if (OpenTableOf(player->playerId, &tableId) != nullptr) {
+        answer.responsePacket->tableId = tableId;
     }
     return answer;
 }
@@ -434,9 +663,12 @@ GameServer::Stats GameServer::CurrentStats() const {
     stats.requests = requests_;
     stats.refused = refused_;
     stats.messages = outbox_.Sent();
+    for (const auto& loop : loops_) {
+        stats.messages += loop->Sent();
+    }
     stats.games = games_;
     for (const auto& [id, table] : tables_) {
-        stats.tables += table->Finished() ? 0 : 1;
+        stats.tables += table.finished ? 0 : 1;
     }
     for (const auto& [id, pool] : pools_) {
         stats.waiting += pool->Waiting();

@@ -1,6 +1,7 @@
 #include "devserver/LatencyHistogram.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace ludo::devserver {
@@ -22,6 +23,10 @@ int LatencyHistogram::BucketOf(double seconds) {
 
 double LatencyHistogram::UpperBound(int bucket) {
     return kSmallest * std::pow(kGrowth, bucket);
+}
+
+double LatencyHistogram::Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void LatencyHistogram::Record(double seconds) {

@@ -11,6 +11,10 @@ namespace ludo::devserver {
 class LatencyHistogram {
   public:
     void Record(double seconds);
+    // Records the time since `arrived`, a moment of Now().
+    void RecordSince(double arrived) { Record(Now() - arrived); }
+    // Seconds of the steady clock, the base of the moments a request arrives at.
+    static double Now();
     // The time below which `fraction` (0..1) of the recorded times fall; 0 when nothing was recorded.
     double Percentile(double fraction) const;
     std::uint64_t Count() const;

@@ -1,6 +1,7 @@
 #include "devserver/Outbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -69,9 +70,16 @@ std::int64_t Outbox::UnixMillis() {
 
 std::int64_t Outbox::NextStamp() {
     using namespace std::chrono;
-    std::int64_t now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    lastStamp_ = std::max(now, lastStamp_ + 1);
-    return lastStamp_;
+    // One sequence for the whole process: the game loops send at once, and a player hears from more
+    // than one of them (his pool's and his table's), so every stamp must follow every stamp before it.
+    static std::atomic<std::int64_t> last{0};
+    const std::int64_t now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    std::int64_t previous = last.load(std::memory_order_relaxed);
+    std::int64_t next = 0;
+    do {
+        next = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next, std::memory_order_relaxed));
+    return next;
 }
 
 }  // namespace ludo::devserver

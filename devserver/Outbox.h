@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,14 +39,14 @@ class Outbox {
     // Unix milliseconds now.
     static std::int64_t UnixMillis();
 
-    std::uint64_t Sent() const { return sent_; }
+    // Safe from any thread.
+    std::uint64_t Sent() const { return sent_.load(std::memory_order_relaxed); }
 
   private:
-    std::int64_t NextStamp();
+    static std::int64_t NextStamp();
 
     MessageSink& sink_;
-    std::int64_t lastStamp_ = 0;
-    std::uint64_t sent_ = 0;
+    std::atomic<std::uint64_t> sent_{0};
 };
 
 }  // namespace ludo::devserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace ludo::devserver {
@@ -24,6 +25,8 @@ struct Player {
     std::string mobileNumber;
     // Real seconds of the server's clock after which the access token is refused.
     double tokenExpiresAt = 0;
+    // Unix milliseconds at which the credentials were issued; they are derived from it.
+    std::int64_t tokenIssuedAt = 0;
 
     bool sound = true;
     bool vibration = true;

@@ -2,26 +2,31 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "devserver/AccountStore.h"
+#include "devserver/CredentialKey.h"
 #include "devserver/Player.h"
 #include "devserver/RandomSource.h"
 
 namespace ludo::devserver {
 
 // Every user and bot the server knows, found by id, by access token or by the parts of the lobby's
-// "Basic" header. Users are the accounts of the store, one per name; their credentials live only in
-// memory, for as long as the server runs, so that the store holds no secret.
+// "Basic" header. Users are the accounts of the store, one per name. Their credentials are derived from
+// the credential key and the moment the store says the token was issued, so that every server sharing
+// the store and the key knows them (a user signed in at one is known at all) while the store holds no
+// secret; each server keeps the users it has met in memory.
 class UserDirectory {
   public:
     enum class Access { Valid, Expired, Unknown };
 
     // `tokenLifetime` in real seconds.
-    UserDirectory(RandomSource& random, AccountStore& accounts, double tokenLifetime)
-        : random_(random), accounts_(accounts), tokenLifetime_(tokenLifetime) {}
+    UserDirectory(RandomSource& random, AccountStore& accounts, const CredentialKey& key,
+                  double tokenLifetime)
+        : random_(random), accounts_(accounts), key_(key), tokenLifetime_(tokenLifetime) {}
 
     // The user of the account of `name`, made when there is none. His credentials stay the same while
     // the server runs, until the access token expires; a sign-in after that gives a new token valid
@@ -48,12 +53,23 @@ class UserDirectory {
 
   private:
     void Refresh(Player& player, const AccountStore::Account& account) const;
+    // The user of an account, from memory or made from the store's record.
+    std::shared_ptr<Player> Met(const AccountStore::Account& account) const;
+    // Gives the player the credentials issued at `issued` (Unix ms), valid from `now` (real seconds).
+    // Without `now` the token's time is kept by the store's clock alone.
+    void Grant(Player& player, std::int64_t issued, std::optional<double> now) const;
+    std::string TokenOf(std::string_view playerId, std::int64_t issued) const;
+    // A token another server issued: its user once it checks out, or null.
+    std::shared_ptr<Player> FromToken(std::string_view accessToken, double now) const;
+    std::int64_t LifetimeMillis() const { return static_cast<std::int64_t>(tokenLifetime_ * 1000); }
 
     RandomSource& random_;
     AccountStore& accounts_;
+    const CredentialKey& key_;
     double tokenLifetime_;
-    std::map<std::string, std::shared_ptr<Player>, std::less<>> byId_;
-    std::unordered_map<std::string, std::shared_ptr<Player>> byToken_;
+    // What this server has met so far; looking a user up may add him.
+    mutable std::map<std::string, std::shared_ptr<Player>, std::less<>> byId_;
+    mutable std::unordered_map<std::string, std::shared_ptr<Player>> byToken_;
     int bots_ = 0;
 };
 

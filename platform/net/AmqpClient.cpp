@@ -39,6 +39,10 @@ void AmqpClient::DeclareQueue(Done done) {
     loop_->DeclareQueue(std::move(done));
 }
 
+void AmqpClient::DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done) {
+    loop_->DeclareQuorumQueue(std::move(name), messageTtlMs, std::move(done));
+}
+
 void AmqpClient::Bind(std::string queue, std::string exchange, std::string routingKey, Done done) {
     loop_->Bind(std::move(queue), std::move(exchange), std::move(routingKey), std::move(done));
 }

@@ -58,6 +58,11 @@ class AmqpClient {
     void DeclareExchange(std::string name, std::string type, Done done);
     // A queue with a name chosen by the broker, exclusive and auto-deleted; the name is the value.
     void DeclareQueue(Done done);
+    // A durable quorum queue of this name that several connections share (their consumers take turns
+    // with its messages); the broker keeps it, with its bindings, across restarts and, on a cluster,
+    // the loss of a minority of its nodes. Its messages expire after `messageTtlMs` unread. A recovery
+    // brings its consumers back on it. The name is the value.
+    void DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done);
     void Bind(std::string queue, std::string exchange, std::string routingKey, Done done);
     void Unbind(std::string queue, std::string exchange, std::string routingKey, Done done);
     // A consumer with automatic acknowledgement; its tag is the value and stays valid across recoveries.

@@ -279,6 +279,26 @@ AmqpResult AmqpConnection::DeclareServerNamedQueue() {
     return result;
 }
 
+AmqpResult AmqpConnection::DeclareQuorumQueue(const std::string& name, std::int64_t messageTtlMs) {
+    if (auto ready = ChannelReady("queue declare"); !ready.ok) {
+        return ready;
+    }
+    amqp_table_entry_t entries[2];
+    entries[0].key = amqp_cstring_bytes("x-queue-type");
+    entries[0].value.kind = AMQP_FIELD_KIND_UTF8;
+    entries[0].value.value.bytes = amqp_cstring_bytes("quorum");
+    entries[1].key = amqp_cstring_bytes("x-message-ttl");
+    entries[1].value.kind = AMQP_FIELD_KIND_I64;
+    entries[1].value.value.i64 = messageTtlMs;
+    amqp_table_t arguments{2, entries};
+    amqp_queue_declare(state_, channel_, Bytes(name), 0, 1, 0, 0, arguments);
+    AmqpResult result = Check("queue declare");
+    if (result.ok) {
+        result.value = name;
+    }
+    return result;
+}
+
 AmqpResult AmqpConnection::Bind(const std::string& queue, const std::string& exchange,
                                 const std::string& key) {
     if (auto ready = ChannelReady("queue bind"); !ready.ok) {

@@ -52,6 +52,8 @@ class AmqpConnection {
     // A passive declare only asks whether the exchange exists, which needs no permission on it.
     AmqpResult DeclareExchange(const std::string& name, const std::string& type, bool passive = false);
     AmqpResult DeclareServerNamedQueue();
+    // A durable quorum queue of this name whose messages expire after `messageTtlMs`.
+    AmqpResult DeclareQuorumQueue(const std::string& name, std::int64_t messageTtlMs);
     AmqpResult Bind(const std::string& queue, const std::string& exchange, const std::string& key);
     AmqpResult Unbind(const std::string& queue, const std::string& exchange, const std::string& key);
     AmqpResult Consume(const std::string& queue, const std::string& tag);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/engine/ThreadName.h"
 
 namespace ludo {
 namespace {
@@ -81,6 +82,7 @@ void AmqpIoLoop::Start() {
     std::lock_guard guard(lock_);
     try {
         std::thread thread([self = shared_from_this()]() mutable {
+            ThreadName::Set("amqp-io");
             self->Run();
             // The loop may go with this reference; the count drops only after that, so that a wait for
             // the abandoned threads also waits for what they own.
@@ -299,6 +301,9 @@ void AmqpIoLoop::Connect(AmqpSettings settings, Done done) {
                     AmqpResult result = connection_.Open(settings);
                     if (result.ok) {
                         settings_ = settings;
+                        nodes_ = {{settings.host, settings.port}};
+                        nodes_.insert(nodes_.end(), settings.otherNodes.begin(), settings.otherNodes.end());
+                        node_ = 0;
                         lastInput_ = Clock::now();
                     }
                     return result;
@@ -330,6 +335,15 @@ void AmqpIoLoop::DeclareQueue(Done done) {
                         queueAliases_[result.value] = result.value;
                     }
                     return result;
+                },
+                std::move(done)});
+}
+
+void AmqpIoLoop::DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done) {
+    // Not tracked among the session's own queues: the broker keeps it, with its bindings, and a
+    // recovery only brings its consumers back.
+    Enqueue(Job{[this, name = std::move(name), messageTtlMs] {
+                    return connection_.DeclareQuorumQueue(name, messageTtlMs);
                 },
                 std::move(done)});
 }
@@ -547,6 +561,7 @@ void AmqpIoLoop::OnLostWith(std::string reason) {
     cancelledTags_.clear();
     if (settings_ && settings_->automaticRecovery) {
         recovering_ = true;
+        NextNode();
         nextRecovery_ = Clock::now() + settings_->recoveryInterval;
     } else {
         settings_.reset();
@@ -570,8 +585,18 @@ void AmqpIoLoop::TryRecover() {
         return;
     }
     connection_.Drop();
+    NextNode();
     nextRecovery_ = Clock::now() + settings_->recoveryInterval;
     PostEvent({AmqpEvent::Kind::RecoveryFailed, result.error, {}});
+}
+
+void AmqpIoLoop::NextNode() {
+    if (nodes_.size() < 2) {
+        return;
+    }
+    node_ = (node_ + 1) % nodes_.size();
+    settings_->host = nodes_[node_].first;
+    settings_->port = nodes_[node_].second;
 }
 
 AmqpResult AmqpIoLoop::Rebuild(std::map<std::string, std::string>& renamed) {

@@ -54,6 +54,7 @@ class AmqpIoLoop : public std::enable_shared_from_this<AmqpIoLoop> {
     void Connect(AmqpSettings settings, Done done);
     void DeclareExchange(std::string name, std::string type, Done done);
     void DeclareQueue(Done done);
+    void DeclareQuorumQueue(std::string name, std::int64_t messageTtlMs, Done done);
     void Bind(std::string queue, std::string exchange, std::string routingKey, Done done);
     void Unbind(std::string queue, std::string exchange, std::string routingKey, Done done);
     void Consume(std::string queue, Done done);
@@ -100,6 +101,8 @@ class AmqpIoLoop : public std::enable_shared_from_this<AmqpIoLoop> {
     void OnLost();
     void OnLostWith(std::string reason);
     void TryRecover();
+    // The settings' host and port become the next node's.
+    void NextNode();
     AmqpResult Rebuild(std::map<std::string, std::string>& renamed);
     AmqpResult RebuildQueue(const std::string& name, Queue& queue);
     void OnConsumerCancelled(const std::string& brokerTag);
@@ -132,6 +135,9 @@ class AmqpIoLoop : public std::enable_shared_from_this<AmqpIoLoop> {
     AmqpConnection connection_;
     AmqpConnection::Listener listener_;
     std::optional<AmqpSettings> settings_;
+    // The nodes a recovery goes round, the one of the settings first, and the one now in use.
+    std::vector<std::pair<std::string, int>> nodes_;
+    std::size_t node_ = 0;
     bool recovering_ = false;
     std::chrono::steady_clock::time_point nextRecovery_;
     std::chrono::steady_clock::time_point lastInput_;

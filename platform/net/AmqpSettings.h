@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ludo {
 
@@ -11,6 +13,10 @@ namespace ludo {
 struct AmqpSettings {
     std::string host = "localhost";
     int port = 5671;
+    // Further nodes of the same broker (a cluster), with the same user, virtual host and TLS. After a
+    // lost connection the recovery tries the next node each time, the first one again after the last,
+    // so that a session outlives the node it was on.
+    std::vector<std::pair<std::string, int>> otherNodes;
     std::string virtualHost = "/";
     std::string user;
     std::string password;

@@ -48,7 +48,8 @@ class BrokerLinkTest : public ::testing::Test {
         AmqpSettings broker = node_->PlainSettings();
         broker.recoveryInterval = 300ms;
         auto opened = std::make_shared<std::promise<AmqpResult>>();
-        link_.Open(broker, exchange_, [opened](const AmqpResult& result) { opened->set_value(result); });
+        link_.Open(broker, exchange_, "0001",
+                   [opened](const AmqpResult& result) { opened->set_value(result); });
         auto future = opened->get_future();
         ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
         AmqpResult result = future.get();

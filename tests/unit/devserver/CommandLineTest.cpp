@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "devserver/AmqpUrl.h"
@@ -36,10 +39,34 @@ TEST(CommandLine, TakesEveryOptionAndDefaultsToLoopback) {
     EXPECT_DOUBLE_EQ(defaults->config.speed, 1);
     EXPECT_FALSE(defaults->config.options.seed);
     EXPECT_FALSE(defaults->config.settings.templates.empty());
+    EXPECT_EQ(defaults->config.options.loops,
+              static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+        << "a game loop per core";
+    EXPECT_TRUE(defaults->config.amqp.otherNodes.empty());
 
-    auto all = Parse({"--amqp", "amqps://ludo:s%40cret@broker.local:5999/games%2Fdev", "--exchange", "Games",
-                      "--http", "127.0.0.1:8088", "--seed", "12345678901234", "--speed", "12.5", "--bot-wait",
-                      "0.5", "--quiet", "--ca", "/tmp/ca.pem", "--broker-auth", "127.0.0.2:15999"},
+    auto all = Parse({"--amqp",
+                      "amqps://ludo:s%40cret@broker.local:5999/games%2Fdev",
+                      "--exchange",
+                      "Games",
+                      "--http",
+                      "127.0.0.1:8088",
+                      "--seed",
+                      "12345678901234",
+                      "--speed",
+                      "12.5",
+                      "--bot-wait",
+                      "0.5",
+                      "--quiet",
+                      "--ca",
+                      "/tmp/ca.pem",
+                      "--broker-auth",
+                      "127.0.0.2:15999",
+                      "--loops",
+                      "3",
+                      "--amqp-node",
+                      "10.0.0.2:5999",
+                      "--amqp-node",
+                      "[::1]:6000"},
                      error);
     ASSERT_TRUE(all) << error;
     const auto& config = all->config;
@@ -58,6 +85,9 @@ TEST(CommandLine, TakesEveryOptionAndDefaultsToLoopback) {
     EXPECT_DOUBLE_EQ(config.speed, 12.5);
     EXPECT_DOUBLE_EQ(config.options.botWait, 0.5);
     EXPECT_FALSE(config.options.logEvents);
+    EXPECT_EQ(config.options.loops, 3);
+    EXPECT_EQ(config.amqp.otherNodes,
+              (std::vector<std::pair<std::string, int>>{{"10.0.0.2", 5999}, {"::1", 6000}}));
     EXPECT_EQ(AmqpUrl::Redacted(config.amqp), "amqps://ludo@broker.local:5999/games/dev");
     EXPECT_TRUE(Parse({"--help"}, error)->help);
 }
@@ -77,6 +107,10 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--speed", "fast"},
         {"--bot-wait", "-1"},
         {"--seed", "-3"},
+        {"--loops", "0"},
+        {"--loops", "two"},
+        {"--amqp-node", "10.0.0.2"},
+        {"--amqp-node", "10.0.0.2:0"},
         {"--seed", "1e3"},
         {"--templates", "/no/such/file"},
         {"--exchange", ""},
