@@ -282,7 +282,9 @@ TEST(Product, FromTheSplashThroughTheLobbyToAGameAndBack) {
     ASSERT_TRUE(back) << Tail(FileText::Read(traceFile)) << Tail(FileText::Read(temp.Path() / "client.log"));
     auto wallet = trace.Script("_getWalletDetails", 30s);
     ASSERT_TRUE(wallet);
-    EXPECT_GE(wallet->t - back->t, 1.9);
+    // The lobby's two seconds count from the frame in which the scene loaded, which began a little
+    // before the trace wrote "loaded"; a busy frame takes some tens of milliseconds off the gap seen here.
+    EXPECT_GE(wallet->t - back->t, 1.8);
     EXPECT_LT(wallet->t - back->t, 4.0);
 
     // The payment provider's return link starts the client again on the same data folder, as the desktop
