@@ -1,7 +1,7 @@
 #include "devserver/ServerLoop.h"
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 
 namespace ludo::devserver {
 namespace {
@@ -13,43 +13,16 @@ constexpr double kCompletionPoll = 0.02;
 }  // namespace
 
 void ServerLoop::Post(std::function<void()> job) {
-    PostUnlessStopped(std::move(job));
-}
-
-bool ServerLoop::PostUnlessStopped(std::function<void()> job) {
-    {
-        std::lock_guard guard(lock_);
-        if (stopped_) {
-            return false;
-        }
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-    return true;
+    jobs_.Post(std::move(job));
 }
 
 void ServerLoop::Stop() {
-    {
-        std::lock_guard guard(lock_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-}
-
-void ServerLoop::RunJobs() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard guard(lock_);
-        batch.swap(jobs_);
-    }
-    for (auto& job : batch) {
-        job();
-    }
+    jobs_.Stop();
 }
 
 void ServerLoop::Run() {
     for (;;) {
-        RunJobs();
+        jobs_.RunQueued();
         completions_.Drain();
         server_.RunDue();
         double wait = kCompletionPoll;
@@ -58,18 +31,12 @@ void ServerLoop::Run() {
                 wait = std::min(wait, *delay);
             }
         }
-        std::unique_lock guard(lock_);
-        if (stopping_) {
-            stopped_ = true;
+        if (!jobs_.Wait(wait)) {
             break;
-        }
-        if (jobs_.empty() && wait > 0) {
-            wake_.wait_for(guard, std::chrono::duration<double>(wait),
-                           [&] { return stopping_ || !jobs_.empty(); });
         }
     }
     // Whatever was posted before the stop still runs, so that nobody waits on a Call for ever.
-    RunJobs();
+    jobs_.RunQueued();
 }
 
 }  // namespace ludo::devserver

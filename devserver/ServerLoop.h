@@ -1,15 +1,14 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 
 #include "devserver/GameServer.h"
+#include "devserver/JobQueue.h"
 #include "platform/engine/PostQueue.h"
 
 namespace ludo::devserver {
@@ -36,7 +35,7 @@ class ServerLoop {
             bool finished = false;
         };
         auto shared = std::make_shared<Shared>();
-        if (!PostUnlessStopped([shared, job = std::move(job)]() mutable {
+        if (!jobs_.Post([shared, job = std::move(job)]() mutable {
                 std::optional<R> value(job());
                 std::lock_guard guard(shared->lock);
                 shared->value = std::move(value);
@@ -56,16 +55,9 @@ class ServerLoop {
     void Stop();
 
   private:
-    bool PostUnlessStopped(std::function<void()> job);
-    void RunJobs();
-
     GameServer& server_;
     PostQueue& completions_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
-    bool stopped_ = false;
+    JobQueue jobs_;
 };
 
 }  // namespace ludo::devserver

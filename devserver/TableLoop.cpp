@@ -1,7 +1,6 @@
 #include "devserver/TableLoop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/engine/ThreadName.h"
@@ -39,11 +38,7 @@ void TableLoop::Start() {
 }
 
 void TableLoop::Stop() {
-    {
-        std::lock_guard guard(lock_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
+    jobs_.Stop();
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -54,11 +49,7 @@ void TableLoop::Post(std::function<void()> job) {
         job();
         return;
     }
-    {
-        std::lock_guard guard(lock_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
+    jobs_.Post(std::move(job));
 }
 
 TableServices TableLoop::Services() {
@@ -79,22 +70,11 @@ void TableLoop::Remove(std::string_view tableId) {
     tables_.erase(std::string(tableId));
 }
 
-void TableLoop::RunJobs() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard guard(lock_);
-        batch.swap(jobs_);
-    }
-    for (auto& job : batch) {
-        job();
-    }
-}
-
 void TableLoop::Run() {
     ThreadName::Set(name_);
     GameClock& clock = services_->clock;
     for (;;) {
-        RunJobs();
+        jobs_.RunQueued();
         if (!clock.Paused()) {
             timers_->RunDue(clock.Now());
         }
@@ -104,17 +84,12 @@ void TableLoop::Run() {
                 wait = std::min(wait, *delay);
             }
         }
-        std::unique_lock guard(lock_);
-        if (stopping_) {
+        if (!jobs_.Wait(wait)) {
             break;
-        }
-        if (jobs_.empty() && wait > 0) {
-            wake_.wait_for(guard, std::chrono::duration<double>(wait),
-                           [&] { return stopping_ || !jobs_.empty(); });
         }
     }
     // What was posted before the stop still runs: a table's last steps, or its removal.
-    RunJobs();
+    jobs_.RunQueued();
 }
 
 }  // namespace ludo::devserver

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +10,7 @@
 #include <unordered_map>
 
 #include "devserver/GameClock.h"
+#include "devserver/JobQueue.h"
 #include "devserver/MessageSink.h"
 #include "devserver/Outbox.h"
 #include "devserver/RandomSource.h"
@@ -68,7 +66,6 @@ class TableLoop {
 
   private:
     void Run();
-    void RunJobs();
 
     std::optional<TableServices> services_;
     std::unique_ptr<TimerQueue> timers_;
@@ -77,10 +74,7 @@ class TableLoop {
     std::string name_;
     std::unordered_map<std::string, std::unique_ptr<Table>> tables_;
 
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
+    JobQueue jobs_;
     std::thread thread_;
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "device/TzSoundManager.h"
+#include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlAudioSource.h"
-#include "platform/headless/HeadlessAudioOutput.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
