@@ -187,9 +187,14 @@ bool LobbyPage(const fs::path& dir) {
                    R"({"errorCode":0,"success":true,"message":"","responsePacket":{"versionCode":"1.0",)"
                    R"("apkVersionCode":"1.0","newApkUrl":"","newZipUrl":"","host":""}})",
                    "application/json"));
-    // The peer's page comes from the same folder through the client's own local web server.
+    // The peer's page comes from the same files through the client's own local web server, served from a
+    // copy in the run's folder: the server keeps its port in the folder above the one it serves.
+    const fs::path served = dir / "peer-web" / "lobby";
+    std::error_code copied;
+    fs::create_directories(served, copied);
+    fs::copy(lobby, served, fs::copy_options::recursive | fs::copy_options::overwrite_existing, copied);
     SimpleHTTPServer server;
-    if (rest.Port() == 0 || !server.InitServer(lobby.string() + "/")) {
+    if (copied || rest.Port() == 0 || !server.InitServer(served.string() + "/")) {
         std::fprintf(stderr, "cannot serve the lobby's page\n");
         return false;
     }
