@@ -1,10 +1,14 @@
 // The windowed client's longest frame during its start-up, on a private X server against the reference
 // server on a broker node: from its start to the web lobby's page (the splash checks the versions and
-// installs the lobby, the lobby scene loads the page and fills it), and from a start with a launch
-// record to the game screen with its table (two seconds past the table's first detail). A frame is the
+// installs the lobby, the lobby scene loads the page and fills it), from a start with a launch record to
+// the game screen with its table (two seconds past the table's first detail), and, after such a start,
+// from leaving the table to the lobby's first page (WebKit's first start happens there). A frame is the
 // time from the start of one frame of the window to the start of the next, whatever held the main loop;
-// the client's trace has each new longest one. The peer: a bare GTK window running frames at the same
-// rate on the same X server, in the same run, for as long. Goal: no frame of the start-up over 20 ms.
+// the client's trace has each new longest one, so that a span in which no frame beat the longest before
+// it shows that one as its bound ("<="). WebKit starts a step a frame; the longest of them is the first
+// page's, which starts the web process (in its sandbox, with the D-Bus proxy WebKit waits for, and the
+// GL display WebKit sets up then). The peer: a bare GTK window running frames at the same rate on the
+// same X server, in the same run, for as long. Goal: no frame of the start-up over 20 ms.
 //
 //   bench_startup_frames          the measurement
 //   bench_startup_frames --bare S the peer for S seconds: prints its longest frame in milliseconds
@@ -128,7 +132,26 @@ double LongestUntil(const std::vector<std::string>& lines, double t) {
 struct Span {
     double longest = -1;
     double seconds = 0;
+    // No frame of the span was longer than the longest before it, which is then `longest`.
+    bool bound = false;
 };
+
+// The longest frame the trace reports from `from` to `to` seconds, or the longest before as its bound.
+Span LongestBetween(const std::vector<std::string>& lines, double from, double to) {
+    Span span;
+    span.seconds = to - from;
+    for (const auto& line : lines) {
+        const double t = NumberOf(line, "t").value_or(to + 1);
+        if (TraceReader::KindOf(line) == "longestFrame" && t >= from && t <= to) {
+            span.longest = std::max(span.longest, NumberOf(line, "ms").value_or(0));
+        }
+    }
+    if (span.longest < 0) {
+        span.longest = LongestUntil(lines, from);
+        span.bound = true;
+    }
+    return span;
+}
 
 // The client from its start to the lobby's page, filled with the app's data.
 Span ToTheLobbyPage(const GameStack& stack, const std::string& busAddress) {
@@ -204,6 +227,53 @@ Span ToTheGameScreen(GameStack& stack) {
     return span;
 }
 
+// The client started with a launch record leaves its table, once its game has started, through the
+// settings (Leave Game, Yes); from that tap to the first paint of the lobby's page.
+Span BackToTheLobby(GameStack& stack) {
+    Span span;
+    const auto launch = stack.NewLaunch("classic-2", "BenchBack");
+    if (!launch) {
+        std::fprintf(stderr, "the reference server handed out no launch record\n");
+        return span;
+    }
+    auto client =
+        stack.StartClient(*launch, "back", {"--control", "--exit-after", "120"}, GameStack::Shell::Window);
+    TraceReader trace(stack.TracePath("back"));
+    auto tapped = [&](const std::string& path) -> std::optional<std::string> {
+        client->Write("tap " + path + "\n");
+        auto tap =
+            trace.WaitFor([](const std::string& line) { return TraceReader::KindOf(line) == "tap"; }, 10s);
+        return tap && tap->find("\"ok\":true") != std::string::npos ? tap : std::nullopt;
+    };
+    // A player may leave once the game has started.
+    const auto started = trace.WaitFor(
+        [](const std::string& line) {
+            return TraceReader::KindOf(line) == "message" && TraceReader::ActionOf(line) == "GameStart";
+        },
+        90s);
+    std::this_thread::sleep_for(1s);
+    std::optional<std::string> exit;
+    if (started && tapped("Setting_Btn") && tapped("setting_Panel_Obj/box/leaveGameBtn")) {
+        exit = tapped("setting_Panel_Obj/leavePanel_Obj/exitBtn");
+    }
+    const auto paint =
+        exit ? trace.WaitFor([](const std::string& line) { return TraceReader::KindOf(line) == "pagePaint"; },
+                             60s)
+             : std::nullopt;
+    if (!paint) {
+        std::fprintf(stderr, "the lobby's page never came after the table (%s):\n%s\n",
+                     exit ? "left the table" : "could not leave the table",
+                     FileText::Read(stack.TracePath("back")).c_str());
+    } else {
+        trace.Poll();
+        span =
+            LongestBetween(trace.All(), NumberOf(*exit, "t").value_or(0), NumberOf(*paint, "t").value_or(0));
+    }
+    client->Write("quit\n");
+    client->Wait(30s);
+    return span;
+}
+
 // The peer's longest frame over `seconds`.
 double BareLongest(const std::string& self, double seconds) {
     ludo::ChildProcess bare(self, {"--bare", std::to_string(seconds)}, "/dev/null");
@@ -213,7 +283,7 @@ double BareLongest(const std::string& self, double seconds) {
 }
 
 void Report(const char* what, const Span& ours, double peer) {
-    std::printf("%-40s %10.1f %10.1f %10.2f %8.1f\n", what, ours.longest, peer,
+    std::printf("%-40s %2s%8.1f %10.1f %10.2f %8.1f\n", what, ours.bound ? "<=" : "", ours.longest, peer,
                 peer > 0 ? ours.longest / peer : 0, ours.seconds);
 }
 
@@ -235,17 +305,21 @@ int Measure(const std::string& self) {
     }
     const Span lobby = ToTheLobbyPage(stack, bus.Address());
     const Span game = ToTheGameScreen(stack);
-    if (lobby.longest < 0 || game.longest < 0) {
+    const Span back = BackToTheLobby(stack);
+    if (lobby.longest < 0 || game.longest < 0 || back.longest < 0) {
         return 1;
     }
     const double lobbyPeer = BareLongest(self, lobby.seconds);
     const double gamePeer = BareLongest(self, game.seconds);
+    const double backPeer = BareLongest(self, std::max(back.seconds, 1.0));
     std::printf("windowed client at %d frames a second, 540 x 960, on a private X server\n",
                 kFramesPerSecond);
     std::printf("%-40s %10s %10s %10s %8s\n", "longest frame (ms)", "client", "bare GTK", "ratio", "span s");
     Report("from the start to the lobby's page", lobby, lobbyPeer);
     Report("from the start to the game screen", game, gamePeer);
-    const bool met = lobby.longest <= kGoalMilliseconds && game.longest <= kGoalMilliseconds;
+    Report("from leaving the table to the lobby page", back, backPeer);
+    const bool met = lobby.longest <= kGoalMilliseconds && game.longest <= kGoalMilliseconds &&
+                     back.longest <= kGoalMilliseconds;
     std::printf("goal (no start-up frame over %.0f ms): %s\n", kGoalMilliseconds, met ? "met" : "missed");
     return 0;
 }

@@ -75,8 +75,8 @@ void DesktopLateStart::MakeWebViewFactory(const std::shared_ptr<ludo::DesktopMod
         webViews_->Resolve(std::shared_ptr<ludo::WebViewFactory>(entry(overlay_, &settings)));
         return;
     }
-    // Making the factory starts WebKit on the main thread, a frame of some 35 ms. A start into a table has
-    // no web page to show: the factory waits for the first web view wanted, the lobby's after the table.
+    // A start into a table has no web page to show: the factory waits for the first web view wanted, the
+    // lobby's after the table, whose view then starts WebKit a step a frame.
     std::shared_ptr<GtkOverlay> held;
     if (overlay_ != nullptr) {
         held.reset(GTK_OVERLAY(g_object_ref(overlay_)), [](GtkOverlay* overlay) { g_object_unref(overlay); });

@@ -18,9 +18,9 @@ class WorkerThread;
 // device, decoding the clips) runs on the worker; what belongs to the main thread (handing over the way to
 // make WebKit's factory, giving the sound manager its sources) comes back through the loop's post queue.
 // Until then the lobby's web view waits for its factory and the effects are silent. A start that shows the
-// web lobby soon (through the splash) has the factory made as soon as the module is there, a frame ahead of
-// the page it loads behind the splash; a start straight into a table has it made only when a web view is
-// first wanted, so that the table's first seconds never pay for it.
+// web lobby soon (through the splash) has the factory made as soon as the module is there, ahead of the
+// page it loads behind the splash; a start straight into a table has it made only when a web view is first
+// wanted. Either way WebKit itself starts with the first view, a step a frame (DesktopWebView).
 class DesktopLateStart {
   public:
     DesktopLateStart(ludo::FrameLoop& loop, ludo::WorkerThread& worker, GtkOverlay* overlay,

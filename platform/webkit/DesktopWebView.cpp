@@ -14,6 +14,7 @@
 #include "platform/codec/JsonMapper.h"
 #include "platform/codec/Uri.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/webkit/WebKitContext.h"
 
 namespace ludo {
 namespace {
@@ -245,18 +246,76 @@ const char* DesktopWebView::WorldScript() {
 }
 
 // Until it is placed, a view covers the whole layout, where the lobby's does.
-DesktopWebView::DesktopWebView(float layoutWidth, float layoutHeight)
-    : frame_{0, 0, layoutWidth, layoutHeight}, layoutWidth_(layoutWidth), layoutHeight_(layoutHeight) {}
+DesktopWebView::DesktopWebView(std::shared_ptr<WebKitContext> context, const WebViewOptions& options,
+                               GtkOverlay* overlay, float layoutWidth, float layoutHeight)
+    : context_(std::move(context)),
+      overlay_(overlay != nullptr ? GTK_OVERLAY(g_object_ref(overlay)) : nullptr),
+      options_(options),
+      frame_{0, 0, layoutWidth, layoutHeight},
+      layoutWidth_(layoutWidth),
+      layoutHeight_(layoutHeight),
+      pendingUrl_(options.initialUrl) {}
 
-std::shared_ptr<DesktopWebView> DesktopWebView::Create(WebKitWebContext* context,
-                                                       const WebViewOptions& options, float layoutWidth,
-                                                       float layoutHeight) {
-    std::shared_ptr<DesktopWebView> view(new DesktopWebView(layoutWidth, layoutHeight));
-    view->Build(context, options);
+std::shared_ptr<DesktopWebView> DesktopWebView::Create(std::shared_ptr<WebKitContext> context,
+                                                       const WebViewOptions& options, GtkOverlay* overlay,
+                                                       float layoutWidth, float layoutHeight) {
+    std::shared_ptr<DesktopWebView> view(
+        new DesktopWebView(std::move(context), options, overlay, layoutWidth, layoutHeight));
+    if (FrameLoop::Current() != nullptr) {
+        view->ScheduleStep();
+    } else {
+        while (view->next_ != Step::Started) {
+            view->RunStep();
+        }
+    }
     return view;
 }
 
-void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& options) {
+void DesktopWebView::ScheduleStep() {
+    // Posted while the queue drains, a job waits for the next frame's drain: one step a frame.
+    std::weak_ptr<DesktopWebView> weak = weak_from_this();
+    FrameLoop::Current()->Posts().Post(std::weak_ptr<const void>(weak), [weak] {
+        auto self = weak.lock();
+        if (!self || self->IsDisposed()) {
+            return;
+        }
+        self->RunStep();
+        if (self->next_ != Step::Started && FrameLoop::Current() != nullptr) {
+            self->ScheduleStep();
+        }
+    });
+}
+
+void DesktopWebView::RunStep() {
+    switch (next_) {
+        case Step::Context:
+            next_ = Step::View;
+            // A context made before (for an earlier view) costs this step nothing: the view is made now.
+            if (!context_->Made()) {
+                context_->Get();
+                return;
+            }
+            [[fallthrough]];
+        case Step::View:
+            Build();
+            next_ = Step::Load;
+            return;
+        case Step::Load:
+            next_ = Step::Place;
+            if (!pendingUrl_.empty()) {
+                LoadUrl(std::exchange(pendingUrl_, std::string()));
+            }
+            return;
+        case Step::Place:
+            PlaceOnOverlay();
+            next_ = Step::Started;
+            return;
+        case Step::Started:
+            return;
+    }
+}
+
+void DesktopWebView::Build() {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::ludo", G_CALLBACK(Signals::OnScriptMessage), this);
     webkit_user_content_manager_register_script_message_handler_in_world(content, kHandlerName, kWorldName);
@@ -276,8 +335,8 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
     webkit_user_script_unref(world);
     webkit_user_script_unref(frames);
 
-    GtkWidget* widget = GTK_WIDGET(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+    GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_->Get(),
+                                                "user-content-manager", content, nullptr));
     g_object_unref(content);
     view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(widget));
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::OnDecidePolicy), this);
@@ -295,10 +354,7 @@ void DesktopWebView::Build(WebKitWebContext* context, const WebViewOptions& opti
                          return FALSE;
                      }),
                      nullptr);
-    Apply(options);
-    if (!options.initialUrl.empty()) {
-        LoadUrl(options.initialUrl);
-    }
+    Apply(options_);
 }
 
 DesktopWebView::~DesktopWebView() {
@@ -306,50 +362,46 @@ DesktopWebView::~DesktopWebView() {
 }
 
 void DesktopWebView::Dispose() {
-    if (view_ == nullptr) {
+    if (disposed_) {
         return;
     }
+    disposed_ = true;
     ClearHandlers();
-    WebKitWebView* view = std::exchange(view_, nullptr);
-    g_signal_handlers_disconnect_by_data(view, this);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
-    if (overlay_ != nullptr && overlayHandler_ != 0) {
-        g_signal_handler_disconnect(overlay_, overlayHandler_);
+    if (WebKitWebView* view = std::exchange(view_, nullptr)) {
+        g_signal_handlers_disconnect_by_data(view, this);
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
+        gtk_widget_destroy(GTK_WIDGET(view));
+        g_object_unref(view);
     }
-    overlay_ = nullptr;
-    overlayHandler_ = 0;
-    gtk_widget_destroy(GTK_WIDGET(view));
-    g_object_unref(view);
+    if (GtkOverlay* overlay = std::exchange(overlay_, nullptr)) {
+        if (overlayHandler_ != 0) {
+            g_signal_handler_disconnect(overlay, std::exchange(overlayHandler_, 0));
+        }
+        g_object_unref(overlay);
+    }
 }
 
 GtkWidget* DesktopWebView::Widget() const {
     return view_ != nullptr ? GTK_WIDGET(view_) : nullptr;
 }
 
-void DesktopWebView::PlaceIn(GtkContainer* container) {
-    if (view_ != nullptr && container != nullptr) {
-        gtk_container_add(container, GTK_WIDGET(view_));
-        Show();
-    }
-}
-
-void DesktopWebView::PlaceOnOverlay(GtkOverlay* overlay) {
-    if (view_ == nullptr || overlay == nullptr) {
+void DesktopWebView::PlaceOnOverlay() {
+    if (view_ == nullptr || overlay_ == nullptr) {
         return;
     }
-    overlay_ = overlay;
     GtkWidget* widget = GTK_WIDGET(view_);
     gtk_widget_set_halign(widget, GTK_ALIGN_START);
     gtk_widget_set_valign(widget, GTK_ALIGN_START);
-    gtk_overlay_add_overlay(overlay, widget);
+    gtk_overlay_add_overlay(overlay_, widget);
     overlayHandler_ =
-        g_signal_connect(overlay, "size-allocate", G_CALLBACK(Signals::OnOverlayAllocated), this);
+        g_signal_connect(overlay_, "size-allocate", G_CALLBACK(Signals::OnOverlayAllocated), this);
     Show();
     Place();
 }
 
+// Placed once the view is in the overlay (the step after it is made).
 void DesktopWebView::Place() {
-    if (view_ == nullptr || overlay_ == nullptr) {
+    if (view_ == nullptr || overlay_ == nullptr || overlayHandler_ == 0) {
         return;
     }
     const int width = gtk_widget_get_allocated_width(GTK_WIDGET(overlay_));
@@ -379,12 +431,19 @@ void DesktopWebView::Place() {
 }
 
 void DesktopWebView::LoadUrl(const std::string& url) {
-    if (view_ != nullptr) {
-        webkit_web_view_load_uri(view_, url.c_str());
+    if (disposed_) {
+        return;
     }
+    // Until the view has started its first page, a page asked for replaces it.
+    if (view_ == nullptr || next_ == Step::Load) {
+        pendingUrl_ = url;
+        return;
+    }
+    webkit_web_view_load_uri(view_, url.c_str());
 }
 
 void DesktopWebView::StopLoad() {
+    pendingUrl_.clear();
     if (view_ != nullptr) {
         webkit_web_view_stop_loading(view_);
     }
@@ -415,7 +474,7 @@ void DesktopWebView::Apply(const WebViewOptions& options) {
 
 void DesktopWebView::Show() {
     GtkWidget* widget = GTK_WIDGET(view_);
-    if (overlay_ == nullptr) {
+    if (overlayHandler_ == 0) {
         gtk_widget_set_can_focus(widget, options_.keyboard);
         gtk_widget_set_visible(widget, options_.visible);
         return;
@@ -498,7 +557,7 @@ void DesktopWebView::Deliver(std::function<void()> job) {
 void DesktopWebView::CaptureAsync(Done done) {
     if (view_ == nullptr) {
         if (done) {
-            done({false, {}, "the web view is disposed"});
+            done({false, {}, disposed_ ? "the web view is disposed" : "the web view has not started yet"});
         }
         return;
     }

@@ -6,13 +6,14 @@
 #include "platform/desktop/WebKitModule.h"
 
 typedef struct _GtkOverlay GtkOverlay;
-typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace ludo {
 
+class WebKitContext;
+
 // Makes the desktop's web views on one WebKit context and lays each over the game in the window's
-// overlay. The context is ephemeral (cookies, local storage and caches live in memory only and go with
-// the process) and runs the web process in its sandbox unless told otherwise.
+// overlay. Making the factory costs next to nothing: WebKit starts with the first view, a step a frame
+// (DesktopWebView), so that no frame of the start holds the window long.
 class DesktopWebViewFactory : public WebViewFactory {
   public:
     using Options = WebKitModule::Settings;
@@ -24,12 +25,10 @@ class DesktopWebViewFactory : public WebViewFactory {
 
     std::shared_ptr<WebView> Create(const WebViewOptions& options) override;
 
-    WebKitWebContext* Context() const { return context_; }
-
   private:
     GtkOverlay* overlay_;
     Options options_;
-    WebKitWebContext* context_ = nullptr;
+    std::shared_ptr<WebKitContext> context_;
 };
 
 }  // namespace ludo
