@@ -47,6 +47,7 @@ class WalletEndToEndTest : public ::testing::Test {
         const auto store = std::filesystem::path(::testing::TempDir()) /
                            ("ludo-e2e-" + name + "-store-" + std::to_string(getpid()));
         std::filesystem::remove_all(store);
+        store_ = store;
         serverArgs.insert(serverArgs.end(), {"--data", store.string()});
         stack_ = std::make_unique<GameStack>(name, kTemplates, 4, 1, serverArgs);
         ASSERT_TRUE(stack_->Error().empty()) << stack_->Error();
@@ -121,7 +122,17 @@ class WalletEndToEndTest : public ::testing::Test {
                "\n--- server log tail:\n" + (log.size() > 3000 ? log.substr(log.size() - 3000) : log);
     }
 
+    // The server's store goes with a passing test, as the stack's folder does.
+    void TearDown() override {
+        stack_.reset();
+        if (!store_.empty() && !HasFailure()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(store_, ignored);
+        }
+    }
+
     std::unique_ptr<GameStack> stack_;
+    std::filesystem::path store_;
 };
 
 TEST_F(WalletEndToEndTest, ANamesWalletPaysTablesSurvivesRestartsAndGetsAStoppedTableBack) {

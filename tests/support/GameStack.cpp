@@ -51,6 +51,16 @@ GameStack::GameStack(const std::string& name, const std::string& templatesJson, 
 
 GameStack::~GameStack() {
     StopServer(SIGTERM);
+    // A passing run leaves nothing behind; a failing one keeps its logs and traces to be looked at.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!dir_.empty() && (test == nullptr || !test->result()->Failed())) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+        // A parameterised test's runs share a parent folder of the stack's own, gone with its last run.
+        if (const fs::path parent = dir_.parent_path(); parent.filename().string().starts_with("ludo-e2e-")) {
+            fs::remove(parent, ignored);
+        }
+    }
 }
 
 void GameStack::StopServer(int signal) {
