@@ -7,8 +7,11 @@
 // the client's trace has each new longest one, so that a span in which no frame beat the longest before
 // it shows that one as its bound ("<="). WebKit starts a step a frame; the longest of them is the first
 // page's, which starts the web process (in its sandbox, with the D-Bus proxy WebKit waits for, and the
-// GL display WebKit sets up then). The peer: a bare GTK window running frames at the same rate on the
-// same X server, in the same run, for as long. Goal: no frame of the start-up over 20 ms.
+// GL display WebKit sets up then). After a table, where WebKit's first start comes after the game, the
+// longest was the context's (37 to 57 ms here), for GTK's GL display that WebKit has set up with it; with
+// that display a step of its own (some 15 ms) the context's step is some 20 ms, and the span's longest
+// frame 20 to 23 ms beside the bare window's 12 to 13. The peer: a bare GTK window running frames at the
+// same rate on the same X server, in the same run, for as long. Goal: no frame of the start-up over 20 ms.
 //
 //   bench_startup_frames          the measurement
 //   bench_startup_frames --bare S the peer for S seconds: prints its longest frame in milliseconds

@@ -288,6 +288,14 @@ void DesktopWebView::ScheduleStep() {
 
 void DesktopWebView::RunStep() {
     switch (next_) {
+        case Step::Display:
+            next_ = Step::Context;
+            // Only a context still to be made sets GTK's GL display up, a good part of making it.
+            if (!context_->Made()) {
+                WebKitContext::SetUpDisplay();
+                return;
+            }
+            [[fallthrough]];
         case Step::Context:
             next_ = Step::View;
             // A context made before (for an earlier view) costs this step nothing: the view is made now.

@@ -25,8 +25,9 @@ class WebKitContext;
 //
 // WebKit starts on the main thread, and its first start would hold the window for a few frames' time.
 // A view therefore starts a step a frame, each through the loop's post queue while the view lives and is
-// not disposed: the context, when it is still to be made; the WebKit view with its scripts and handlers;
-// its place in the overlay, hidden as its options say; and its first page, which starts the web process.
+// not disposed: when the context is still to be made, GTK's GL display and then the context; the WebKit
+// view with its scripts and handlers; its first page, which starts the web process; and its place in the
+// overlay, hidden as its options say.
 // Until the last step, what is asked of the view (a page, options, a frame) is kept for it.
 class DesktopWebView : public WebView, public std::enable_shared_from_this<DesktopWebView> {
   public:
@@ -35,7 +36,7 @@ class DesktopWebView : public WebView, public std::enable_shared_from_this<Deskt
     static constexpr const char* kWorldName = "ludo-bridge";
 
     // The steps of a view's start, in their order.
-    enum class Step { Context, View, Load, Place, Started };
+    enum class Step { Display, Context, View, Load, Place, Started };
 
     // A view over `overlay`'s main child (none: a view in no window); `layoutWidth` and `layoutHeight`
     // are the layout's size, from which the view's frame is mapped into the overlay, letterboxed as the
@@ -92,7 +93,7 @@ class DesktopWebView : public WebView, public std::enable_shared_from_this<Deskt
     // Held (a reference of the view's own) until the view is disposed.
     GtkOverlay* overlay_ = nullptr;
     unsigned long overlayHandler_ = 0;
-    Step next_ = Step::Context;
+    Step next_ = Step::Display;
     bool disposed_ = false;
     WebViewOptions options_;
     Frame frame_;

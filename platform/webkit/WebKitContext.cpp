@@ -1,5 +1,6 @@
 #include "platform/webkit/WebKitContext.h"
 
+#include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
 
 namespace ludo {
@@ -10,6 +11,17 @@ WebKitContext::~WebKitContext() {
     if (context_ != nullptr) {
         g_object_unref(context_);
     }
+}
+
+void WebKitContext::SetUpDisplay() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return;
+    }
+    // GTK keeps what it learns the first time; a later call, WebKit's own among them, costs nothing.
+    int major = 0;
+    int minor = 0;
+    gdk_x11_display_get_glx_version(display, &major, &minor);
 }
 
 WebKitWebContext* WebKitContext::Get() {

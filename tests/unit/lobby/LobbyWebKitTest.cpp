@@ -283,14 +283,14 @@ TEST_F(LobbyWebKitTest, APagePreparedBehindTheSplashIsDrawnHiddenAndThenShownByT
     ASSERT_TRUE(Pump([&] { return Eval("LudoLobby.calls.length") == "4"; }));
 }
 
-// WebKit's first start is long on the main thread: the lobby's view starts a step a frame (the context,
-// the view, its first page, its place in the window) and still reaches its page.
+// WebKit's first start is long on the main thread: the lobby's view starts a step a frame (GTK's GL
+// display, the context, the view, its first page, its place in the window) and still reaches its page.
 TEST_F(LobbyWebKitTest, TheViewStartsAStepAFrameAndReachesItsPage) {
     loop.Scenes().LoadScene("MainDashBoard");
     ASSERT_TRUE(Pump([&] { return Desktop() != nullptr; }, std::chrono::seconds(2)));
     std::vector<DesktopWebView::Step> steps;
     std::vector<bool> inWindow;
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 7; ++frame) {
         steps.push_back(Desktop()->NextStep());
         inWindow.push_back(Desktop()->Widget() != nullptr &&
                            gtk_widget_get_parent(Desktop()->Widget()) != nullptr);
@@ -299,12 +299,31 @@ TEST_F(LobbyWebKitTest, TheViewStartsAStepAFrameAndReachesItsPage) {
         }
     }
     using S = DesktopWebView::Step;
-    EXPECT_EQ(steps, (std::vector<S>{S::Context, S::View, S::Load, S::Place, S::Started, S::Started}));
-    EXPECT_EQ(inWindow, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(steps,
+              (std::vector<S>{S::Display, S::Context, S::View, S::Load, S::Place, S::Started, S::Started}));
+    EXPECT_EQ(inWindow, (std::vector<bool>{false, false, false, false, false, true, true}));
     ASSERT_TRUE(OnPage("index.html"));
     EXPECT_TRUE(Pump([&] {
         return Eval("LudoLobby.calls.length > 0 && LudoLobby.calls[0].name") == "\"_setDataInStore\"";
     }));
+}
+
+// Once the context is made, a later lobby's view (after a table) has neither GL display nor context to
+// wait for: its first step makes the WebKit view.
+TEST_F(LobbyWebKitTest, AViewOnAContextMadeBeforeMakesItsWebKitViewInItsFirstStep) {
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(OnPage("index.html"));
+    loop.Scenes().LoadScene("GamePlayScene");
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "GamePlayScene"; }));
+    loop.Scenes().LoadScene("MainDashBoard");
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "MainDashBoard" && Desktop() != nullptr; },
+                     std::chrono::seconds(2)));
+    ASSERT_EQ(Desktop()->NextStep(), DesktopWebView::Step::Display);
+    ASSERT_EQ(Desktop()->Widget(), nullptr);
+    Step();
+    EXPECT_EQ(Desktop()->NextStep(), DesktopWebView::Step::Load);
+    EXPECT_NE(Desktop()->Widget(), nullptr);
+    ASSERT_TRUE(OnPage("index.html"));
 }
 
 // A lobby that goes while its view is still starting takes the rest of the start with it: no WebKit view
@@ -312,15 +331,15 @@ TEST_F(LobbyWebKitTest, TheViewStartsAStepAFrameAndReachesItsPage) {
 TEST_F(LobbyWebKitTest, ALobbyThatGoesBetweenTheStepsRunsNoLaterStep) {
     loop.Scenes().LoadScene("MainDashBoard");
     ASSERT_TRUE(Pump([&] { return Desktop() != nullptr; }, std::chrono::seconds(2)));
-    ASSERT_EQ(Desktop()->NextStep(), DesktopWebView::Step::Context);
+    ASSERT_EQ(Desktop()->NextStep(), DesktopWebView::Step::Display);
     std::shared_ptr<WebView> held = WebViewManager::Instance->webViewComponent.Get()->webView;
     auto* view = dynamic_cast<DesktopWebView*>(held.get());
-    // The next frame makes the context, then puts the game in place of the lobby, whose view goes.
+    // The next frame sets GTK's GL display up, then puts the game in place of the lobby, whose view goes.
     loop.Scenes().LoadScene("GamePlayScene");
     Pump([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(ActiveScene(), "GamePlayScene");
     EXPECT_TRUE(view->IsDisposed());
-    EXPECT_EQ(view->NextStep(), DesktopWebView::Step::View);
+    EXPECT_EQ(view->NextStep(), DesktopWebView::Step::Context);
     EXPECT_EQ(view->Widget(), nullptr);
     GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
     EXPECT_EQ(g_list_length(children), 1u) << "only the game's drawing area";
