@@ -34,9 +34,30 @@ add_library(ludo_deps INTERFACE)
 add_library(ludo::deps ALIAS ludo_deps)
 target_link_libraries(ludo_deps INTERFACE
   Threads::Threads OpenSSL::SSL OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
-  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::CURL PkgConfig::MICROHTTPD PkgConfig::LIBZIP PkgConfig::UUID
+  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::MICROHTTPD PkgConfig::UUID
   PkgConfig::LIBSECRET)
 target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+
+# Libraries the client opens while it runs (platform/SharedLibrary) instead of linking them, so that a
+# start does not load them before its first frame: their headers, and the file names the loader knows
+# them by. Programs that call them directly (test helpers, the reference server) link `ludo::opened_deps`.
+find_program(LUDO_READELF NAMES readelf REQUIRED)
+function(ludo_soname out library)
+  execute_process(COMMAND "${LUDO_READELF}" -d "${library}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+  string(REGEX MATCH "Library soname: \\[([^]]+)\\]" found "${dynamic}")
+  if(failed OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "cannot read the soname of ${library}")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+list(GET CURL_LINK_LIBRARIES 0 curl_file)
+ludo_soname(LUDO_CURL_SONAME "${curl_file}")
+list(GET LIBZIP_LINK_LIBRARIES 0 zip_file)
+ludo_soname(LUDO_ZIP_SONAME "${zip_file}")
+target_include_directories(ludo_deps SYSTEM INTERFACE ${CURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS})
+add_library(ludo_opened_deps INTERFACE)
+add_library(ludo::opened_deps ALIAS ludo_opened_deps)
+target_link_libraries(ludo_opened_deps INTERFACE PkgConfig::CURL PkgConfig::LIBZIP)
 
 add_library(ludo_render_deps INTERFACE)
 add_library(ludo::render_deps ALIAS ludo_render_deps)

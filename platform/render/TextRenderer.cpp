@@ -60,6 +60,36 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace ludo {
 
+void TextRenderer::WarmUp(PangoFontMap* fonts) {
+    PangoContext* context = pango_font_map_create_context(fonts);
+    pango_cairo_context_set_resolution(context, 72);
+    SurfacePtr surface = MakeImageSurface(64, 64);
+    ContextPtr cr(surface ? cairo_create(surface.get()) : nullptr);
+    PangoLayout* layout = pango_layout_new(context);
+    for (const PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
+        PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, Sans 40");
+        pango_font_description_set_weight(font, weight);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_set_text(layout, "Version 1.0 Roll, race and win", -1);
+        if (cr) {
+            pango_cairo_show_layout(cr.get(), layout);
+        }
+    }
+    g_object_unref(layout);
+    g_object_unref(context);
+}
+
+void TextRenderer::UseFonts(PangoFontMap* fonts) {
+    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(fonts));
+    pango_context_set_font_map(context_, fonts);
+    for (auto& [label, entry] : entries_) {
+        if (entry.layout != nullptr) {
+            pango_layout_context_changed(entry.layout);
+        }
+    }
+}
+
 TextRenderer::TextRenderer() {
     context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     // At 72 dots per inch a point is a layout pixel, so the labels' sizes are pixel sizes. Unhinted

@@ -11,6 +11,7 @@
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontMap PangoFontMap;
 
 namespace ludo {
 
@@ -34,6 +35,15 @@ class TextRenderer {
 
     TextRenderer();
     ~TextRenderer();
+
+    // Loads into `fonts`, on the calling thread, what the first labels' drawing would otherwise load on
+    // the loop's: the font configuration and the labels' font, plain and bold, with the map's own choice
+    // of fonts for them. Any thread, while no other uses the map or draws text.
+    static void WarmUp(PangoFontMap* fonts);
+    // Draws with `fonts` from now on, and makes it the calling thread's default map, which the art's text
+    // documents are drawn with: a map warmed on another thread (WarmUp) has its work done. The loop's
+    // thread.
+    void UseFonts(PangoFontMap* fonts);
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
