@@ -1,6 +1,6 @@
 #include "platform/render/SvgDocument.h"
 
-#include <librsvg/rsvg.h>
+#include "platform/render/RsvgLibrary.h"
 
 namespace ludo {
 
@@ -31,8 +31,12 @@ SvgDocument::~SvgDocument() {
 }
 
 std::unique_ptr<SvgDocument> SvgDocument::Open(const std::filesystem::path& path, std::string* error) {
+    const RsvgLibrary* rsvg = RsvgLibrary::Get(error);
+    if (rsvg == nullptr) {
+        return nullptr;
+    }
     GError* failure = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &failure);
+    RsvgHandle* handle = rsvg->handle_new_from_file(path.c_str(), &failure);
     if (handle == nullptr) {
         *error = failure != nullptr ? failure->message : "unknown error";
         g_clear_error(&failure);
@@ -40,14 +44,14 @@ std::unique_ptr<SvgDocument> SvgDocument::Open(const std::filesystem::path& path
     }
     gdouble width = 0;
     gdouble height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
+    if (!rsvg->handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
         gboolean hasWidth = FALSE;
         gboolean hasHeight = FALSE;
         gboolean hasViewBox = FALSE;
         RsvgLength w;
         RsvgLength h;
         RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        rsvg->handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
         width = hasViewBox ? viewBox.width : 100;
         height = hasViewBox ? viewBox.height : 100;
     }
@@ -65,7 +69,8 @@ SurfacePtr SvgDocument::Draw(int width, int height, std::string* error) const {
     cairo_scale(cr.get(), width / width_, height / height_);
     const RsvgRectangle viewport{0, 0, width_, height_};
     GError* failure = nullptr;
-    if (!rsvg_handle_render_document(handle_, cr.get(), &viewport, &failure)) {
+    // A document exists only once the library has been loaded.
+    if (!RsvgLibrary::Get()->handle_render_document(handle_, cr.get(), &viewport, &failure)) {
         *error = failure != nullptr ? failure->message : "unknown error";
         g_clear_error(&failure);
     }
