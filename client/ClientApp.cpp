@@ -288,13 +288,14 @@ void ClientApp::MakeRenderer() {
 
 void ClientApp::PrefetchFirstFrameArt() {
     MakeRenderer();
-    const auto art = FirstFrameArt::Read(FirstFrameArt::PathIn(ludo::DataFolder::Path()));
-    firstFrameArt_ = FirstFrameArt::Format(art);
-    renderer_->Sprites().Prefetch(art);
+    FirstFrameArt::Contents contents = FirstFrameArt::Read(FirstFrameArt::PathIn(ludo::DataFolder::Path()));
+    firstFrameArt_ = FirstFrameArt::Format(contents);
+    renderer_->Sprites().Prefetch(std::move(contents.art), std::move(contents.faces));
 }
 
 void ClientApp::KeepFirstFrameArt() {
-    std::string art = FirstFrameArt::Format(renderer_->Sprites().FirstFrameArt());
+    std::string art =
+        FirstFrameArt::Format({renderer_->Sprites().FirstFrameArt(), renderer_->Texts().FirstFrameFaces()});
     if (art == firstFrameArt_) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "client/FirstFrameArt.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -7,38 +8,55 @@ std::filesystem::path FirstFrameArt::PathIn(const std::filesystem::path& dataFol
     return dataFolder / kFileName;
 }
 
-std::vector<ludo::SpritePrefetch::Request> FirstFrameArt::Read(const std::filesystem::path& file) {
+FirstFrameArt::Contents FirstFrameArt::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return {};
     }
-    // Read no more than a file of kMostPictures long lines could hold.
-    std::string text(kMostPictures * 160, '\0');
+    // Read no more than a file of kMostLines long lines could hold.
+    std::string text(kMostLines * 160, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     return Parse(text);
 }
 
-std::vector<ludo::SpritePrefetch::Request> FirstFrameArt::Parse(std::string_view text) {
-    std::vector<ludo::SpritePrefetch::Request> art;
+FirstFrameArt::Contents FirstFrameArt::Parse(std::string_view text) {
+    Contents contents;
     std::istringstream lines{std::string(text)};
     std::string line;
-    while (art.size() < kMostPictures && std::getline(lines, line)) {
+    for (std::size_t count = 0; count < kMostLines && std::getline(lines, line); ++count) {
         std::istringstream fields(line);
-        ludo::SpritePrefetch::Request request;
+        std::string kind;
         std::string rest;
-        if (fields >> request.name >> request.width >> request.height && !(fields >> rest)) {
-            art.push_back(std::move(request));
+        fields >> kind;
+        if (kind == "art") {
+            ludo::SpritePrefetch::Request request;
+            if (fields >> request.name >> request.width >> request.height && !(fields >> rest)) {
+                contents.art.push_back(std::move(request));
+            }
+        } else if (kind == "text") {
+            ludo::TextRenderer::Face face;
+            std::string weight;
+            if (fields >> face.size >> weight && (weight == "regular" || weight == "bold") &&
+                !(fields >> rest)) {
+                face.bold = weight == "bold";
+                contents.faces.push_back(face);
+            }
         }
     }
-    return art;
+    return contents;
 }
 
-std::string FirstFrameArt::Format(const std::vector<ludo::SpritePrefetch::Request>& art) {
+std::string FirstFrameArt::Format(const Contents& contents) {
     std::string text;
-    for (const ludo::SpritePrefetch::Request& request : art) {
-        text +=
-            request.name + ' ' + std::to_string(request.width) + ' ' + std::to_string(request.height) + '\n';
+    for (const ludo::SpritePrefetch::Request& request : contents.art) {
+        text += "art " + request.name + ' ' + std::to_string(request.width) + ' ' +
+                std::to_string(request.height) + '\n';
+    }
+    for (const ludo::TextRenderer::Face& face : contents.faces) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%g", static_cast<double>(face.size));
+        text += std::string("text ") + size + (face.bold ? " bold\n" : " regular\n");
     }
     return text;
 }

@@ -39,14 +39,18 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path folder) : folder_(std::move(f
 
 SpriteLibrary::~SpriteLibrary() = default;
 
-void SpriteLibrary::Prefetch(std::vector<SpritePrefetch::Request> requests) {
+void SpriteLibrary::Prefetch(std::vector<SpritePrefetch::Request> requests,
+                             std::vector<TextRenderer::Face> faces) {
     std::erase_if(requests, [](const SpritePrefetch::Request& request) {
         return !IsPlainName(request.name) || request.width <= 0 || request.height <= 0 ||
                request.width > kLargestPrefetch || request.height > kLargestPrefetch;
     });
-    if (!requests.empty()) {
+    std::erase_if(faces, [](const TextRenderer::Face& face) {
+        return !(face.size > 0 && face.size <= kLargestPrefetch);
+    });
+    if (!requests.empty() || !faces.empty()) {
         prefetchedFonts_ = TakePrefetched();
-        prefetch_ = std::make_unique<SpritePrefetch>(folder_, std::move(requests));
+        prefetch_ = std::make_unique<SpritePrefetch>(folder_, std::move(requests), std::move(faces));
     }
 }
 

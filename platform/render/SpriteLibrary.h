@@ -60,9 +60,9 @@ class SpriteLibrary {
     std::size_t DeferredCount() const { return deferred_.size(); }
 
     // Starts reading and drawing, on a thread of its own, art that the first frame will want (as an
-    // earlier start's first frame did: FirstFrameArt); the library takes it in when it is first asked
-    // for art. Names that are not plain art names are left out.
-    void Prefetch(std::vector<SpritePrefetch::Request> requests);
+    // earlier start's first frame did: FirstFrameArt), and choosing the fonts of its labels' faces; the
+    // library takes it in when it is first asked for art. Names that are not plain art names are left out.
+    void Prefetch(std::vector<SpritePrefetch::Request> requests, std::vector<TextRenderer::Face> faces = {});
     // Waits for a prefetch and takes in the art it made; a no-op without one. The renderer calls it before
     // a frame draws any text, which the prefetch's thread may still be drawing, and gives the text its
     // warmed fonts, which are returned (null without a prefetch).

@@ -11,15 +11,17 @@
 
 namespace ludo {
 
-SpritePrefetch::SpritePrefetch(std::filesystem::path folder, std::vector<Request> requests) {
+SpritePrefetch::SpritePrefetch(std::filesystem::path folder, std::vector<Request> requests,
+                               std::vector<TextRenderer::Face> faces) {
     // A document's sizes come together, so that each document is one job of the batch, drawn by one
     // thread.
     std::stable_sort(requests.begin(), requests.end(),
                      [](const Request& a, const Request& b) { return a.name < b.name; });
     result_.fonts.reset(pango_cairo_font_map_new(), g_object_unref);
     try {
-        thread_ = std::thread(
-            [this, folder = std::move(folder), requests = std::move(requests)] { Run(folder, requests); });
+        thread_ =
+            std::thread([this, folder = std::move(folder), requests = std::move(requests),
+                         faces = std::move(faces)]() mutable { Run(folder, requests, std::move(faces)); });
     } catch (const std::system_error&) {
         // No thread to be had: the frame reads and draws its art itself, as without a prefetch.
         result_.fonts.reset();
@@ -39,7 +41,8 @@ SpritePrefetch::Result SpritePrefetch::Take() {
     return std::move(result_);
 }
 
-void SpritePrefetch::Run(const std::filesystem::path& folder, const std::vector<Request>& requests) {
+void SpritePrefetch::Run(const std::filesystem::path& folder, const std::vector<Request>& requests,
+                         std::vector<TextRenderer::Face> faces) {
     std::vector<SpriteBatch::Job> jobs;
     std::vector<std::string> names;
     for (const Request& request : requests) {
@@ -60,7 +63,7 @@ void SpritePrefetch::Run(const std::filesystem::path& folder, const std::vector<
     }
     SpriteBatch::Draw(jobs);
     // The text documents and the labels are drawn by the frame; the fonts they use are loaded here.
-    TextRenderer::WarmUp(result_.fonts.get());
+    TextRenderer::WarmUp(result_.fonts.get(), std::move(faces));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         for (SpriteBatch::Picture& picture : jobs[i].pictures) {
             // A picture that failed part way is drawn again by the frame, which reports why.

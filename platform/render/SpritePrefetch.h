@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/render/CairoHandles.h"
-
-typedef struct _PangoFontMap PangoFontMap;
+#include "platform/render/TextRenderer.h"
 
 namespace ludo {
 
@@ -42,8 +41,10 @@ class SpritePrefetch {
         std::shared_ptr<PangoFontMap> fonts;
     };
 
-    // Starts reading `<folder>/<name>.svg` for each request, whose names the caller has checked.
-    SpritePrefetch(std::filesystem::path folder, std::vector<Request> requests);
+    // Starts reading `<folder>/<name>.svg` for each request, whose names the caller has checked, and then
+    // choosing the fonts of the labels' `faces`.
+    SpritePrefetch(std::filesystem::path folder, std::vector<Request> requests,
+                   std::vector<TextRenderer::Face> faces);
     ~SpritePrefetch();
     SpritePrefetch(const SpritePrefetch&) = delete;
     SpritePrefetch& operator=(const SpritePrefetch&) = delete;
@@ -52,7 +53,8 @@ class SpritePrefetch {
     Result Take();
 
   private:
-    void Run(const std::filesystem::path& folder, const std::vector<Request>& requests);
+    void Run(const std::filesystem::path& folder, const std::vector<Request>& requests,
+             std::vector<TextRenderer::Face> faces);
 
     Result result_;
     std::thread thread_;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/CairoHandles.h"
 
@@ -33,13 +35,20 @@ class TextRenderer {
         double height = 0;
     };
 
+    // A label's font: its size in layout pixels and its weight.
+    struct Face {
+        float size = 0;
+        bool bold = false;
+        friend auto operator<=>(const Face&, const Face&) = default;
+    };
+
     TextRenderer();
     ~TextRenderer();
 
-    // Loads into `fonts`, on the calling thread, what the first labels' drawing would otherwise load on
-    // the loop's: the font configuration and the labels' font, plain and bold, with the map's own choice
-    // of fonts for them. Any thread, while no other uses the map or draws text.
-    static void WarmUp(PangoFontMap* fonts);
+    // Loads into `fonts`, on the calling thread, what drawing labels of `faces` would otherwise load on
+    // the loop's: the font configuration, the labels' font and the map's choice of fonts for each face
+    // (a regular one when none is given). Any thread, while no other uses the map or draws text.
+    static void WarmUp(PangoFontMap* fonts, std::vector<Face> faces);
     // Draws with `fonts` from now on, and makes it the calling thread's default map, which the art's text
     // documents are drawn with: a map warmed on another thread (WarmUp) has its work done. The loop's
     // thread.
@@ -53,6 +62,8 @@ class TextRenderer {
 
     // How many times a label's text was laid out and drawn; unchanged labels should not add to it.
     int DrawCount() const { return drawCount_; }
+    // The faces of the labels drawn before the first EndFrame.
+    std::vector<Face> FirstFrameFaces() const { return {firstFrameFaces_.begin(), firstFrameFaces_.end()}; }
 
   private:
     struct Entry {
@@ -71,9 +82,12 @@ class TextRenderer {
     };
 
     void Draw(Entry& entry, const TextLabel& label);
+    // The resolution and font options every label is laid out with.
+    static void Configure(PangoContext* context);
     static void Release(Entry& entry);
 
     PangoContext* context_ = nullptr;
+    std::set<Face> firstFrameFaces_;
     std::map<const TextLabel*, Entry> entries_;
     std::uint64_t frame_ = 0;
     int drawCount_ = 0;
