@@ -34,8 +34,8 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(ludo_deps INTERFACE)
 add_library(ludo::deps ALIAS ludo_deps)
 target_link_libraries(ludo_deps INTERFACE
-  Threads::Threads OpenSSL::SSL OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
-  PkgConfig::LIBDEFLATE PkgConfig::RABBITMQ PkgConfig::MICROHTTPD PkgConfig::UUID
+  Threads::Threads OpenSSL::Crypto spdlog::spdlog simdjson::simdjson utf8cpp
+  PkgConfig::LIBDEFLATE PkgConfig::MICROHTTPD PkgConfig::UUID
   PkgConfig::LIBSECRET)
 target_include_directories(ludo_deps SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
 
@@ -57,10 +57,14 @@ list(GET LIBZIP_LINK_LIBRARIES 0 zip_file)
 ludo_soname(LUDO_ZIP_SONAME "${zip_file}")
 list(GET RSVG_LINK_LIBRARIES 0 rsvg_file)
 ludo_soname(LUDO_RSVG_SONAME "${rsvg_file}")
-target_include_directories(ludo_deps SYSTEM INTERFACE ${CURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS})
+list(GET RABBITMQ_LINK_LIBRARIES 0 rabbitmq_file)
+ludo_soname(LUDO_AMQP_SONAME "${rabbitmq_file}")
+ludo_soname(LUDO_SSL_SONAME "${OPENSSL_SSL_LIBRARY}")
+target_include_directories(ludo_deps SYSTEM INTERFACE ${CURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS} ${RABBITMQ_INCLUDE_DIRS})
 add_library(ludo_opened_deps INTERFACE)
 add_library(ludo::opened_deps ALIAS ludo_opened_deps)
-target_link_libraries(ludo_opened_deps INTERFACE PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::RSVG)
+target_link_libraries(ludo_opened_deps INTERFACE PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::RSVG PkgConfig::RABBITMQ
+  OpenSSL::SSL)
 # GCC 12's LeakSanitizer cannot walk the thread-local storage of a library loaded while the program runs
 # (librsvg's, written in Rust, has some) and crashes at the exit's leak check. Sanitizer builds load the
 # opened libraries with every program instead; opening one then only finds it loaded.
