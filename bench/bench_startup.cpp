@@ -5,9 +5,10 @@
 // trace's "firstFrame" line, beside a bare GTK window's time from its start to its first draw. Goal: the
 // client within 1.5 times the bare window's time. The figure is a player's usual start, on the data
 // folder of an earlier start (which keeps the first frame's art for the next one to draw ahead); a first
-// start on a new data folder is printed beside it. Last measured (medians, 15 cores, release):
-// usual start 57 ms, first start 70 ms, bare window 37 ms: ratio 1.54 (before the libraries that the
-// first frame does not need were loaded after it and its art drawn ahead: 75 to 83 ms, about 2.1).
+// start on a new data folder is printed beside it. Last measured (medians of three runs, 15 shared
+// cores, release): usual start 56 to 59 ms, first start 71 to 76 ms, bare window 39 to 41 ms, ratio
+// 1.38 to 1.50. Before the libraries the first frame does not need were opened after it and its art
+// and fonts prepared while the window is made, every start took 75 to 90 ms, about 2.1 times.
 //
 // Lobby page: the client starts on a data folder that holds the sample lobby, against a loopback REST
 // server whose versions ask for no download; from the trace's "loaded" line of the lobby scene to its

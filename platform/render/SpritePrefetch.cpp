@@ -52,7 +52,7 @@ void SpritePrefetch::Run(const std::filesystem::path& folder, const std::vector<
             entry->second = SvgDocument::Open(folder / (request.name + ".svg"), &error);
         }
         const SvgDocument* document = entry->second.get();
-        if (document == nullptr || !document->MayDrawOffThread()) {
+        if (document == nullptr || document->HasPictures()) {
             continue;
         }
         if (names.empty() || names.back() != request.name) {
@@ -62,7 +62,7 @@ void SpritePrefetch::Run(const std::filesystem::path& folder, const std::vector<
         jobs.back().pictures.push_back({request.width, request.height, nullptr, {}});
     }
     SpriteBatch::Draw(jobs);
-    // The text documents and the labels are drawn by the frame; the fonts they use are loaded here.
+    // The labels are drawn by the frame; the fonts they use are chosen here.
     TextRenderer::WarmUp(result_.fonts.get(), std::move(faces));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         for (SpriteBatch::Picture& picture : jobs[i].pictures) {

@@ -16,10 +16,11 @@ class SvgDocument;
 
 // Art that a coming frame will want, read and drawn ahead on a thread of its own, for a SpriteLibrary to
 // take in when that frame comes: the window's first frame then paints pictures it already has instead
-// of reading and drawing its art, while the thread did that during the window's making. Documents that
-// may only be drawn on the loop's thread (text, embedded pictures) are read here and drawn by the frame,
-// whose fonts the thread loads into the process's caches once it has drawn the rest. Nothing else may
-// draw text until the work has been taken.
+// of reading and drawing its art, while the thread did that during the window's making. Documents with
+// text are drawn by this thread alone (never two threads draw text at once; the batch's helpers draw
+// the others), and documents with embedded pictures are only read here and drawn by the frame. The
+// thread then chooses the fonts of the labels the frame will draw. Nothing else may draw text until the
+// work has been taken.
 class SpritePrefetch {
   public:
     struct Request {

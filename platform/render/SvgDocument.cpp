@@ -8,23 +8,28 @@ namespace {
 
 // What in an SVG file reaches beyond the document itself when it is drawn: fonts for its text, image
 // loaders for its pictures.
-bool IsSelfContained(const std::filesystem::path& path) {
+struct Reach {
+    bool text = true;
+    bool pictures = true;
+};
+
+Reach ReachOf(const std::filesystem::path& path) {
     gchar* contents = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) {
-        return false;
+        return {};
     }
     const gssize size = static_cast<gssize>(length);
-    const bool self =
-        g_strstr_len(contents, size, "<text") == nullptr && g_strstr_len(contents, size, "<image") == nullptr;
+    const Reach reach{g_strstr_len(contents, size, "<text") != nullptr,
+                      g_strstr_len(contents, size, "<image") != nullptr};
     g_free(contents);
-    return self;
+    return reach;
 }
 
 }  // namespace
 
-SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height, bool selfContained)
-    : handle_(handle), width_(width), height_(height), selfContained_(selfContained) {}
+SvgDocument::SvgDocument(RsvgHandle* handle, double width, double height, bool text, bool pictures)
+    : handle_(handle), width_(width), height_(height), text_(text), pictures_(pictures) {}
 
 SvgDocument::~SvgDocument() {
     g_object_unref(handle_);
@@ -55,7 +60,8 @@ std::unique_ptr<SvgDocument> SvgDocument::Open(const std::filesystem::path& path
         width = hasViewBox ? viewBox.width : 100;
         height = hasViewBox ? viewBox.height : 100;
     }
-    return std::unique_ptr<SvgDocument>(new SvgDocument(handle, width, height, IsSelfContained(path)));
+    const Reach reach = ReachOf(path);
+    return std::unique_ptr<SvgDocument>(new SvgDocument(handle, width, height, reach.text, reach.pictures));
 }
 
 SurfacePtr SvgDocument::Draw(int width, int height, std::string* error) const {

@@ -41,21 +41,23 @@ class SpritePrefetchTest : public ::testing::Test {
 TEST_F(SpritePrefetchTest, TheFrameFindsThePicturesDrawnAheadAndTheyAreTheOnesItWouldDraw) {
     Write("disc", R"(<circle cx="20" cy="20" r="18" fill="#00f"/>)");
     Write("word", R"(<text x="2" y="30" font-size="30" fill="#0f0">Lu</text>)");
+    std::ofstream(folder.Path() / "photo.png") << "not a picture";
+    Write("photo", R"(<image href="photo.png" width="40" height="40"/>)");
     SpriteLibrary library(folder.Path());
-    library.Prefetch({{"disc", 30, 30}, {"disc", 12, 12}, {"word", 20, 20}});
+    library.Prefetch({{"disc", 30, 30}, {"word", 20, 20}, {"photo", 16, 16}, {"disc", 12, 12}});
     ASSERT_NE(library.TakePrefetched(), nullptr);
     EXPECT_EQ(library.TakePrefetched(), nullptr);
-    // Both sizes of the plain document were drawn ahead; the text document waits for the loop's thread.
-    EXPECT_EQ(library.RasterCount(), 2);
-    EXPECT_EQ(library.DeferredCount(), 0u);
-    cairo_surface_t* disc = library.Raster("disc", 30, 30);
-    ASSERT_NE(disc, nullptr);
-    EXPECT_TRUE(SamePixels(disc, DrawnAlone("disc", 30, 30).get()));
-    EXPECT_EQ(library.RasterCount(), 2);
-    cairo_surface_t* word = library.Raster("word", 20, 20);
-    ASSERT_NE(word, nullptr);
-    EXPECT_TRUE(SamePixels(word, DrawnAlone("word", 20, 20).get()));
+    // Both sizes of the plain document and the text were drawn ahead; the document with an embedded
+    // picture waits for the loop's thread.
     EXPECT_EQ(library.RasterCount(), 3);
+    for (const auto& [name, size] : {std::pair{"disc", 30}, std::pair{"disc", 12}, std::pair{"word", 20}}) {
+        cairo_surface_t* ahead = library.Raster(name, size, size);
+        ASSERT_NE(ahead, nullptr) << name;
+        EXPECT_TRUE(SamePixels(ahead, DrawnAlone(name, size, size).get())) << name << " " << size;
+    }
+    EXPECT_EQ(library.RasterCount(), 3);
+    library.Raster("photo", 16, 16);
+    EXPECT_EQ(library.RasterCount(), 4);
 }
 
 // The requests come from a file in the data folder: a name outside the art folder, a missing sprite or a
