@@ -15,13 +15,16 @@
 #include "client/AutoPlayer.h"
 #include "client/ControlChannel.h"
 #include "client/DesktopLateStart.h"
+#include "client/FirstFrameArt.h"
 #include "client/FrameChores.h"
 #include "client/SceneDump.h"
 #include "client/TapTarget.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/DeferredWebViewFactory.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/StartupGate.h"
 
 #include "lobby/WebViewManager.h"
 #include "platform/desktop/DesktopAccessibility.h"
@@ -104,6 +107,7 @@ void OnActivate(GApplication* /*application*/, void* window) {
 ClientApp::ClientApp(ClientOptions options) : options_(std::move(options)) {}
 
 ClientApp::~ClientApp() {
+    ludo::StartupGate::Open();
     control_.reset();
     ludo::RunObserver::SetCurrent(nullptr);
     loop_.Scenes().DestroyAll();
@@ -115,7 +119,12 @@ ClientApp::~ClientApp() {
 
 int ClientApp::Run() {
     std::string error;
-    if (!Prepare(error)) {
+    const bool prepared = Prepare(error);
+    // A run that never shows its window holds nothing back.
+    if (!prepared || forwarded_) {
+        ludo::StartupGate::Open();
+    }
+    if (!prepared) {
         std::cerr << "ludo-client: " << error << '\n';
         trace_.Exit(1);
         return 1;
@@ -128,6 +137,7 @@ int ClientApp::Run() {
         return 0;
     }
     RunLoop();
+    ludo::StartupGate::Open();
     // Cut off: the run ended on --exit-after, not on a quit, while its own game had no result yet.
     const bool timedOut =
         !quitAsked_ && !loop_.QuitRequested() && options_.exitAfter > 0 && clock_.Now() >= options_.exitAfter;
@@ -181,6 +191,11 @@ bool ClientApp::Prepare(std::string& error) {
     if (!ludo::DataFolder::Ensure(ludo::DataFolder::Path())) {
         error = "cannot create the data folder " + ludo::DataFolder::Path().string();
         return false;
+    }
+    // What the window's first frame does not need waits until it is shown (RunLoop).
+    if (!options_.headless) {
+        ludo::StartupGate::Close();
+        PrefetchFirstFrameArt();
     }
     if (!options_.headless && !ClaimAndOpenWindow(error)) {
         return false;
@@ -269,6 +284,29 @@ void ClientApp::MakeRenderer() {
     // A screen taller or wider than the layout shows the night sky's colours round it, not black.
     renderer_->SetBarColors(BoardPalette::ToColor(BoardPalette::kScreenTop),
                             BoardPalette::ToColor(BoardPalette::kScreenBottom));
+}
+
+void ClientApp::PrefetchFirstFrameArt() {
+    MakeRenderer();
+    FirstFrameArt::Contents contents = FirstFrameArt::Read(FirstFrameArt::PathIn(ludo::DataFolder::Path()));
+    firstFrameArt_ = FirstFrameArt::Format(contents);
+    renderer_->Sprites().Prefetch(std::move(contents.art), std::move(contents.faces));
+}
+
+void ClientApp::KeepFirstFrameArt() {
+    std::string art =
+        FirstFrameArt::Format({renderer_->Sprites().FirstFrameArt(), renderer_->Texts().FirstFrameFaces()});
+    if (art == firstFrameArt_) {
+        return;
+    }
+    firstFrameArt_ = art;
+    worker_.Run(
+        [art = std::move(art), file = FirstFrameArt::PathIn(ludo::DataFolder::Path())](std::stop_token) {
+            std::string error;
+            if (!ludo::AtomicFile::Write(file, art, {}, &error)) {
+                ludo::Log::Debug("The first frame's art is not kept for the next start: " + error);
+            }
+        });
 }
 
 bool ClientApp::InstallServices(std::string& error) {
@@ -491,6 +529,8 @@ void ClientApp::RunLoop() {
         // The start-up's measure: when the player first sees anything at all.
         window_->OnFirstDraw([this] {
             trace_.Note("firstFrame", "");
+            ludo::StartupGate::Open();
+            KeepFirstFrameArt();
             // What the splash does not need to show itself may start now.
             if (late_) {
                 late_->Begin();

@@ -47,6 +47,10 @@ class ClientApp {
     bool ClaimAndOpenWindow(std::string& error);
     bool OpenWindow(std::string& error);
     void MakeRenderer();
+    // The first frame's art: drawn ahead from what the last start's first frame drew, and kept for the
+    // next start once this one's first frame is shown.
+    void PrefetchFirstFrameArt();
+    void KeepFirstFrameArt();
     bool InstallServices(std::string& error);
     bool OpenFirstScene(std::string& error);
     // --replay and --tournament: the game screen's session without a broker, and what it opens with.
@@ -80,6 +84,8 @@ class ClientApp {
     bool boardShotTaken_ = false;
     double resultSeenAt_ = -1;
     std::unique_ptr<ludo::ViewRenderer> renderer_;
+    // What the data folder said the first frame's art was, as it said it.
+    std::string firstFrameArt_;
     // A window's run is the one client of its data folder; a later start hands it its link.
     std::unique_ptr<ludo::DesktopSingleInstance> instance_;
     bool forwarded_ = false;

@@ -1,7 +1,8 @@
 #include "platform/codec/ZipArchive.h"
 
 #include <sys/stat.h>
-#include <zip.h>
+
+#include "platform/codec/ZipLibrary.h"
 
 namespace ludo {
 
@@ -13,40 +14,57 @@ void ZipArchive::SetError(std::string_view what) {
     error_ = std::string(what);
 }
 
+bool ZipArchive::Bind() {
+    std::string missing;
+    zip_ = ZipLibrary::Get(&missing);
+    if (zip_ == nullptr) {
+        SetError("zip archives cannot be read: " + missing);
+    }
+    return zip_ != nullptr;
+}
+
 bool ZipArchive::Open(std::span<const char> buffer) {
     Close();
     error_.clear();
+    if (!Bind()) {
+        return false;
+    }
+    const ZipLibrary& zip = *zip_;
     zip_error_t error;
-    zip_error_init(&error);
+    zip.error_init(&error);
     // The source does not copy the buffer and does not free it (freep 0).
-    zip_source_t* source = zip_source_buffer_create(buffer.data(), buffer.size(), 0, &error);
+    zip_source_t* source = zip.source_buffer_create(buffer.data(), buffer.size(), 0, &error);
     if (source == nullptr) {
-        SetError(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        SetError(zip.error_strerror(&error));
+        zip.error_fini(&error);
         return false;
     }
-    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    archive_ = zip.open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive_ == nullptr) {
-        SetError(zip_error_strerror(&error));
+        SetError(zip.error_strerror(&error));
         // Without an archive the source is still ours to free.
-        zip_source_free(source);
-        zip_error_fini(&error);
+        zip.source_free(source);
+        zip.error_fini(&error);
         return false;
     }
-    zip_error_fini(&error);
+    zip.error_fini(&error);
     return true;
 }
 
 bool ZipArchive::OpenFile(const std::filesystem::path& path) {
     Close();
     error_.clear();
+    if (!Bind()) {
+        return false;
+    }
+    const ZipLibrary& zip = *zip_;
     int code = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    archive_ = zip.open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (archive_ == nullptr) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        SetError(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        zip.error_init_with_code(&error, code);
+        SetError(zip.error_strerror(&error));
+        zip.error_fini(&error);
         return false;
     }
     return true;
@@ -55,7 +73,7 @@ bool ZipArchive::OpenFile(const std::filesystem::path& path) {
 void ZipArchive::Close() {
     if (archive_ != nullptr) {
         // Read-only: nothing is written back; the source goes with the archive.
-        zip_discard(archive_);
+        zip_->discard(archive_);
         archive_ = nullptr;
     }
 }
@@ -65,13 +83,13 @@ std::vector<ZipArchive::Entry> ZipArchive::Entries() {
     if (archive_ == nullptr) {
         return entries;
     }
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = zip_->get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
+        zip_->stat_init(&stat);
         const auto index = static_cast<zip_uint64_t>(i);
         // Names are taken as stored: the extractor judges them, libzip should not guess an encoding.
-        if (zip_stat_index(archive_, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
+        if (zip_->stat_index(archive_, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
             (stat.valid & ZIP_STAT_NAME) == 0) {
             continue;
         }
@@ -82,7 +100,7 @@ std::vector<ZipArchive::Entry> ZipArchive::Entries() {
         entry.isDirectory = !entry.name.empty() && (entry.name.back() == '/' || entry.name.back() == '\\');
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 &&
+        if (zip_->file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 &&
             system == ZIP_OPSYS_UNIX) {
             const auto mode = static_cast<mode_t>(attributes >> 16);
             entry.isSymlink = S_ISLNK(mode);
@@ -98,17 +116,17 @@ bool ZipArchive::ReadEntry(std::uint64_t index, const Sink& sink) {
         SetError("archive is not open");
         return false;
     }
-    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+    zip_file_t* file = zip_->fopen_index(archive_, index, 0);
     if (file == nullptr) {
-        SetError(zip_strerror(archive_));
+        SetError(zip_->strerror(archive_));
         return false;
     }
     char buffer[kCopyBufferSize];
     bool ok = true;
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer, sizeof(buffer));
+        const zip_int64_t got = zip_->fread(file, buffer, sizeof(buffer));
         if (got < 0) {
-            SetError(zip_file_strerror(file));
+            SetError(zip_->file_strerror(file));
             ok = false;
             break;
         }
@@ -122,8 +140,8 @@ bool ZipArchive::ReadEntry(std::uint64_t index, const Sink& sink) {
         }
     }
     // A wrong CRC shows only when the entry is closed after its last byte.
-    if (zip_fclose(file) != 0 && ok) {
-        SetError(zip_strerror(archive_));
+    if (zip_->fclose(file) != 0 && ok) {
+        SetError(zip_->strerror(archive_));
         ok = false;
     }
     return ok;

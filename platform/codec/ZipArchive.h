@@ -12,6 +12,8 @@ struct zip;
 
 namespace ludo {
 
+class ZipLibrary;
+
 // A zip archive read with libzip from a file, or from a buffer in memory that must stay alive and
 // unchanged while the archive is open. Entries are listed in archive order with what a safe extractor needs
 // to judge them (name as stored, directory or symbolic link); their bytes are read in pieces through a
@@ -54,7 +56,11 @@ class ZipArchive {
 
   private:
     void SetError(std::string_view what);
+    // Finds libzip; false, with the reason in Error(), when it cannot be loaded.
+    bool Bind();
 
+    // Set once an archive has been opened; every handle below is the library's.
+    const ZipLibrary* zip_ = nullptr;
     ::zip* archive_ = nullptr;
     std::string error_;
 };

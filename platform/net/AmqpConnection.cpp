@@ -1,13 +1,12 @@
 #include "platform/net/AmqpConnection.h"
 
-#include <amqp.h>
-#include <amqp_ssl_socket.h>
-#include <amqp_tcp_socket.h>
-#include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <sys/time.h>
 
+#include <cstring>
 #include <string>
+
+#include "platform/net/AmqpLibrary.h"
 
 namespace ludo {
 namespace {
@@ -15,6 +14,14 @@ namespace {
 constexpr int kFrameMax = 131072;
 // RabbitMQ's default limit of channels per connection.
 constexpr std::uint16_t kChannelMax = 2047;
+
+// What rabbitmq-c's amqp_cstring_bytes, amqp_empty_bytes and amqp_empty_table are, without a call into
+// the library for each.
+amqp_bytes_t CString(const char* text) {
+    return amqp_bytes_t{std::strlen(text), const_cast<char*>(text)};
+}
+const amqp_bytes_t kEmptyBytes{0, nullptr};
+const amqp_table_t kEmptyTable{0, nullptr};
 
 amqp_bytes_t Bytes(const std::string& text) {
     return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
@@ -45,14 +52,14 @@ int ReplyCode(const amqp_rpc_reply_t& reply) {
     return 0;
 }
 
-std::string ReplyText(const amqp_rpc_reply_t& reply) {
+std::string ReplyText(const AmqpLibrary& amqp, const amqp_rpc_reply_t& reply) {
     switch (reply.reply_type) {
         case AMQP_RESPONSE_NORMAL:
             return {};
         case AMQP_RESPONSE_NONE:
             return "no reply from the broker";
         case AMQP_RESPONSE_LIBRARY_EXCEPTION:
-            return amqp_error_string2(reply.library_error);
+            return amqp.error_string2(reply.library_error);
         case AMQP_RESPONSE_SERVER_EXCEPTION:
             if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
                 auto* close = static_cast<amqp_connection_close_t*>(reply.reply.decoded);
@@ -76,19 +83,19 @@ struct ClientProperties {
     amqp_table_t table;
 
     ClientProperties() {
-        capabilityEntries[0].key = amqp_cstring_bytes("consumer_cancel_notify");
-        capabilityEntries[1].key = amqp_cstring_bytes("connection.blocked");
-        capabilityEntries[2].key = amqp_cstring_bytes("authentication_failure_close");
+        capabilityEntries[0].key = CString("consumer_cancel_notify");
+        capabilityEntries[1].key = CString("connection.blocked");
+        capabilityEntries[2].key = CString("authentication_failure_close");
         for (auto& entry : capabilityEntries) {
             entry.value.kind = AMQP_FIELD_KIND_BOOLEAN;
             entry.value.value.boolean = 1;
         }
-        entries[0].key = amqp_cstring_bytes("capabilities");
+        entries[0].key = CString("capabilities");
         entries[0].value.kind = AMQP_FIELD_KIND_TABLE;
         entries[0].value.value.table = amqp_table_t{3, capabilityEntries};
-        entries[1].key = amqp_cstring_bytes("connection_name");
+        entries[1].key = CString("connection_name");
         entries[1].value.kind = AMQP_FIELD_KIND_UTF8;
-        entries[1].value.value.bytes = amqp_cstring_bytes("ludo-client");
+        entries[1].value.value.bytes = CString("ludo-client");
         table = amqp_table_t{2, entries};
     }
 };
@@ -97,22 +104,22 @@ bool IsIpAddress(const std::string& host) {
     return host.find(':') != std::string::npos || host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
-AmqpResult SetUpTls(amqp_socket_t* socket, const AmqpSettings& settings) {
-    if (amqp_ssl_socket_set_ssl_versions(socket, AMQP_TLSv1_2, AMQP_TLSvLATEST) != AMQP_STATUS_OK) {
+AmqpResult SetUpTls(const AmqpLibrary& amqp, amqp_socket_t* socket, const AmqpSettings& settings) {
+    if (amqp.ssl_socket_set_ssl_versions(socket, AMQP_TLSv1_2, AMQP_TLSvLATEST) != AMQP_STATUS_OK) {
         return AmqpResult::Failure("TLS 1.2 is not available");
     }
-    amqp_ssl_socket_set_verify_peer(socket, 1);
-    amqp_ssl_socket_set_verify_hostname(socket, 1);
-    auto* context = static_cast<SSL_CTX*>(amqp_ssl_socket_get_context(socket));
+    amqp.ssl_socket_set_verify_peer(socket, 1);
+    amqp.ssl_socket_set_verify_hostname(socket, 1);
+    auto* context = static_cast<SSL_CTX*>(amqp.ssl_socket_get_context(socket));
     // This version of the library trusts nothing by default, so the system's authorities are loaded
     // here; the extra file adds private ones.
-    SSL_CTX_set_default_verify_paths(context);
+    amqp.ssl_ctx_set_default_verify_paths(context);
     if (!settings.caFile.empty() &&
-        amqp_ssl_socket_set_cacert(socket, settings.caFile.c_str()) != AMQP_STATUS_OK) {
+        amqp.ssl_socket_set_cacert(socket, settings.caFile.c_str()) != AMQP_STATUS_OK) {
         return AmqpResult::Failure("cannot read the CA file " + settings.caFile);
     }
     // OpenSSL checks the name during the handshake as well, which also covers IP address hosts.
-    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(context);
+    X509_VERIFY_PARAM* param = amqp.ssl_ctx_get0_param(context);
     int named = IsIpAddress(settings.host) ? X509_VERIFY_PARAM_set1_ip_asc(param, settings.host.c_str())
                                            : X509_VERIFY_PARAM_set1_host(param, settings.host.c_str(), 0);
     if (named != 1) {
@@ -129,49 +136,54 @@ AmqpConnection::~AmqpConnection() {
 
 AmqpResult AmqpConnection::Open(const AmqpSettings& settings) {
     Drop();
-    state_ = amqp_new_connection();
+    std::string missing;
+    amqp_ = AmqpLibrary::Get(&missing);
+    if (amqp_ == nullptr) {
+        return AmqpResult::Failure("the broker cannot be reached: " + missing);
+    }
+    state_ = amqp_->new_connection();
     if (state_ == nullptr) {
         return AmqpResult::Failure("out of memory");
     }
     lost_ = false;
     lostReason_.clear();
-    amqp_socket_t* socket = settings.tls ? amqp_ssl_socket_new(state_) : amqp_tcp_socket_new(state_);
+    amqp_socket_t* socket = settings.tls ? amqp_->ssl_socket_new(state_) : amqp_->tcp_socket_new(state_);
     if (socket == nullptr) {
         Drop();
         return AmqpResult::Failure("cannot create the socket");
     }
     if (settings.tls) {
-        AmqpResult tls = SetUpTls(socket, settings);
+        AmqpResult tls = SetUpTls(*amqp_, socket, settings);
         if (!tls.ok) {
             Drop();
             return tls;
         }
     }
     timeval connectTimeout = ToTimeval(settings.connectTimeout);
-    int status = amqp_socket_open_noblock(socket, settings.host.c_str(), settings.port, &connectTimeout);
+    int status = amqp_->socket_open_noblock(socket, settings.host.c_str(), settings.port, &connectTimeout);
     if (status != AMQP_STATUS_OK) {
         Drop();
         return AmqpResult::Failure(std::string("cannot connect to ") + settings.host + ":" +
-                                   std::to_string(settings.port) + ": " + amqp_error_string2(status));
+                                   std::to_string(settings.port) + ": " + amqp_->error_string2(status));
     }
-    amqp_set_handshake_timeout(state_, &connectTimeout);
+    amqp_->set_handshake_timeout(state_, &connectTimeout);
     timeval requestTimeout = ToTimeval(settings.requestTimeout);
-    amqp_set_rpc_timeout(state_, &requestTimeout);
+    amqp_->set_rpc_timeout(state_, &requestTimeout);
 
     ClientProperties properties;
-    amqp_rpc_reply_t login = amqp_login_with_properties(
+    amqp_rpc_reply_t login = amqp_->login_with_properties(
         state_, settings.virtualHost.c_str(), 0, kFrameMax, static_cast<int>(settings.heartbeat.count()),
         &properties.table, AMQP_SASL_METHOD_PLAIN, settings.user.c_str(), settings.password.c_str());
     if (login.reply_type != AMQP_RESPONSE_NORMAL) {
-        std::string text = "login failed: " + ReplyText(login);
+        std::string text = "login failed: " + ReplyText(*amqp_, login);
         Drop();
         return AmqpResult::Failure(text);
     }
     channel_ = 1;
-    amqp_channel_open(state_, channel_);
-    amqp_rpc_reply_t opened = amqp_get_rpc_reply(state_);
+    amqp_->channel_open(state_, channel_);
+    amqp_rpc_reply_t opened = amqp_->get_rpc_reply(state_);
     if (opened.reply_type != AMQP_RESPONSE_NORMAL) {
-        std::string text = "cannot open the channel: " + ReplyText(opened);
+        std::string text = "cannot open the channel: " + ReplyText(*amqp_, opened);
         Drop();
         return AmqpResult::Failure(text);
     }
@@ -185,16 +197,16 @@ void AmqpConnection::Close() {
     }
     if (IsOpen()) {
         if (channelOpen_) {
-            amqp_channel_close(state_, channel_, AMQP_REPLY_SUCCESS);
+            amqp_->channel_close(state_, channel_, AMQP_REPLY_SUCCESS);
         }
-        amqp_connection_close(state_, AMQP_REPLY_SUCCESS);
+        amqp_->connection_close(state_, AMQP_REPLY_SUCCESS);
     }
     Drop();
 }
 
 void AmqpConnection::Drop() {
     if (state_ != nullptr) {
-        amqp_destroy_connection(state_);
+        amqp_->destroy_connection(state_);
         state_ = nullptr;
     }
     channelOpen_ = false;
@@ -221,20 +233,20 @@ AmqpResult AmqpConnection::ChannelReady(std::string_view what) const {
 // Turns the outcome of the last request into a result, and follows what the broker did to the channel
 // or the connection when it refused.
 AmqpResult AmqpConnection::Check(std::string_view what) {
-    amqp_rpc_reply_t reply = amqp_get_rpc_reply(state_);
+    amqp_rpc_reply_t reply = amqp_->get_rpc_reply(state_);
     if (reply.reply_type == AMQP_RESPONSE_NORMAL) {
         return AmqpResult::Success();
     }
-    std::string text = std::string(what) + ": " + ReplyText(reply);
+    std::string text = std::string(what) + ": " + ReplyText(*amqp_, reply);
     const int code = ReplyCode(reply);
     if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION && reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
         amqp_channel_close_ok_t ok{};
-        amqp_send_method(state_, channel_, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+        amqp_->send_method(state_, channel_, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
         channelOpen_ = false;
     } else if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
                reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
         amqp_connection_close_ok_t ok{};
-        amqp_send_method(state_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+        amqp_->send_method(state_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
         MarkLost(text);
     } else {
         MarkLost(text);
@@ -250,7 +262,7 @@ AmqpResult AmqpConnection::ReopenChannel() {
         return AmqpResult::Success();
     }
     channel_ = static_cast<std::uint16_t>(channel_ % kChannelMax + 1);
-    amqp_channel_open(state_, channel_);
+    amqp_->channel_open(state_, channel_);
     AmqpResult result = Check("channel open");
     channelOpen_ = result.ok;
     return result;
@@ -261,8 +273,8 @@ AmqpResult AmqpConnection::DeclareExchange(const std::string& name, const std::s
     if (auto ready = ChannelReady(what); !ready.ok) {
         return ready;
     }
-    amqp_exchange_declare(state_, channel_, Bytes(name), Bytes(type), passive ? 1 : 0, 1, 0, 0,
-                          amqp_empty_table);
+    amqp_->exchange_declare(state_, channel_, Bytes(name), Bytes(type), passive ? 1 : 0, 1, 0, 0,
+                            kEmptyTable);
     return Check(what);
 }
 
@@ -271,7 +283,7 @@ AmqpResult AmqpConnection::DeclareServerNamedQueue() {
         return ready;
     }
     amqp_queue_declare_ok_t* ok =
-        amqp_queue_declare(state_, channel_, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
+        amqp_->queue_declare(state_, channel_, kEmptyBytes, 0, 0, 1, 1, kEmptyTable);
     AmqpResult result = Check("queue declare");
     if (result.ok && ok != nullptr) {
         result.value = Text(ok->queue);
@@ -284,14 +296,14 @@ AmqpResult AmqpConnection::DeclareQuorumQueue(const std::string& name, std::int6
         return ready;
     }
     amqp_table_entry_t entries[2];
-    entries[0].key = amqp_cstring_bytes("x-queue-type");
+    entries[0].key = CString("x-queue-type");
     entries[0].value.kind = AMQP_FIELD_KIND_UTF8;
-    entries[0].value.value.bytes = amqp_cstring_bytes("quorum");
-    entries[1].key = amqp_cstring_bytes("x-message-ttl");
+    entries[0].value.value.bytes = CString("quorum");
+    entries[1].key = CString("x-message-ttl");
     entries[1].value.kind = AMQP_FIELD_KIND_I64;
     entries[1].value.value.i64 = messageTtlMs;
     amqp_table_t arguments{2, entries};
-    amqp_queue_declare(state_, channel_, Bytes(name), 0, 1, 0, 0, arguments);
+    amqp_->queue_declare(state_, channel_, Bytes(name), 0, 1, 0, 0, arguments);
     AmqpResult result = Check("queue declare");
     if (result.ok) {
         result.value = name;
@@ -304,7 +316,7 @@ AmqpResult AmqpConnection::Bind(const std::string& queue, const std::string& exc
     if (auto ready = ChannelReady("queue bind"); !ready.ok) {
         return ready;
     }
-    amqp_queue_bind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
+    amqp_->queue_bind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), kEmptyTable);
     return Check("queue bind");
 }
 
@@ -313,7 +325,7 @@ AmqpResult AmqpConnection::Unbind(const std::string& queue, const std::string& e
     if (auto ready = ChannelReady("queue unbind"); !ready.ok) {
         return ready;
     }
-    amqp_queue_unbind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), amqp_empty_table);
+    amqp_->queue_unbind(state_, channel_, Bytes(queue), Bytes(exchange), Bytes(key), kEmptyTable);
     return Check("queue unbind");
 }
 
@@ -322,7 +334,7 @@ AmqpResult AmqpConnection::Consume(const std::string& queue, const std::string& 
         return ready;
     }
     amqp_basic_consume_ok_t* ok =
-        amqp_basic_consume(state_, channel_, Bytes(queue), Bytes(tag), 0, 1, 0, amqp_empty_table);
+        amqp_->basic_consume(state_, channel_, Bytes(queue), Bytes(tag), 0, 1, 0, kEmptyTable);
     AmqpResult result = Check("basic consume");
     if (result.ok && ok != nullptr) {
         result.value = Text(ok->consumer_tag);
@@ -334,7 +346,7 @@ AmqpResult AmqpConnection::Cancel(const std::string& tag) {
     if (auto ready = ChannelReady("basic cancel"); !ready.ok) {
         return ready;
     }
-    amqp_basic_cancel(state_, channel_, Bytes(tag));
+    amqp_->basic_cancel(state_, channel_, Bytes(tag));
     return Check("basic cancel");
 }
 
@@ -344,9 +356,9 @@ AmqpResult AmqpConnection::Publish(const std::string& exchange, const std::strin
         return ready;
     }
     amqp_bytes_t bytes{body.size(), const_cast<std::uint8_t*>(body.data())};
-    int status = amqp_basic_publish(state_, channel_, Bytes(exchange), Bytes(key), 0, 0, nullptr, bytes);
+    int status = amqp_->basic_publish(state_, channel_, Bytes(exchange), Bytes(key), 0, 0, nullptr, bytes);
     if (status != AMQP_STATUS_OK) {
-        std::string text = std::string("publish: ") + amqp_error_string2(status);
+        std::string text = std::string("publish: ") + amqp_->error_string2(status);
         MarkLost(text);
         return AmqpResult::Failure(text);
     }
@@ -354,24 +366,24 @@ AmqpResult AmqpConnection::Publish(const std::string& exchange, const std::strin
 }
 
 int AmqpConnection::SocketFd() const {
-    return state_ == nullptr ? -1 : amqp_get_sockfd(state_);
+    return state_ == nullptr ? -1 : amqp_->get_sockfd(state_);
 }
 
 bool AmqpConnection::HasBufferedInput() const {
-    return state_ != nullptr && (amqp_frames_enqueued(state_) || amqp_data_in_buffer(state_));
+    return state_ != nullptr && (amqp_->frames_enqueued(state_) || amqp_->data_in_buffer(state_));
 }
 
 bool AmqpConnection::ReadAvailable(const Listener& listener) {
     while (IsOpen()) {
-        amqp_maybe_release_buffers(state_);
+        amqp_->maybe_release_buffers(state_);
         amqp_frame_t frame;
         timeval now{0, 0};
-        int status = amqp_simple_wait_frame_noblock(state_, &frame, &now);
+        int status = amqp_->simple_wait_frame_noblock(state_, &frame, &now);
         if (status == AMQP_STATUS_TIMEOUT) {
             return true;
         }
         if (status != AMQP_STATUS_OK) {
-            MarkLost(amqp_error_string2(status));
+            MarkLost(amqp_->error_string2(status));
             return false;
         }
         if (!HandleFrame(&frame, listener)) {
@@ -393,9 +405,9 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
             std::string exchange = Text(deliver->exchange);
             std::string tag = Text(deliver->consumer_tag);
             amqp_message_t message;
-            amqp_rpc_reply_t read = amqp_read_message(state_, frame.channel, &message, 0);
+            amqp_rpc_reply_t read = amqp_->read_message(state_, frame.channel, &message, 0);
             if (read.reply_type != AMQP_RESPONSE_NORMAL) {
-                MarkLost("reading a delivery: " + ReplyText(read));
+                MarkLost("reading a delivery: " + ReplyText(*amqp_, read));
                 return false;
             }
             if (listener.delivery) {
@@ -405,7 +417,7 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
                     routingKey, exchange, tag};
                 listener.delivery(delivery);
             }
-            amqp_destroy_message(&message);
+            amqp_->destroy_message(&message);
             return true;
         }
         case AMQP_BASIC_CANCEL_METHOD: {
@@ -413,7 +425,7 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
             std::string tag = Text(cancel->consumer_tag);
             if (!cancel->nowait) {
                 amqp_basic_cancel_ok_t ok{Bytes(tag)};
-                amqp_send_method(state_, frame.channel, AMQP_BASIC_CANCEL_OK_METHOD, &ok);
+                amqp_->send_method(state_, frame.channel, AMQP_BASIC_CANCEL_OK_METHOD, &ok);
             }
             if (listener.consumerCancelled) {
                 listener.consumerCancelled(tag);
@@ -424,7 +436,7 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
             auto* close = static_cast<amqp_channel_close_t*>(frame.payload.method.decoded);
             std::string reason = std::to_string(close->reply_code) + " " + Text(close->reply_text);
             amqp_channel_close_ok_t ok{};
-            amqp_send_method(state_, frame.channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+            amqp_->send_method(state_, frame.channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
             if (frame.channel != channel_) {
                 return true;
             }
@@ -439,7 +451,7 @@ bool AmqpConnection::HandleFrame(const void* raw, const Listener& listener) {
             std::string reason = "connection closed by the broker: " + std::to_string(close->reply_code) +
                                  " " + Text(close->reply_text);
             amqp_connection_close_ok_t ok{};
-            amqp_send_method(state_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+            amqp_->send_method(state_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
             MarkLost(reason);
             return false;
         }

@@ -14,6 +14,8 @@ struct amqp_connection_state_t_;
 
 namespace ludo {
 
+class AmqpLibrary;
+
 // One rabbitmq-c connection with its one channel, used from a single thread. Every call returns at
 // once with its outcome; a call that finds the connection dead marks it lost, and the owner decides
 // what follows. A channel that the broker closed (a refused operation) can be replaced by a new one on
@@ -75,6 +77,8 @@ class AmqpConnection {
     void MarkLost(std::string reason);
     bool HandleFrame(const void* frame, const Listener& listener);
 
+    // Set by Open; every handle below is the library's.
+    const AmqpLibrary* amqp_ = nullptr;
     amqp_connection_state_t_* state_ = nullptr;
     // Each channel gets a number of its own, so that nothing late of a closed one is taken for the new.
     std::uint16_t channel_ = 1;

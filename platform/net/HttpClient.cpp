@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/RunObserver.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <curl/curl.h>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace ludo {
-namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
 
 struct HttpClient::Job {
     RequestId id = 0;
@@ -37,7 +30,10 @@ struct HttpClient::State {
 
     PostQueue& queue;
     const HttpClientOptions options;
-    CURLM* multi = nullptr;
+    // Both are set by the worker once it has libcurl; until then a wake-up has nothing to wake, and the
+    // worker's first round takes whatever came in meanwhile.
+    std::atomic<const CurlLibrary*> curl{nullptr};
+    std::atomic<CURLM*> multi{nullptr};
     std::thread thread;
     std::atomic<RequestId> lastId{0};
 
@@ -46,13 +42,16 @@ struct HttpClient::State {
     std::vector<RequestId> cancels;
     bool cancelAll = false;
     bool stopping = false;
+    // Why the client cannot send anything (libcurl could not be loaded); empty while it can.
+    std::string unavailable;
 
     // Touched by the worker thread only.
     std::unordered_map<RequestId, std::unique_ptr<Job>> active;
 
     void Wake() {
-        if (multi != nullptr) {
-            curl_multi_wakeup(multi);
+        const CurlLibrary* library = curl.load();
+        if (CURLM* handle = multi.load(); handle != nullptr && library != nullptr) {
+            library->multi_wakeup(handle);
         }
     }
 
@@ -81,8 +80,8 @@ struct HttpClient::State {
             return;
         }
         CURL* easy = job->transfer->Handle();
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl.load()->easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+        if (curl.load()->multi_add_handle(multi, easy) != CURLM_OK) {
             Complete(*job, job->transfer->Finish(CURLE_FAILED_INIT));
             return;
         }
@@ -96,22 +95,23 @@ struct HttpClient::State {
             return;
         }
         Job& job = *found->second;
-        curl_multi_remove_handle(multi, job.transfer->Handle());
+        curl.load()->multi_remove_handle(multi, job.transfer->Handle());
         Complete(job, job.transfer->Cancel());
         active.erase(found);
     }
 
     void CollectFinished() {
+        const CurlLibrary& library = *curl.load();
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = library.multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
             Job* job = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &job);
-            curl_multi_remove_handle(multi, easy);
+            library.easy_getinfo(easy, CURLINFO_PRIVATE, &job);
+            library.multi_remove_handle(multi, easy);
             if (job == nullptr) {
                 continue;
             }
@@ -150,13 +150,50 @@ struct HttpClient::State {
             CancelActive(id);
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.load()->multi_perform(multi, &running);
         CollectFinished();
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.load()->multi_poll(multi, nullptr, 0, 1000, nullptr);
         return true;
     }
 
+    // Loads libcurl here, on the worker, so that whoever makes the client (the main loop, before its
+    // first frame) never waits for it. Without it every request, those already submitted and those to
+    // come, fails with the reason.
+    bool Open() {
+        std::string error;
+        const CurlLibrary* library = CurlLibrary::Get(&error);
+        CURLM* handle = library != nullptr ? library->multi_init() : nullptr;
+        if (handle != nullptr) {
+            curl.store(library);
+            multi.store(handle);
+            return true;
+        }
+        Log::Error("HttpClient cannot start: " +
+                   (library != nullptr ? "libcurl has no multi handle" : error));
+        std::vector<std::unique_ptr<Job>> waiting;
+        {
+            std::lock_guard guard(lock);
+            unavailable = library != nullptr ? "libcurl has no multi handle" : error;
+            waiting.swap(incoming);
+        }
+        for (auto& job : waiting) {
+            Complete(*job, NotRunning());
+        }
+        return false;
+    }
+
+    HttpResponse NotRunning() const {
+        HttpResponse failed;
+        failed.errorKind = HttpError::InvalidRequest;
+        failed.error = "HTTP client is not running";
+        failed.detail = unavailable;
+        return failed;
+    }
+
     void Run() {
+        if (!Open()) {
+            return;
+        }
         for (;;) {
             try {
                 if (!Round()) {
@@ -169,20 +206,16 @@ struct HttpClient::State {
             }
         }
         for (auto& entry : active) {
-            curl_multi_remove_handle(multi, entry.second->transfer->Handle());
+            curl.load()->multi_remove_handle(multi, entry.second->transfer->Handle());
         }
         active.clear();
     }
 };
 
 HttpClient::HttpClient(PostQueue& queue, HttpClientOptions options) {
-    InitCurlOnce();
     try {
         state_ = std::make_unique<State>(queue, std::move(options));
-        state_->multi = curl_multi_init();
-        if (state_->multi != nullptr) {
-            state_->thread = std::thread([state = state_.get()] { state->Run(); });
-        }
+        state_->thread = std::thread([state = state_.get()] { state->Run(); });
     } catch (const std::exception& e) {
         Log::Error(std::string("HttpClient cannot start: ") + e.what());
     }
@@ -201,24 +234,23 @@ HttpClient::~HttpClient() {
         state_->thread.join();
     }
     state_->incoming.clear();
-    if (state_->multi != nullptr) {
-        curl_multi_cleanup(state_->multi);
+    if (CURLM* multi = state_->multi.load()) {
+        state_->curl.load()->multi_cleanup(multi);
     }
 }
 
 HttpClient::RequestId HttpClient::Submit(std::unique_ptr<Job> job) {
     const RequestId id = ++state_->lastId;
     job->id = id;
-    if (!state_->thread.joinable()) {
-        HttpResponse failed;
-        failed.errorKind = HttpError::InvalidRequest;
-        failed.error = "HTTP client is not running";
-        state_->Complete(*job, std::move(failed));
-        return id;
-    }
     {
         std::lock_guard guard(state_->lock);
-        state_->incoming.push_back(std::move(job));
+        if (state_->thread.joinable() && state_->unavailable.empty()) {
+            state_->incoming.push_back(std::move(job));
+        }
+    }
+    if (job) {
+        state_->Complete(*job, state_->NotRunning());
+        return id;
     }
     state_->Wake();
     return id;
@@ -294,7 +326,6 @@ void HttpClient::CancelAll() {
 }
 
 HttpResponse HttpClient::SendBlocking(HttpRequest request, const HttpClientOptions& options) {
-    InitCurlOnce();
     try {
         HttpTransfer transfer(std::move(request), options);
         return transfer.Perform();
@@ -308,25 +339,25 @@ HttpResponse HttpClient::SendBlocking(HttpRequest request, const HttpClientOptio
 }
 
 bool HttpClient::IsValidUrl(std::string_view url) {
-    InitCurlOnce();
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    CURLU* parsed = curl != nullptr ? curl->url() : nullptr;
     if (parsed == nullptr) {
         return false;
     }
     bool valid = false;
     const std::string text(url);
-    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    if (curl->url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             const std::string_view s(scheme);
             valid = (s == "http" || s == "https") && host[0] != '\0';
         }
-        curl_free(scheme);
-        curl_free(host);
+        curl->free(scheme);
+        curl->free(host);
     }
-    curl_url_cleanup(parsed);
+    curl->url_cleanup(parsed);
     return valid;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/HttpTransfer.h"
 
+#include "platform/net/CurlLibrary.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -85,7 +87,7 @@ const char* ReasonPhrase(long status) {
 
 // Short texts in the words players and logs of the game have always seen; libcurl's own message goes
 // into the detail.
-std::pair<HttpError, std::string> Classify(CURLcode code) {
+std::pair<HttpError, std::string> Classify(const CurlLibrary& curl, CURLcode code) {
     switch (code) {
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
@@ -113,7 +115,7 @@ std::pair<HttpError, std::string> Classify(CURLcode code) {
         case CURLE_FILESIZE_EXCEEDED:
             return {HttpError::TooLarge, "Response too large"};
         default:
-            return {HttpError::Transfer, curl_easy_strerror(code)};
+            return {HttpError::Transfer, curl.easy_strerror(code)};
     }
 }
 
@@ -131,9 +133,11 @@ HttpTransfer::~HttpTransfer() {
         std::filesystem::remove(temporary_, ignored);
     }
     if (easy_ != nullptr) {
-        curl_easy_cleanup(easy_);
+        curl_->easy_cleanup(easy_);
     }
-    curl_slist_free_all(headerList_);
+    if (headerList_ != nullptr) {
+        curl_->slist_free_all(headerList_);
+    }
 }
 
 void HttpTransfer::ToFile(std::filesystem::path target, ProgressSink progress) {
@@ -164,7 +168,7 @@ bool HttpTransfer::AddHeaders() {
         hasContentType = hasContentType || EqualsNoCase(name, "Content-Type");
         // libcurl sends a header with an empty value only in the "Name;" form.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headerList_ = curl_slist_append(headerList_, line.c_str());
+        headerList_ = curl_->slist_append(headerList_, line.c_str());
     }
     if (request_.method == HttpMethod::Post && !hasContentType) {
         // Without a content type of ours libcurl would claim a form; an empty entry sends none.
@@ -174,16 +178,22 @@ bool HttpTransfer::AddHeaders() {
             Fail(HttpError::InvalidRequest, "Invalid request header", "content type is not allowed");
             return false;
         }
-        headerList_ = curl_slist_append(headerList_, line.c_str());
+        headerList_ = curl_->slist_append(headerList_, line.c_str());
     }
     // The servers answer at once; waiting for "100 Continue" would only add a round trip.
-    headerList_ = curl_slist_append(headerList_, "Expect:");
+    headerList_ = curl_->slist_append(headerList_, "Expect:");
     return headerList_ != nullptr;
 }
 
 bool HttpTransfer::Prepare() {
     prepared_ = true;
-    easy_ = curl_easy_init();
+    std::string missing;
+    curl_ = CurlLibrary::Get(&missing);
+    if (curl_ == nullptr) {
+        Fail(HttpError::InvalidRequest, "Cannot create request", "HTTP is not available: " + missing);
+        return false;
+    }
+    easy_ = curl_->easy_init();
     if (easy_ == nullptr) {
         Fail(HttpError::InvalidRequest, "Cannot create request");
         return false;
@@ -195,46 +205,46 @@ bool HttpTransfer::Prepare() {
         return false;
     }
     CURL* e = easy_;
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    if (curl_easy_setopt(e, CURLOPT_URL, request_.url.c_str()) != CURLE_OK) {
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    if (curl_->easy_setopt(e, CURLOPT_URL, request_.url.c_str()) != CURLE_OK) {
         Fail(HttpError::InvalidRequest, "Invalid URL");
         return false;
     }
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
+    curl_->easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl_->easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
     }
-    curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+    curl_->easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    curl_->easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     if (request_.timeout.count() > 0) {
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeout.count()));
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeout.count()));
     }
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stallTimeout.count()));
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stallTimeout.count()));
     if (sink_ != Sink::File) {
         // Compressed answers are unpacked by libcurl; the size limit applies to the unpacked bytes.
         // Files are fetched as they are so that the progress matches the announced length.
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     }
     if (request_.method == HttpMethod::Post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request_.body.data());
+        curl_->easy_setopt(e, CURLOPT_POST, 1L);
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDS, request_.body.data());
     } else {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+    curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+    curl_->easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_->easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
+    curl_->easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_->easy_setopt(e, CURLOPT_PRIVATE, this);
 
     if (sink_ == Sink::File) {
         if (target_.empty()) {
@@ -252,10 +262,10 @@ bool HttpTransfer::Prepare() {
             Fail(HttpError::File, "Cannot write file", target_.string() + ": " + std::strerror(err));
             return false;
         }
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxFileBytes));
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+        curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxFileBytes));
+        curl_->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
+        curl_->easy_setopt(e, CURLOPT_XFERINFODATA, this);
     }
     return true;
 }
@@ -337,8 +347,8 @@ void HttpTransfer::ReportLastProgress() {
     }
     curl_off_t received = 0;
     curl_off_t total = 0;
-    curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0) {
+    curl_->easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (curl_->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0) {
         total = 0;
     }
     const DownloadProgress last{static_cast<std::uint64_t>(received), static_cast<std::uint64_t>(total)};
@@ -441,14 +451,14 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
     finished_ = true;
     if (easy_ != nullptr && prepared_ && response_.Ok()) {
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         response_.status = status;
         curl_off_t micros = 0;
-        if (curl_easy_getinfo(easy_, CURLINFO_TOTAL_TIME_T, &micros) == CURLE_OK) {
+        if (curl_->easy_getinfo(easy_, CURLINFO_TOTAL_TIME_T, &micros) == CURLE_OK) {
             response_.elapsed = std::chrono::microseconds(micros);
         }
         char* url = nullptr;
-        if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url != nullptr) {
+        if (curl_->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url != nullptr) {
             response_.effectiveUrl = url;
         }
         response_.transportOk = code == CURLE_OK && status > 0;
@@ -458,8 +468,8 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
         } else if (code == CURLE_WRITE_ERROR && fileErrno_ != 0) {
             Fail(HttpError::File, "Cannot write file", target_.string() + ": " + std::strerror(fileErrno_));
         } else if (code != CURLE_OK) {
-            auto [kind, text] = Classify(code);
-            Fail(kind, std::move(text), errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(code));
+            auto [kind, text] = Classify(*curl_, code);
+            Fail(kind, std::move(text), errorBuffer_[0] != '\0' ? errorBuffer_ : curl_->easy_strerror(code));
         } else if (status >= 400) {
             Fail(HttpError::HttpStatus, StatusText(response_.statusLine, status));
         }
@@ -490,7 +500,7 @@ HttpResponse HttpTransfer::Perform() {
     if (!Prepare()) {
         return Finish(CURLE_OK);
     }
-    return Finish(curl_easy_perform(easy_));
+    return Finish(curl_->easy_perform(easy_));
 }
 
 }  // namespace ludo

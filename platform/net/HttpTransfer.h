@@ -17,6 +17,8 @@
 
 namespace ludo {
 
+class CurlLibrary;
+
 // One request on one libcurl easy handle: sets the handle up, collects the answer into memory, a file
 // or a picture, and turns the end of the transfer into an HttpResponse. It is used by one thread at a
 // time (HttpClient's worker, or the caller of a blocking request) and never throws.
@@ -72,6 +74,8 @@ class HttpTransfer {
     HttpRequest request_;
     HttpClientOptions options_;
     Sink sink_ = Sink::Memory;
+    // Set by Prepare; every handle below is the library's.
+    const CurlLibrary* curl_ = nullptr;
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/render/SpriteBatch.h"
@@ -38,11 +39,65 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path folder) : folder_(std::move(f
 
 SpriteLibrary::~SpriteLibrary() = default;
 
+void SpriteLibrary::Prefetch(std::vector<SpritePrefetch::Request> requests,
+                             std::vector<TextRenderer::Face> faces) {
+    std::erase_if(requests, [](const SpritePrefetch::Request& request) {
+        return !IsPlainName(request.name) || request.width <= 0 || request.height <= 0 ||
+               request.width > kLargestPrefetch || request.height > kLargestPrefetch;
+    });
+    std::erase_if(faces, [](const TextRenderer::Face& face) {
+        return !(face.size > 0 && face.size <= kLargestPrefetch);
+    });
+    if (!requests.empty() || !faces.empty()) {
+        prefetchedFonts_ = TakePrefetched();
+        prefetch_ = std::make_unique<SpritePrefetch>(folder_, std::move(requests), std::move(faces));
+    }
+}
+
+std::shared_ptr<PangoFontMap> SpriteLibrary::TakePrefetched() {
+    if (!prefetch_) {
+        return std::exchange(prefetchedFonts_, nullptr);
+    }
+    SpritePrefetch::Result result = prefetch_->Take();
+    prefetch_.reset();
+    for (auto& [name, document] : result.documents) {
+        // A document read meanwhile stays; one the prefetch could not read is read again, and reported.
+        if (document && !documents_.contains(name)) {
+            documents_.emplace(name, std::move(document));
+        }
+    }
+    for (SpritePrefetch::Raster& raster : result.rasters) {
+        const SpritePrefetch::Request& request = raster.request;
+        RasterKey key{request.name, request.width, request.height, Tint{}};
+        if (!rasters_.contains(key)) {
+            ++rasterCount_;
+            Keep(std::move(key), std::move(raster.surface));
+        }
+    }
+    prefetchedFonts_.reset();
+    return std::move(result.fonts);
+}
+
+void SpriteLibrary::KeepPrefetched() {
+    if (prefetch_) {
+        prefetchedFonts_ = TakePrefetched();
+    }
+}
+
+std::vector<SpritePrefetch::Request> SpriteLibrary::FirstFrameArt() const {
+    std::vector<SpritePrefetch::Request> art;
+    for (const auto& [name, width, height, tint] : firstFrame_) {
+        art.push_back({name, width, height});
+    }
+    return art;
+}
+
 std::filesystem::path SpriteLibrary::DefaultFolder() {
     return LUDO_ASSET_DIR;
 }
 
 const SvgDocument* SpriteLibrary::Load(const std::string& name) {
+    KeepPrefetched();
     if (auto found = documents_.find(name); found != documents_.end()) {
         return found->second.get();
     }
@@ -128,6 +183,10 @@ cairo_surface_t* SpriteLibrary::Raster(const std::string& name, int width, int h
 cairo_surface_t* SpriteLibrary::Raster(const std::string& name, int width, int height, Tint tint) {
     if (width <= 0 || height <= 0) {
         return nullptr;
+    }
+    KeepPrefetched();
+    if (frame_ == 0) {
+        firstFrame_.insert({name, width, height, Tint{}});
     }
     RasterKey key{name, width, height, tint};
     if (auto found = rasters_.find(key); found != rasters_.end()) {

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Vector.h"
 #include "platform/render/CairoHandles.h"
+#include "platform/render/SpritePrefetch.h"
 
 namespace ludo {
 
@@ -30,6 +31,9 @@ class SpriteLibrary {
         std::uint8_t b = 255;
         friend auto operator<=>(const Tint&, const Tint&) = default;
     };
+
+    // The largest side of a picture a prefetch draws: more than any screen's.
+    static constexpr int kLargestPrefetch = 16384;
 
     explicit SpriteLibrary(std::filesystem::path folder = DefaultFolder());
     ~SpriteLibrary();
@@ -55,6 +59,17 @@ class SpriteLibrary {
     // How many pictures have been noted while deferring and not drawn yet.
     std::size_t DeferredCount() const { return deferred_.size(); }
 
+    // Starts reading and drawing, on a thread of its own, art that the first frame will want (as an
+    // earlier start's first frame did: FirstFrameArt), and choosing the fonts of its labels' faces; the
+    // library takes it in when it is first asked for art. Names that are not plain art names are left out.
+    void Prefetch(std::vector<SpritePrefetch::Request> requests, std::vector<TextRenderer::Face> faces = {});
+    // Waits for a prefetch and takes in the art it made; a no-op without one. The renderer calls it before
+    // a frame draws any text, which the prefetch's thread may still be drawing, and gives the text its
+    // warmed fonts, which are returned (null without a prefetch).
+    std::shared_ptr<PangoFontMap> TakePrefetched();
+    // The art, untinted, that the pictures of the first frame (before the first EndFrame) were made of.
+    std::vector<SpritePrefetch::Request> FirstFrameArt() const;
+
     // How many pictures librsvg has drawn so far; the frame loop should not make this grow.
     int RasterCount() const { return rasterCount_; }
     std::size_t CachedRasters() const { return rasters_.size(); }
@@ -70,6 +85,8 @@ class SpriteLibrary {
     using RasterKey = std::tuple<std::string, int, int, Tint>;
 
     const SvgDocument* Load(const std::string& name);
+    // Takes in a prefetch's art and keeps its fonts for the renderer's TakePrefetched.
+    void KeepPrefetched();
     SurfacePtr Draw(const SvgDocument& document, int width, int height);
     void Keep(RasterKey key, SurfacePtr surface);
 
@@ -79,6 +96,9 @@ class SpriteLibrary {
     std::map<RasterKey, RasterEntry> rasters_;
     bool deferring_ = false;
     std::set<RasterKey> deferred_;
+    std::unique_ptr<SpritePrefetch> prefetch_;
+    std::shared_ptr<PangoFontMap> prefetchedFonts_;
+    std::set<RasterKey> firstFrame_;
     std::uint64_t frame_ = 0;
     int rasterCount_ = 0;
 };

@@ -60,16 +60,52 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace ludo {
 
+void TextRenderer::WarmUp(PangoFontMap* fonts, std::vector<Face> faces) {
+    if (faces.empty()) {
+        faces.push_back({40, false});
+    }
+    PangoContext* context = pango_font_map_create_context(fonts);
+    Configure(context);
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_text(layout, "Checking for updates: version 1.0", -1);
+    for (const Face& face : faces) {
+        PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, Sans");
+        pango_font_description_set_size(font, static_cast<int>(std::max(1.0f, face.size) * PANGO_SCALE));
+        pango_font_description_set_weight(font, face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        int width = 0;
+        int height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+    }
+    g_object_unref(layout);
+    g_object_unref(context);
+}
+
+void TextRenderer::UseFonts(PangoFontMap* fonts) {
+    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(fonts));
+    pango_context_set_font_map(context_, fonts);
+    for (auto& [label, entry] : entries_) {
+        if (entry.layout != nullptr) {
+            pango_layout_context_changed(entry.layout);
+        }
+    }
+}
+
 TextRenderer::TextRenderer() {
     context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    Configure(context_);
+}
+
+void TextRenderer::Configure(PangoContext* context) {
     // At 72 dots per inch a point is a layout pixel, so the labels' sizes are pixel sizes. Unhinted
     // metrics keep a line's width the same at every scale, so a resized window wraps as the layout does.
-    pango_cairo_context_set_resolution(context_, 72);
+    pango_cairo_context_set_resolution(context, 72);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_, options);
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
 }
 
@@ -121,6 +157,9 @@ TextRenderer::Rendered TextRenderer::Render(const TextLabel& label, double width
 
 void TextRenderer::Draw(Entry& entry, const TextLabel& label) {
     ++drawCount_;
+    if (frame_ == 0) {
+        firstFrameFaces_.insert({std::max(1.0f, label.fontSize), label.bold});
+    }
     if (entry.layout == nullptr) {
         entry.layout = pango_layout_new(context_);
         pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);

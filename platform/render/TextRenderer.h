@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/CairoHandles.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontMap PangoFontMap;
 
 namespace ludo {
 
@@ -32,8 +35,24 @@ class TextRenderer {
         double height = 0;
     };
 
+    // A label's font: its size in layout pixels and its weight.
+    struct Face {
+        float size = 0;
+        bool bold = false;
+        friend auto operator<=>(const Face&, const Face&) = default;
+    };
+
     TextRenderer();
     ~TextRenderer();
+
+    // Loads into `fonts`, on the calling thread, what drawing labels of `faces` would otherwise load on
+    // the loop's: the font configuration, the labels' font and the map's choice of fonts for each face
+    // (a regular one when none is given). Any thread, while no other uses the map or draws text.
+    static void WarmUp(PangoFontMap* fonts, std::vector<Face> faces);
+    // Draws with `fonts` from now on, and makes it the calling thread's default map, which the art's text
+    // documents are drawn with: a map warmed on another thread (WarmUp) has its work done. The loop's
+    // thread.
+    void UseFonts(PangoFontMap* fonts);
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
@@ -43,6 +62,8 @@ class TextRenderer {
 
     // How many times a label's text was laid out and drawn; unchanged labels should not add to it.
     int DrawCount() const { return drawCount_; }
+    // The faces of the labels drawn before the first EndFrame.
+    std::vector<Face> FirstFrameFaces() const { return {firstFrameFaces_.begin(), firstFrameFaces_.end()}; }
 
   private:
     struct Entry {
@@ -61,9 +82,12 @@ class TextRenderer {
     };
 
     void Draw(Entry& entry, const TextLabel& label);
+    // The resolution and font options every label is laid out with.
+    static void Configure(PangoContext* context);
     static void Release(Entry& entry);
 
     PangoContext* context_ = nullptr;
+    std::set<Face> firstFrameFaces_;
     std::map<const TextLabel*, Entry> entries_;
     std::uint64_t frame_ = 0;
     int drawCount_ = 0;

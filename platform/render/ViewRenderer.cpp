@@ -172,6 +172,9 @@ void ViewRenderer::CollectScenes(FrameLoop& loop, const Letterbox& box, std::vec
 }
 
 void ViewRenderer::CollectReady(FrameLoop& loop, const Letterbox& box) {
+    if (const std::shared_ptr<PangoFontMap> fonts = sprites_.TakePrefetched()) {
+        texts_.UseFonts(fonts.get());
+    }
     items_.clear();
     sprites_.DeferMisses(true);
     CollectScenes(loop, box, items_);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app/GameManager.h"
@@ -144,6 +145,28 @@ TEST_F(SplashSceneTest, DrawsTheFirstScreenTheUpdatePanelAndTheSplash) {
     updater_->SetEnabled(false);
     StepFor(0.6);
     Picture("splash-whoops");
+}
+
+// A start draws its first frame's art and chooses its labels' fonts ahead, from what an earlier start's
+// first frame was made of; the splash it then shows is, pixel for pixel, the one it would have drawn.
+TEST_F(SplashSceneTest, TheSplashDrawnFromArtPreparedAheadIsTheSplashDrawnInItsFrame) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        ViewRenderer earlier;
+        const SurfacePtr drawn = earlier.RenderSurface(loop, width, height);
+        const auto art = earlier.Sprites().FirstFrameArt();
+        ASSERT_GE(art.size(), 4u);
+        ViewRenderer next;
+        next.Sprites().Prefetch(art, earlier.Texts().FirstFrameFaces());
+        const SurfacePtr ahead = next.RenderSurface(loop, width, height);
+        ASSERT_TRUE(drawn && ahead);
+        const int stride = cairo_image_surface_get_stride(drawn.get());
+        ASSERT_EQ(stride, cairo_image_surface_get_stride(ahead.get()));
+        EXPECT_EQ(
+            std::memcmp(cairo_image_surface_get_data(drawn.get()), cairo_image_surface_get_data(ahead.get()),
+                        static_cast<std::size_t>(stride * height)),
+            0)
+            << width << "x" << height;
+    }
 }
 
 // The splash while it downloads the web content: the game's mark, one bar for the whole start that has
