@@ -39,7 +39,7 @@ namespace ludo::devserver {
 // JSON the client publishes; messages go out through the sink. Users, pools and the record of every
 // table run on one thread, the server's loop (or a test), which also calls RunDue() when the next timer
 // is due; the tables themselves run on game loops (TableLoop), which the server hands each table's
-// requests to.
+// requests to, or which a seated player's come to straight from the broker's thread (HandleSeated()).
 class GameServer {
   public:
     struct Options {

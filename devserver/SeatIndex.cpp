@@ -37,9 +37,4 @@ std::optional<SeatIndex::Seat> SeatIndex::Find(std::string_view token, double re
     return found->second;
 }
 
-std::size_t SeatIndex::Size() const {
-    std::shared_lock guard(lock_);
-    return byToken_.size();
-}
-
 }  // namespace ludo::devserver

@@ -39,7 +39,6 @@ class SeatIndex {
     void Remove(const std::string& playerId);
     // Any thread: the seat of the holder of `token`, while the token is valid at both times.
     std::optional<Seat> Find(std::string_view token, double realNow, std::int64_t unixNow) const;
-    std::size_t Size() const;
 
   private:
     void RemoveLocked(const std::string& playerId);
