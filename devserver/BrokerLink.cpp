@@ -1,5 +1,6 @@
 #include "devserver/BrokerLink.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/Log.h"
@@ -118,17 +119,21 @@ void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
     if (loop_ == nullptr || server_ == nullptr) {
         return;
     }
+    std::optional<RequestIntake::Request> request = intake_.Read(delivery.body, arrived);
+    if (!request) {
+        // The body is not logged: a request carries the sender's access token.
+        if (++unreadable_ % kDropsPerLogLine == 1) {
+            ludo::Log::Warning("dropped a body that is no request (not gzip JSON, or over " +
+                               std::to_string(RequestIntake::kMaxBodyBytes) + " bytes); " +
+                               std::to_string(unreadable_.load()) + " so far");
+        }
+        return;
+    }
     bool wake = false;
-    switch (intake_.Offer(delivery.body, arrived, wake)) {
+    switch (Admit(std::move(*request), wake)) {
         case RequestIntake::Verdict::Queued:
-            break;
+        case RequestIntake::Verdict::Passing:
         case RequestIntake::Verdict::Unreadable:
-            // The body is not logged: a request carries the sender's access token.
-            if (++unreadable_ % kDropsPerLogLine == 1) {
-                ludo::Log::Warning("dropped a body that is no request (not gzip JSON, or over " +
-                                   std::to_string(RequestIntake::kMaxBodyBytes) + " bytes); " +
-                                   std::to_string(unreadable_.load()) + " so far");
-            }
             break;
         case RequestIntake::Verdict::SenderFull:
         case RequestIntake::Verdict::Full:
@@ -143,11 +148,31 @@ void BrokerLink::OnDelivery(const AmqpDelivery& delivery) {
     }
 }
 
+// Deliveries come one after the other on the broker's thread, so a request that passes is on its
+// table's loop before the sender's next one is offered; and it passes only when none of his is still
+// with the server's loop, whose handing on to the table it would otherwise overtake.
+RequestIntake::Verdict BrokerLink::Admit(RequestIntake::Request request, bool& wake) {
+    if (!server_->TablesOnLoops()) {
+        return intake_.Queue(std::move(request), wake);
+    }
+    RequestIntake::Verdict verdict = intake_.Pass(request, wake);
+    if (verdict != RequestIntake::Verdict::Passing) {
+        return verdict;
+    }
+    if (server_->HandleSeated(*request.request, request.arrived,
+                              [this, request] { intake_.Passed(request); })) {
+        return verdict;
+    }
+    // Only the server's loop can judge it.
+    return intake_.Unpass(std::move(request), wake);
+}
+
 // A batch at a time, so that the tables' timers and the REST side get their turn between batches.
 void BrokerLink::TakeRequests() {
     bool more = false;
     for (RequestIntake::Request& taken : intake_.Take(kRequestsPerTurn, more)) {
         server_->Handle(*taken.request, taken.arrived);
+        intake_.Handled(taken);
     }
     if (more) {
         loop_->Post([this] { TakeRequests(); });

@@ -22,9 +22,11 @@ namespace ludo::devserver {
 // inbox (a server-named queue bound to "BroadCast_Server_" + its tag), where the other servers forward
 // the requests of its tables and pool seats. They are inflated and read on the broker's thread into
 // the bounded RequestIntake and handled on the server's loop, a batch at a time and each sender in
-// turn. Answers go out gzip-compressed on the players' and tables' keys. The session rebuilds itself after a
-// lost connection (AmqpClient's recovery); meanwhile the game server's time stands still, so that the tables
-// are found as they were when the broker comes back.
+// turn; a seated player's requests for his table go from the broker's thread straight to the table's
+// game loop, in their order with his others (GameServer::HandleSeated). Answers go out gzip-compressed on the
+// players' and tables' keys. The session rebuilds itself after a lost connection (AmqpClient's recovery);
+// meanwhile the game server's time stands still, so that the tables are found as they were when the broker
+// comes back.
 class BrokerLink : public MessageSink {
   public:
     static constexpr const char* kRequestRoutingKey = "BroadCast_PublicChannel";
@@ -73,6 +75,9 @@ class BrokerLink : public MessageSink {
 
   private:
     void OnDelivery(const AmqpDelivery& delivery);
+    // Hands a seated player's request for his table straight to the table's loop when his order
+    // allows it, and queues every other one for the server's loop.
+    RequestIntake::Verdict Admit(RequestIntake::Request request, bool& wake);
     void TakeRequests();
     void OnEvent(const AmqpEvent& event);
     void OpenInbox(std::function<void(const AmqpResult&)> done);

@@ -62,6 +62,9 @@ GameServer::GameServer(GameClock& clock, MessageSink& sink, ServerSettings setti
                                 : std::make_shared<const CredentialKey>(CredentialKey::Random())),
       cashier_(*accounts_, options_.registry.get()),
       users_(random_, *accounts_, *key_, options_.tokenLifetime) {
+    // A seated player's new token is the one his table's requests come with from now on; the old one is
+    // no longer known.
+    users_.SetGrantHandler([this](const Player& player) { IndexSeat(player.playerId); });
     // Tables that were running when the server stopped have no result to pay: their entries go back.
     cashier_.RefundUnfinished(true);
     if (options_.registry) {
@@ -318,7 +321,7 @@ void GameServer::LeavePool(const std::shared_ptr<Player>& player, const RR::Game
         TableLoop* loop = table->loop;
         AtTable(
             tableId, [player](Table& open) { open.LeaveTable(*player); }, -1);
-        seatedAt_.erase(player->playerId);
+        StandUp(player->playerId);
         loop->Post([loop, player, left = std::move(left)]() mutable {
             loop->Services().outbox.ToPlayer(*player, left);
         });
@@ -339,41 +342,15 @@ bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::G
         return false;
     }
     const std::string& action = request.action;
-    if (action == "TableDetail") {
-        AtTable(
-            id, [player](Table& table) { table.TableDetail(*player); }, arrived);
-    } else if (action == "RollDice") {
-        AtTable(
-            id,
-            [this, player](Table& table) {
-                if (!table.RollDice(*player)) {
-                    ++refused_;
-                    Log("[table " + table.Id() + "] ignored a roll of " + player->playerId +
-                        ": not his to make now");
-                }
-            },
-            arrived);
-    } else if (action == "PlayToken") {
-        AtTable(
-            id,
-            [this, player, token = request.tokenIndex](Table& table) {
-                if (!table.PlayToken(*player, token)) {
-                    ++refused_;
-                    Log("[table " + table.Id() + "] ignored token " + std::to_string(token) + " of " +
-                        player->playerId + ": not a move he may make now");
-                }
-            },
-            arrived);
+    if (std::function<void(Table&)> step = SeatStep(player, request)) {
+        AtTable(id, std::move(step), arrived);
     } else if (action == "LeaveTable") {
         AtTable(
             id, [player](Table& table) { table.LeaveTable(*player); }, arrived);
         if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
-            seatedAt_.erase(seat);
+            StandUp(player->playerId);
             LeftHome(player->playerId);
         }
-    } else if (action == "SendMessage") {
-        AtTable(
-            id, [player, text = request.message](Table& table) { table.Chat(*player, text); }, arrived);
     } else {
         if (action == "TakeSeat") {
             Refuse(*player, request, "You are already on this table.");
@@ -385,21 +362,96 @@ bool GameServer::TableRequest(const std::shared_ptr<Player>& player, const RR::G
     return true;
 }
 
+std::function<void(Table&)> GameServer::SeatStep(const std::shared_ptr<Player>& player,
+                                                 const RR::GamePlayRequest& request) {
+    const std::string& action = request.action;
+    if (action == "TableDetail") {
+        return [player](Table& table) { table.TableDetail(*player); };
+    }
+    if (action == "RollDice") {
+        return [this, player](Table& table) {
+            if (!table.RollDice(*player)) {
+                ++refused_;
+                Log("[table " + table.Id() + "] ignored a roll of " + player->playerId +
+                    ": not his to make now");
+            }
+        };
+    }
+    if (action == "PlayToken") {
+        return [this, player, token = request.tokenIndex](Table& table) {
+            if (!table.PlayToken(*player, token)) {
+                ++refused_;
+                Log("[table " + table.Id() + "] ignored token " + std::to_string(token) + " of " +
+                    player->playerId + ": not a move he may make now");
+            }
+        };
+    }
+    if (action == "SendMessage") {
+        return [player, text = request.message](Table& table) { table.Chat(*player, text); };
+    }
+    // A leave is once a game, and its bookkeeping (his seat, his home among the servers) is the
+    // server's loop's to keep in order with his next request there.
+    return {};
+}
+
+bool GameServer::HandleSeated(const RR::GamePlayRequest& request, double arrived,
+                              std::function<void()> answered) {
+    std::optional<SeatIndex::Seat> seat =
+        seats_.Find(request.authorization, clock_.RealNow(), Outbox::UnixMillis());
+    if (!seat || seat->tableId != request.tableId) {
+        return false;
+    }
+    std::function<void(Table&)> step = SeatStep(seat->player, request);
+    if (!step) {
+        return false;
+    }
+    ++requests_;
+    PostStep(*seat->loop, std::move(seat->tableId), std::move(step), arrived, std::move(answered));
+    return true;
+}
+
 void GameServer::AtTable(const std::string& tableId, std::function<void(Table&)> step, double arrived) {
     auto record = tables_.find(tableId);
     if (record == tables_.end()) {
         return;
     }
-    TableLoop* loop = record->second.loop;
+    PostStep(*record->second.loop, tableId, std::move(step), arrived);
+}
+
+void GameServer::PostStep(TableLoop& loop, std::string tableId, std::function<void(Table&)> step,
+                          double arrived, std::function<void()> answered) {
     LatencyHistogram* latency = arrived >= 0 ? latency_ : nullptr;
-    loop->Post([loop, tableId, step = std::move(step), latency, arrived] {
-        if (Table* table = loop->Find(tableId)) {
+    loop.Post([&loop, tableId = std::move(tableId), step = std::move(step), latency, arrived,
+               answered = std::move(answered)] {
+        // A table that is gone (let go after its result window) takes no step.
+        if (Table* table = loop.Find(tableId)) {
             step(*table);
         }
         if (latency != nullptr) {
             latency->RecordSince(arrived);
         }
+        if (answered) {
+            answered();
+        }
     });
+}
+
+void GameServer::IndexSeat(const std::string& playerId) {
+    std::string tableId;
+    const TableRecord* table = OpenTableOf(playerId, &tableId);
+    std::shared_ptr<Player> player = table != nullptr ? users_.ById(playerId) : nullptr;
+    if (!player || player->bot || player->accessToken.empty()) {
+        seats_.Remove(playerId);
+        return;
+    }
+    seats_.Put(playerId, player->accessToken,
+               SeatIndex::Seat{player, tableId, table->loop, player->tokenExpiresAt,
+                               users_.TokenEndMillis(*player)});
+}
+
+void GameServer::StandUp(const std::string& playerId) {
+    seatedAt_.erase(playerId);
+    seats_.Remove(playerId);
 }
 
 TableLoop& GameServer::QuietestLoop() {
@@ -452,6 +504,12 @@ void GameServer::FormTable(const std::shared_ptr<const PoolTemplate>& poolTempla
         });
         loop.Add(std::move(table)).Open();
     });
+    // Only now, so that a request handed straight to the loop comes after the table it is for.
+    for (const auto& player : record.chairs) {
+        if (!player.empty()) {
+            IndexSeat(player);
+        }
+    }
 }
 
 void GameServer::OnResult(const TableResult& result) {
@@ -463,7 +521,7 @@ void GameServer::OnResult(const TableResult& result) {
             continue;
         }
         if (auto seat = seatedAt_.find(player->playerId); seat != seatedAt_.end() && seat->second == id) {
-            seatedAt_.erase(seat);
+            StandUp(player->playerId);
             LeftHome(player->playerId);
         }
     }

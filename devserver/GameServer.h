@@ -20,6 +20,7 @@
 #include "devserver/Outbox.h"
 #include "devserver/Pool.h"
 #include "devserver/RandomSource.h"
+#include "devserver/SeatIndex.h"
 #include "devserver/ServerRegistry.h"
 #include "devserver/ServerSettings.h"
 #include "devserver/Table.h"
@@ -38,7 +39,7 @@ namespace ludo::devserver {
 // JSON the client publishes; messages go out through the sink. Users, pools and the record of every
 // table run on one thread, the server's loop (or a test), which also calls RunDue() when the next timer
 // is due; the tables themselves run on game loops (TableLoop), which the server hands each table's
-// requests to.
+// requests to, or which a seated player's come to straight from the broker's thread (HandleSeated()).
 class GameServer {
   public:
     struct Options {
@@ -104,6 +105,14 @@ class GameServer {
     void HandleRequest(std::string_view json);
     // `arrived` is when the request came in (LatencyHistogram::Now()), or below 0 when nobody measures.
     void Handle(const RequestResponseModel::GamePlayRequest& request, double arrived = -1);
+    // A request of a player seated at one of this server's open tables, for that table ("TableDetail",
+    // "RollDice", "PlayToken", "SendMessage"), handed straight to the table's loop, which answers it as
+    // Handle() would and then runs `answered`. False, and nothing done, for every request that only
+    // Handle() can judge: an unknown or expired token, another table, any other action. From any thread
+    // when the tables run on game loops (TablesOnLoops()); otherwise only on the server's own.
+    bool HandleSeated(const RequestResponseModel::GamePlayRequest& request, double arrived,
+                      std::function<void()> answered = {});
+    bool TablesOnLoops() const { return options_.loops > 0; }
 
     void RunDue();
     std::optional<double> NextDue() const { return timers_.NextDue(); }
@@ -166,6 +175,11 @@ class GameServer {
     bool Dispatch(const RequestResponseModel::GamePlayRequest& request, double arrived);
     bool TableRequest(const std::shared_ptr<Player>& player,
                       const RequestResponseModel::GamePlayRequest& request, double arrived);
+    // What a seated player's request does at his table; empty for the actions HandleSeated() leaves to
+    // the server's loop. The step runs on the table's loop and touches nothing of the server's but its
+    // counters and the log.
+    std::function<void(Table&)> SeatStep(const std::shared_ptr<Player>& player,
+                                         const RequestResponseModel::GamePlayRequest& request);
     void FormTable(const std::shared_ptr<const PoolTemplate>& poolTemplate,
                    std::vector<std::shared_ptr<Player>> players);
     void OnResult(const TableResult& result);
@@ -181,6 +195,14 @@ class GameServer {
     void SweepGoneServers();
     // Runs `step` on the table's loop and records the request's latency there once it is answered.
     void AtTable(const std::string& tableId, std::function<void(Table&)> step, double arrived);
+    // The same on a given loop, from any thread; `answered` runs there last.
+    void PostStep(TableLoop& loop, std::string tableId, std::function<void(Table&)> step, double arrived,
+                  std::function<void()> answered = {});
+    // The seat index says what seatedAt_ and tables_ say of the player now: his open table, under his
+    // access token of now, or nothing.
+    void IndexSeat(const std::string& playerId);
+    // He has no open table here any more.
+    void StandUp(const std::string& playerId);
     TableLoop& QuietestLoop();
     void Home(std::function<void()> job);
     // The open table a player sits at, with its id; null when none.
@@ -206,6 +228,8 @@ class GameServer {
     std::map<std::string, std::unique_ptr<Pool>, std::less<>> pools_;
     std::map<std::string, TableRecord, std::less<>> tables_;
     std::map<std::string, std::string, std::less<>> seatedAt_;  // player id -> table id, until the result
+    // What seatedAt_ says for the broker's thread, by access token.
+    SeatIndex seats_;
     std::function<void(std::function<void()>)> home_;
     LatencyHistogram* latency_ = nullptr;
     std::atomic<std::uint64_t> requests_{0};

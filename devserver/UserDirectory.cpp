@@ -112,6 +112,9 @@ void UserDirectory::Grant(Player& player, std::int64_t issued, std::optional<dou
     player.tokenExpiresAt =
         now ? *now + std::min(tokenLifetime_, left) : std::numeric_limits<double>::infinity();
     byToken_[player.accessToken] = self;
+    if (granted_) {
+        granted_(player);
+    }
 }
 
 std::shared_ptr<Player> UserDirectory::FromToken(std::string_view accessToken, double now) const {
@@ -193,8 +196,7 @@ std::shared_ptr<Player> UserDirectory::ByToken(std::string_view accessToken, dou
     if (!player) {
         return nullptr;
     }
-    const bool valid =
-        now < player->tokenExpiresAt && Outbox::UnixMillis() < player->tokenIssuedAt + LifetimeMillis();
+    const bool valid = now < player->tokenExpiresAt && Outbox::UnixMillis() < TokenEndMillis(*player);
     access = valid ? Access::Valid : Access::Expired;
     return player;
 }

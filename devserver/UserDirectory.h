@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +53,14 @@ class UserDirectory {
     // characters; empty when nothing is left.
     static std::string CleanName(std::string_view name);
 
+    // Told whenever a user is given credentials (a new access token, or one met for the first time), on
+    // the thread that looked him up.
+    void SetGrantHandler(std::function<void(const Player&)> handler) { granted_ = std::move(handler); }
+    // Unix milliseconds from which the store's time refuses the player's access token.
+    std::int64_t TokenEndMillis(const Player& player) const {
+        return player.tokenIssuedAt + LifetimeMillis();
+    }
+
   private:
     void Refresh(Player& player, const AccountStore::Account& account) const;
     // The user of an account, from memory or made from the store's record.
@@ -71,6 +81,7 @@ class UserDirectory {
     mutable std::map<std::string, std::shared_ptr<Player>, std::less<>> byId_;
     mutable std::unordered_map<std::string, std::shared_ptr<Player>> byToken_;
     int bots_ = 0;
+    std::function<void(const Player&)> granted_;
 };
 
 }  // namespace ludo::devserver

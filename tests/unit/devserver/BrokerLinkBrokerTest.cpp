@@ -41,9 +41,14 @@ class BrokerLinkTest : public ::testing::Test {
         GameServer::Options options;
         options.botWait = 1;
         options.logEvents = false;
+        options.loops = Loops();
         server_ = std::make_unique<GameServer>(game_, link_, *settings, options);
         loop_ = std::make_unique<ServerLoop>(*server_, completions_);
         link_.Attach(*loop_, *server_);
+        if (Loops() > 0) {
+            server_->SetHome([loop = loop_.get()](std::function<void()> job) { loop->Post(std::move(job)); });
+            server_->StartLoops();
+        }
         thread_ = std::thread([this] { loop_->Run(); });
         AmqpSettings broker = node_->PlainSettings();
         broker.recoveryInterval = 300ms;
@@ -56,6 +61,15 @@ class BrokerLinkTest : public ::testing::Test {
         ASSERT_TRUE(result.ok) << result.error;
     }
     void TearDown() override {
+        // As the program stops: no delivery after the session, no table's result after the game loops.
+        if (thread_.joinable()) {
+            auto closed = std::make_shared<std::promise<void>>();
+            link_.Close([closed] { closed->set_value(); });
+            closed->get_future().wait_for(20s);
+        }
+        if (server_) {
+            server_->StopLoops();
+        }
         if (loop_) {
             loop_->Stop();
         }
@@ -63,6 +77,9 @@ class BrokerLinkTest : public ::testing::Test {
             thread_.join();
         }
     }
+
+    // Game loops of their own for the tables; none runs them on the server's loop.
+    virtual int Loops() const { return 0; }
 
     GameServer::Launch Launch() {
         auto launch = loop_->Call([&] {
@@ -199,6 +216,118 @@ TEST_F(BrokerLinkTest, RequestsThatAreNotGzipJsonAreDroppedAndTheServerGoesOn) {
     EXPECT_TRUE(PostQueuePump::DrainUntil(raw, [&] { return link_.Unreadable() == 3; }));
     EXPECT_EQ(link_.Received(), 4u);
     PostQueuePump::Await(raw, [&](auto done) { sender.Close(done); });
+}
+
+// Keeps the server's own loop busy, as a long job would, until it is released or goes.
+class ServerLoopHold {
+  public:
+    explicit ServerLoopHold(ServerLoop& loop) {
+        auto started = std::make_shared<std::promise<void>>();
+        loop.Post([started, released = released_.get_future().share()] {
+            started->set_value();
+            released.wait();
+        });
+        started->get_future().wait();
+    }
+    ~ServerLoopHold() { Release(); }
+    ServerLoopHold(const ServerLoopHold&) = delete;
+    ServerLoopHold& operator=(const ServerLoopHold&) = delete;
+    void Release() {
+        if (!released) {
+            released = true;
+            released_.set_value();
+        }
+    }
+
+  private:
+    std::promise<void> released_;
+    bool released = false;
+};
+
+// The tables on game loops of their own, where a seated player's requests for his table go from the
+// broker's thread straight to its loop.
+class BrokerLinkOnLoopsTest : public BrokerLinkTest {
+  protected:
+    int Loops() const override { return 2; }
+
+    // Joins the pool and waits for the table, bound to its key.
+    void TakeTable(TestClient& client, GameServer::Launch& me) {
+        ASSERT_TRUE(client.Open("BroadCast_Private_" + me.launch->secretKey).ok);
+        client.Publish(RequestFor(*me.launch, "JoinTemplatePool"));
+        auto assigned = client.Next([](const RR::Response& m) { return m.action == "GetTableDetails"; });
+        ASSERT_TRUE(assigned) << "bots fill the pool";
+        me.launch->tableId = assigned->responsePacket->tableId;
+        ASSERT_TRUE(client.Bind("BroadCast_Public_" + me.launch->tableId).ok);
+    }
+
+    GameServer::Stats Stats() {
+        return loop_->Call([&] { return server_->CurrentStats(); }).value_or(GameServer::Stats{});
+    }
+};
+
+TEST_F(BrokerLinkOnLoopsTest, ASeatedPlayersRollAndMoveAreAnsweredWhileTheServersLoopIsBusy) {
+    GameServer::Launch me = Launch();
+    TestClient client(node_->PlainSettings(), exchange_);
+    TakeTable(client, me);
+    const std::string myId = me.launch->playerId;
+    auto mine = [&](const char* status) {
+        return [&, status](const RR::Response& m) {
+            auto chair = m.responsePacket->tableModel->GetChairByPlayerId(myId);
+            return m.action == status && chair && chair->playerStatus == status;
+        };
+    };
+    {
+        ServerLoopHold hold(*loop_);
+        client.Publish(RequestFor(*me.launch, "TableDetail"));
+        ASSERT_TRUE(client.Next([](const RR::Response& m) { return m.action == "TableDetail"; }));
+        ASSERT_TRUE(client.Next(mine("DiceTurn"), 60s));
+        client.Publish(RequestFor(*me.launch, "RollDice"));
+        ASSERT_TRUE(client.Next([](const RR::Response& m) { return m.action == "DiceRolled"; }));
+        auto tokenTurn = client.Next(mine("TokenTurn"));
+        ASSERT_TRUE(tokenTurn);
+        auto move = AutoplayAnswer(*tokenTurn, *me.launch);
+        ASSERT_TRUE(move);
+        client.Publish(*move);
+        auto played = client.Next([](const RR::Response& m) { return m.action == "TokenPlayed"; });
+        ASSERT_TRUE(played);
+        ASSERT_FALSE(played->responsePacket->tableModel->tokenMovements.empty());
+        EXPECT_EQ(played->responsePacket->tableModel->tokenMovements[0]->tokenIndex, move->tokenIndex);
+    }
+    EXPECT_EQ(link_.IntakeCounts().passed, 3u) << "the detail, the roll and the move";
+    EXPECT_EQ(link_.IntakeCounts().pending, 0u);
+    EXPECT_EQ(Stats().requests, 4u) << "and the join: each request counted once";
+    EXPECT_EQ(link_.Latency().Count(), 4u) << "and timed once";
+}
+
+// While a request of his waits for the server's loop, his later request for the table waits behind it:
+// the table's answers come in the order he asked.
+TEST_F(BrokerLinkOnLoopsTest, ARequestWaitingForTheServersLoopKeepsHisLaterTableRequestBehindIt) {
+    GameServer::Launch me = Launch();
+    TestClient client(node_->PlainSettings(), exchange_);
+    TakeTable(client, me);
+    const std::uint64_t received = link_.Received();
+    const std::uint64_t queued = link_.IntakeCounts().queued;
+    ServerLoopHold hold(*loop_);
+    // A join of a seated player sends him back to his table, on the table's loop.
+    client.Publish(RequestFor(*me.launch, "JoinTemplatePool"));
+    client.Publish(RequestFor(*me.launch, "TableDetail"));
+    ASSERT_TRUE(PostQueuePump::DrainUntil(
+        client.Loop(),
+        [&] { return link_.IntakeCounts().queued + link_.IntakeCounts().passed >= queued + 2; }, 20s));
+    EXPECT_EQ(link_.Received(), received + 2);
+    EXPECT_EQ(link_.IntakeCounts().passed, 0u) << "the detail waits behind the join";
+    hold.Release();
+    auto first = client.Next(
+        [](const RR::Response& m) { return m.action == "GetTableDetails" || m.action == "TableDetail"; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->action, "GetTableDetails");
+    ASSERT_TRUE(client.Next([](const RR::Response& m) { return m.action == "TableDetail"; }));
+
+    // With nothing of his left at the server's loop, his next one goes straight again.
+    ServerLoopHold again(*loop_);
+    client.Publish(RequestFor(*me.launch, "TableDetail"));
+    ASSERT_TRUE(client.Next([](const RR::Response& m) { return m.action == "TableDetail"; }));
+    EXPECT_EQ(link_.IntakeCounts().passed, 1u);
 }
 
 }  // namespace

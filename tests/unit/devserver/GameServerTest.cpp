@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "platform/FairDice.h"
@@ -504,6 +505,116 @@ TEST_F(GameServerTest, GameTimeStandsStillWhileTheServerIsPaused) {
     const SentMessage* rolled = RunUntil([&](const SentMessage& m) { return m.Action() == "DiceRolled"; });
     ASSERT_NE(rolled, nullptr);
     EXPECT_DOUBLE_EQ(rolled->at, turn->at + 10) << "the turn time counts only game time";
+}
+
+// A seated player's requests for his table are handed to it straight and answered as before: a whole
+// game's rolls and moves, each counted once; what is not his table's (the join) goes the server's way.
+TEST_F(GameServerTest, ASeatedPlayersTableRequestsGoStraightToHisTable) {
+    seatedFirst_ = true;
+    TestPlayer me = Launch("duel");
+    JoinAndTakeTable(me);
+    EXPECT_EQ(sentStraight_, 1) << "the table detail; the join is the server's";
+    ASSERT_NE(First(me.PrivateKey(), "TableDetail"), nullptr) << "answered straight";
+    const SentMessage* result = PlayToResult(me);
+    ASSERT_NE(result, nullptr);
+    const std::string table = TableKey(me.tableId);
+    EXPECT_GT(sentStraight_, 2);
+    EXPECT_EQ(sentStraight_, sent_ - 1);
+    EXPECT_FALSE(To(table, "DiceRolled").empty());
+    EXPECT_FALSE(To(table, "TokenPlayed").empty());
+    EXPECT_EQ(server_->CurrentStats().requests, static_cast<std::uint64_t>(sent_)) << "each counted once";
+
+    // Finished, the table still answers its detail, the server's way.
+    Send(me, "TableDetail");
+    EXPECT_EQ(sentStraight_, sent_ - 2);
+    EXPECT_EQ(To(me.PrivateKey(), "TableDetail").size(), 2u);
+}
+
+// Whatever the seat index cannot answer for certain is left to Handle(), and refused there as before.
+TEST_F(GameServerTest, RequestsThatAreNotASeatedPlayersForHisTableAreLeftToTheServer) {
+    TestPlayer me = Launch("duel");
+    JoinAndTakeTable(me);
+    struct Case {
+        const char* what;
+        std::function<void(RR::GamePlayRequest&)> change;
+    };
+    const Case cases[] = {
+        {"another table", [](RR::GamePlayRequest& r) { r.tableId = "T0123456789ab"; }},
+        {"no table", [](RR::GamePlayRequest& r) { r.tableId.clear(); }},
+        {"an unknown token", [](RR::GamePlayRequest& r) { r.authorization += "x"; }},
+        {"no token", [](RR::GamePlayRequest& r) { r.authorization.clear(); }},
+        {"a leave", [](RR::GamePlayRequest& r) { r.action = "LeaveTable"; }},
+        {"a seat", [](RR::GamePlayRequest& r) { r.action = "TakeSeat"; }},
+        {"a join", [](RR::GamePlayRequest& r) { r.action = "JoinTemplatePool"; }},
+        {"a pong", [](RR::GamePlayRequest& r) { r.action = "Pong"; }},
+    };
+    const std::size_t before = sink_.messages.size();
+    for (const Case& c : cases) {
+        RR::GamePlayRequest request = me.Request("RollDice");
+        c.change(request);
+        EXPECT_FALSE(server_->HandleSeated(request, -1)) << c.what;
+    }
+    EXPECT_EQ(sink_.messages.size(), before) << "nothing was done";
+    EXPECT_TRUE(server_->HandleSeated(me.Request("TableDetail"), -1));
+
+    seatedFirst_ = true;
+    TestPlayer elsewhere = me;
+    elsewhere.tableId = "T0123456789ab";
+    Send(elsewhere, "RollDice");
+    const SentMessage* refused = First(me.PrivateKey(), "RollDice");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->message->message, "Invalid table selection.");
+    EXPECT_EQ(sentStraight_, 0);
+}
+
+// A leave, and the table's result, take the player out of the index: his next request is the server's.
+TEST_F(GameServerTest, ALeaveOrAResultEndsTheStraightWay) {
+    for (const char* end : {"LeaveTable", "Result"}) {
+        SCOPED_TRACE(end);
+        Make(GameServer::Options{});
+        TestPlayer me = Launch("duel");
+        JoinAndTakeTable(me);
+        ASSERT_TRUE(server_->HandleSeated(me.Request("TableDetail"), -1));
+        if (std::string(end) == "LeaveTable") {
+            Send(me, "LeaveTable");
+        } else {
+            ASSERT_NE(PlayToResult(me), nullptr);
+        }
+        EXPECT_FALSE(server_->HandleSeated(me.Request("RollDice"), -1));
+        EXPECT_FALSE(server_->HandleSeated(me.Request("TableDetail"), -1));
+        const std::uint64_t refused = server_->CurrentStats().refused;
+        Send(me, "RollDice");
+        EXPECT_EQ(server_->CurrentStats().refused, refused + 1) << "ignored at the table, as before";
+    }
+}
+
+// An expired token is the server's to refuse; the token of a new sign-in goes straight again, and the
+// old one stays refused.
+TEST_F(GameServerTest, AnExpiredTokenIsRefusedTheServersWayAndANewOneGoesStraight) {
+    GameServer::Options options;
+    options.tokenLifetime = 100;
+    Make(options);
+    const double issued = game_.RealNow();
+    TestPlayer me = Launch("duel");
+    JoinAndTakeTable(me);
+    ASSERT_TRUE(server_->HandleSeated(me.Request("TableDetail"), -1));
+    real_.Advance(issued + 99.5 - game_.RealNow());
+    ASSERT_TRUE(server_->HandleSeated(me.Request("TableDetail"), -1));
+    real_.Advance(0.5);
+    EXPECT_FALSE(server_->HandleSeated(me.Request("TableDetail"), -1));
+    seatedFirst_ = true;
+    Send(me, "TableDetail");
+    EXPECT_EQ(sentStraight_, 0);
+    const auto details = To(me.PrivateKey(), "TableDetail");
+    ASSERT_FALSE(details.empty());
+    EXPECT_FALSE(details.back()->message->success);
+    EXPECT_EQ(details.back()->message->message, "Unauthorised Access");
+
+    TestPlayer again = Launch("duel");
+    ASSERT_NE(again.token, me.token);
+    again.tableId = me.tableId;
+    EXPECT_TRUE(server_->HandleSeated(again.Request("TableDetail"), -1));
+    EXPECT_FALSE(server_->HandleSeated(me.Request("TableDetail"), -1));
 }
 
 }  // namespace

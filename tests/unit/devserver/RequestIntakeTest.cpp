@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ class RequestIntakeTest : public ::testing::Test {
             actions.push_back(taken.request->authorization + ":" + taken.request->action);
         }
         return actions;
+    }
+
+    RequestIntake::Request Read(const std::string& token, const std::string& action) {
+        std::optional<RequestIntake::Request> request = intake_.Read(RequestBody(token, action), 0);
+        EXPECT_TRUE(request);
+        return std::move(*request);
+    }
+    RequestIntake::Verdict Pass(RequestIntake::Request& request) {
+        bool wake = false;
+        RequestIntake::Verdict verdict = intake_.Pass(request, wake);
+        wakes_ += wake ? 1 : 0;
+        return verdict;
     }
 
     RequestIntake intake_;
@@ -130,6 +143,77 @@ TEST_F(RequestIntakeTest, EverybodyTogetherIsBoundedToo) {
     bool more = false;
     EXPECT_EQ(intake_.Take(RequestIntake::kMaxPending, more).size(), RequestIntake::kMaxPending);
     EXPECT_FALSE(more);
+}
+
+// A request passes straight to its table only while nothing of its sender's is with the server's loop,
+// waiting or taken and not yet handled, so that it never overtakes one of his; other senders pass.
+TEST_F(RequestIntakeTest, ARequestPassesOnlyWhenNoneOfItsSendersIsWithTheLoop) {
+    ASSERT_EQ(Offer(RequestBody("me", "JoinTemplatePool")), RequestIntake::Verdict::Queued);
+    RequestIntake::Request roll = Read("me", "RollDice");
+    EXPECT_EQ(Pass(roll), RequestIntake::Verdict::Queued) << "behind his waiting join";
+    RequestIntake::Request other = Read("other", "RollDice");
+    EXPECT_EQ(Pass(other), RequestIntake::Verdict::Passing);
+
+    bool more = false;
+    std::vector<RequestIntake::Request> taken = intake_.Take(1, more);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].request->action, "JoinTemplatePool");
+    intake_.Handled(taken[0]);
+    RequestIntake::Request token = Read("me", "PlayToken");
+    EXPECT_EQ(Pass(token), RequestIntake::Verdict::Queued) << "behind his roll, still waiting";
+
+    std::vector<RequestIntake::Request> both = intake_.Take(10, more);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].request->action, "RollDice");
+    EXPECT_EQ(both[1].request->action, "PlayToken");
+    intake_.Handled(both[0]);
+    intake_.Handled(both[1]);
+    RequestIntake::Request detail = Read("me", "TableDetail");
+    ASSERT_EQ(Pass(detail), RequestIntake::Verdict::Passing) << "nothing of his is with the loop";
+    intake_.Passed(detail);
+
+    ASSERT_EQ(Offer(RequestBody("me", "Pong")), RequestIntake::Verdict::Queued);
+    std::vector<RequestIntake::Request> pong = intake_.Take(10, more);
+    ASSERT_EQ(pong.size(), 1u);
+    RequestIntake::Request late = Read("me", "RollDice");
+    EXPECT_EQ(Pass(late), RequestIntake::Verdict::Queued) << "taken, but not yet handled";
+    intake_.Handled(pong[0]);
+    EXPECT_EQ(TakeActions(10, more), std::vector<std::string>{"me:RollDice"});
+    EXPECT_EQ(intake_.Current().passed, 2u);
+
+    // One that its table cannot take after all goes the loop's way, and wakes it.
+    RequestIntake::Request next = Read("third", "RollDice");
+    ASSERT_EQ(Pass(next), RequestIntake::Verdict::Passing);
+    bool wake = false;
+    EXPECT_EQ(intake_.Unpass(std::move(next), wake), RequestIntake::Verdict::Queued);
+    EXPECT_TRUE(wake);
+    EXPECT_EQ(intake_.Current().passed, 2u);
+    EXPECT_EQ(TakeActions(10, more), std::vector<std::string>{"third:RollDice"});
+}
+
+// What passed waits on its table's loop and counts against its sender's bounds until it is answered.
+TEST_F(RequestIntakeTest, RequestsThatPassedCountAgainstTheBoundsUntilAnswered) {
+    std::vector<RequestIntake::Request> passing;
+    for (std::size_t i = 0; i < RequestIntake::kMaxPerSender; ++i) {
+        passing.push_back(Read("flooder", "RollDice"));
+        ASSERT_EQ(Pass(passing.back()), RequestIntake::Verdict::Passing) << i;
+    }
+    RequestIntake::Request more = Read("flooder", "RollDice");
+    EXPECT_EQ(Pass(more), RequestIntake::Verdict::SenderFull);
+    EXPECT_EQ(Offer(RequestBody("flooder", "Pong")), RequestIntake::Verdict::SenderFull);
+    RequestIntake::Request victim = Read("victim", "RollDice");
+    EXPECT_EQ(Pass(victim), RequestIntake::Verdict::Passing);
+    EXPECT_EQ(intake_.Current().pending, RequestIntake::kMaxPerSender + 1);
+
+    intake_.Passed(passing.front());
+    EXPECT_EQ(Pass(more), RequestIntake::Verdict::Passing) << "one of his was answered";
+    for (std::size_t i = 1; i < passing.size(); ++i) {
+        intake_.Passed(passing[i]);
+    }
+    intake_.Passed(more);
+    intake_.Passed(victim);
+    EXPECT_EQ(intake_.Current().pending, 0u);
+    EXPECT_EQ(intake_.Current().pendingBytes, 0u);
 }
 
 }  // namespace

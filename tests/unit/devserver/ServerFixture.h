@@ -148,6 +148,12 @@ class ServerFixture : public ::testing::Test {
     void Send(const TestPlayer& player, const std::string& action, int token = 0) {
         auto request = player.Request(action);
         request.tokenIndex = token;
+        ++sent_;
+        // As the broker's thread does: a seated player's request for his table goes to it straight.
+        if (seatedFirst_ && server_->HandleSeated(request, -1)) {
+            ++sentStraight_;
+            return;
+        }
         server_->HandleRequest(JsonMapper::Serialize(request));
     }
 
@@ -267,6 +273,10 @@ class ServerFixture : public ::testing::Test {
     GameClock game_;
     RecordingSink sink_{game_};
     std::unique_ptr<GameServer> server_;
+    // Send() offers every request to HandleSeated() first, and counts what it sent and what went straight.
+    bool seatedFirst_ = false;
+    int sent_ = 0;
+    int sentStraight_ = 0;
 };
 
 }  // namespace ludo::devserver
