@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/StartupGate.h"
+
 namespace ludo {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& fileName, std::string* error) {
@@ -24,6 +26,19 @@ void* SharedLibrary::Symbol(const char* name, std::string* error) const {
         *error = reason != nullptr ? reason : fileName_ + " has no " + name;
     }
     return address;
+}
+
+bool SharedLibrary::Once::Load(When when, const std::function<bool(std::string*)>& load, std::string* error) {
+    std::call_once(once_, [&] {
+        if (when == When::AfterStart) {
+            StartupGate::Wait();
+        }
+        loaded_ = load(&failure_);
+    });
+    if (!loaded_ && error != nullptr) {
+        *error = failure_;
+    }
+    return loaded_;
 }
 
 }  // namespace ludo

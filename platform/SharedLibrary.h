@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace ludo {
@@ -24,6 +26,23 @@ class SharedLibrary {
     }
 
     const std::string& FileName() const { return fileName_; }
+
+    // A library's loading, done once for the whole process by its first caller, whose outcome every
+    // later caller shares: the same table of functions, or the same reason it could not be loaded.
+    class Once {
+      public:
+        enum class When { AtOnce, AfterStart };
+
+        // Runs `load` (true when it filled its table, else its reason in the string) for the first
+        // caller only, once the start-up gate is open when `when` is AfterStart. False with the reason
+        // in `error` (when given) when the loading failed.
+        bool Load(When when, const std::function<bool(std::string*)>& load, std::string* error);
+
+      private:
+        std::once_flag once_;
+        bool loaded_ = false;
+        std::string failure_;
+    };
 
   private:
     SharedLibrary(void* handle, std::string fileName) : handle_(handle), fileName_(std::move(fileName)) {}

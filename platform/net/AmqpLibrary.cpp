@@ -1,10 +1,8 @@
 #include "platform/net/AmqpLibrary.h"
 
 #include <memory>
-#include <mutex>
 
 #include "platform/SharedLibrary.h"
-#include "platform/StartupGate.h"
 
 #ifndef LUDO_AMQP_LIBRARY
 #define LUDO_AMQP_LIBRARY "librabbitmq.so.4"
@@ -17,16 +15,9 @@ namespace ludo {
 
 const AmqpLibrary* AmqpLibrary::Get(std::string* error) {
     static AmqpLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        StartupGate::Wait();
-        loaded = library.Load(&failure);
-    });
-    if (!loaded && error != nullptr) {
-        *error = failure;
-    }
+    static SharedLibrary::Once once;
+    const bool loaded = once.Load(
+        SharedLibrary::Once::When::AfterStart, [](std::string* why) { return library.Load(why); }, error);
     return loaded ? &library : nullptr;
 }
 

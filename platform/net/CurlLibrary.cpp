@@ -1,10 +1,8 @@
 #include "platform/net/CurlLibrary.h"
 
 #include <memory>
-#include <mutex>
 
 #include "platform/SharedLibrary.h"
-#include "platform/StartupGate.h"
 
 #ifndef LUDO_CURL_LIBRARY
 #define LUDO_CURL_LIBRARY "libcurl.so.4"
@@ -14,16 +12,9 @@ namespace ludo {
 
 const CurlLibrary* CurlLibrary::Get(std::string* error) {
     static CurlLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        StartupGate::Wait();
-        loaded = library.Load(&failure);
-    });
-    if (!loaded && error != nullptr) {
-        *error = failure;
-    }
+    static SharedLibrary::Once once;
+    const bool loaded = once.Load(
+        SharedLibrary::Once::When::AfterStart, [](std::string* why) { return library.Load(why); }, error);
     return loaded ? &library : nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/render/RsvgLibrary.h"
 
 #include <memory>
-#include <mutex>
 
 #include "platform/SharedLibrary.h"
 
@@ -13,13 +12,9 @@ namespace ludo {
 
 const RsvgLibrary* RsvgLibrary::Get(std::string* error) {
     static RsvgLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = library.Load(&failure); });
-    if (!loaded && error != nullptr) {
-        *error = failure;
-    }
+    static SharedLibrary::Once once;
+    const bool loaded = once.Load(
+        SharedLibrary::Once::When::AtOnce, [](std::string* why) { return library.Load(why); }, error);
     return loaded ? &library : nullptr;
 }
 
