@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -201,16 +202,25 @@ Span ToTheLobbyPage(const GameStack& stack, const std::string& busAddress) {
     return span;
 }
 
+// A windowed client started with a launch record of a two-seat table for `name`, tracing as `tag`; none
+// (told) when the server hands out no record.
+std::unique_ptr<ludo::ChildProcess> ClientAtATable(GameStack& stack, const std::string& name,
+                                                   const std::string& tag) {
+    const auto launch = stack.NewLaunch("classic-2", name);
+    if (!launch) {
+        std::fprintf(stderr, "the reference server handed out no launch record\n");
+        return nullptr;
+    }
+    return stack.StartClient(*launch, tag, {"--control", "--exit-after", "120"}, GameStack::Shell::Window);
+}
+
 // The client started with a launch record, to two seconds past its table's first detail.
 Span ToTheGameScreen(GameStack& stack) {
     Span span;
-    const auto launch = stack.NewLaunch("classic-2", "Bench");
-    if (!launch) {
-        std::fprintf(stderr, "the reference server handed out no launch record\n");
+    auto client = ClientAtATable(stack, "Bench", "game");
+    if (!client) {
         return span;
     }
-    auto client =
-        stack.StartClient(*launch, "game", {"--control", "--exit-after", "120"}, GameStack::Shell::Window);
     TraceReader trace(stack.TracePath("game"));
     const auto detail = trace.WaitFor(
         [](const std::string& line) {
@@ -234,13 +244,10 @@ Span ToTheGameScreen(GameStack& stack) {
 // settings (Leave Game, Yes); from that tap to the first paint of the lobby's page.
 Span BackToTheLobby(GameStack& stack) {
     Span span;
-    const auto launch = stack.NewLaunch("classic-2", "BenchBack");
-    if (!launch) {
-        std::fprintf(stderr, "the reference server handed out no launch record\n");
+    auto client = ClientAtATable(stack, "BenchBack", "back");
+    if (!client) {
         return span;
     }
-    auto client =
-        stack.StartClient(*launch, "back", {"--control", "--exit-after", "120"}, GameStack::Shell::Window);
     TraceReader trace(stack.TracePath("back"));
     auto tapped = [&](const std::string& path) -> std::optional<std::string> {
         client->Write("tap " + path + "\n");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/SvgDocument.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/support/TempFolder.h"
 
 namespace ludo::testing {
@@ -27,14 +27,6 @@ class SpriteBatchTest : public ::testing::Test {
         auto document = SvgDocument::Open(path, &error);
         EXPECT_NE(document, nullptr) << error;
         return document;
-    }
-    static bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
-        const int height = cairo_image_surface_get_height(a);
-        const int stride = cairo_image_surface_get_stride(a);
-        return cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
-               height == cairo_image_surface_get_height(b) && stride == cairo_image_surface_get_stride(b) &&
-               std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
-                           static_cast<std::size_t>(stride * height)) == 0;
     }
 
     TempFolder folder;
@@ -69,7 +61,7 @@ TEST_F(SpriteBatchTest, EveryPictureOfEveryJobIsDrawnAsTheDocumentDrawsItAlone) 
             EXPECT_TRUE(picture.error.empty()) << picture.error;
             std::string error;
             const SurfacePtr alone = job.document->Draw(picture.width, picture.height, &error);
-            EXPECT_TRUE(SamePixels(picture.surface.get(), alone.get()))
+            EXPECT_TRUE(PixelDiff::Compare(picture.surface.get(), alone.get()).Same())
                 << picture.width << " x " << picture.height;
         }
     }

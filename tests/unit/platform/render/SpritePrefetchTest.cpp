@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SvgDocument.h"
+#include "tests/support/PixelDiff.h"
 #include "tests/support/TempFolder.h"
 
 namespace ludo::testing {
@@ -25,14 +25,6 @@ class SpritePrefetchTest : public ::testing::Test {
         std::string error;
         auto document = SvgDocument::Open(folder.Path() / (name + ".svg"), &error);
         return document ? document->Draw(width, height, &error) : nullptr;
-    }
-    static bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
-        const int height = cairo_image_surface_get_height(a);
-        const int stride = cairo_image_surface_get_stride(a);
-        return cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
-               height == cairo_image_surface_get_height(b) && stride == cairo_image_surface_get_stride(b) &&
-               std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
-                           static_cast<std::size_t>(stride * height)) == 0;
     }
 
     TempFolder folder;
@@ -53,7 +45,8 @@ TEST_F(SpritePrefetchTest, TheFrameFindsThePicturesDrawnAheadAndTheyAreTheOnesIt
     for (const auto& [name, size] : {std::pair{"disc", 30}, std::pair{"disc", 12}, std::pair{"word", 20}}) {
         cairo_surface_t* ahead = library.Raster(name, size, size);
         ASSERT_NE(ahead, nullptr) << name;
-        EXPECT_TRUE(SamePixels(ahead, DrawnAlone(name, size, size).get())) << name << " " << size;
+        EXPECT_TRUE(PixelDiff::Compare(ahead, DrawnAlone(name, size, size).get()).Same())
+            << name << " " << size;
     }
     EXPECT_EQ(library.RasterCount(), 3);
     library.Raster("photo", 16, 16);
